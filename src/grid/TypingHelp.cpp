@@ -48,6 +48,13 @@ void TypingHelp::applyTimer()
 
 void TypingHelp::arm(Grille grid, HelpKind kind)
 {
+    // One cell is edited at a time: arming it drops the arming another grid
+    // kept. A team name's edit ends without disarming its grid, and that
+    // grid, first in order, then took every list asked for afterwards (a
+    // cell button clicked on another page showed nothing): a wrong result.
+    for (auto it = m_arms.begin(); it != m_arms.end(); ++it)
+        if (it.key() != grid)
+            it->armed = false;
     Arm &a = m_arms[grid];
     a.armed = true;
     if (kind != HelpKind::None)

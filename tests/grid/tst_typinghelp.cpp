@@ -16,6 +16,8 @@ private Q_SLOTS:
     void nameCellOpensFromTheThirdCharacter();
     void buttonAndF3OpenAtOnce();
     void firstArmedGridInOrder();
+    void staleArmingOfAnotherGridIsDropped_data();
+    void staleArmingOfAnotherGridIsDropped();
     void nameEditEndedOutsideTheListDisarms();
     void kindsFilteredByTheTypedText();
 };
@@ -103,6 +105,37 @@ void TestTypingHelp::firstArmedGridInOrder()
     help.askNow(Grille::CompositionRelais, HelpKind::None);
     QCOMPARE(open.count(), 1);
     QCOMPARE(open[0][0].value<Grille>(), Grille::EngagementListe);
+}
+
+void TestTypingHelp::staleArmingOfAnotherGridIsDropped_data()
+{
+    QTest::addColumn<bool>("bouton"); // the cell's button, else a name typed with the automatic search
+    QTest::newRow("cell button") << true;
+    QTest::newRow("name typed") << false;
+}
+
+// A team name typed on the entry list arms that grid, and no end of its
+// edit disarms it. A list asked for later on another page's grid opens for
+// that grid, not for the entry list's hidden cell (the click or the name
+// typed then showed nothing).
+void TestTypingHelp::staleArmingOfAnotherGridIsDropped()
+{
+    QFETCH(bool, bouton);
+    TypingHelp help;
+    help.setAutoSearch(true);
+    QSignalSpy open(&help, &TypingHelp::openRequested);
+    help.editStarted(Grille::EngagementListe, HelpKind::Teams);
+    help.editEnded(Grille::EngagementListe, HelpKind::Teams, false);
+    if (bouton) {
+        help.buttonClicked(Grille::Equipes, HelpKind::Categories);
+    } else {
+        help.editStarted(Grille::Resultats, HelpKind::Athletes);
+        help.textChanged(Grille::Resultats, HelpKind::Athletes, "dup");
+        help.tick();
+    }
+    QCOMPARE(open.count(), 1);
+    QCOMPARE(open[0][0].value<Grille>(), bouton ? Grille::Equipes : Grille::Resultats);
+    QCOMPARE(open[0][1].value<HelpKind>(), bouton ? HelpKind::Categories : HelpKind::Athletes);
 }
 
 void TestTypingHelp::nameEditEndedOutsideTheListDisarms()

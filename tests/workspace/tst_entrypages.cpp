@@ -326,6 +326,8 @@ private Q_SLOTS:
     void athleteListKeepsItsSort();
     void athletePanelLicenceGivesTheNationalityCode_data();
     void athletePanelLicenceGivesTheNationalityCode();
+    void athletePanelLicenceKeepsTheCurrentAthlete_data();
+    void athletePanelLicenceKeepsTheCurrentAthlete();
     void licenceOnAHeldFileFillsNothing_data();
     void licenceOnAHeldFileFillsNothing();
     void athletePanelLicenceWithABirthUnread();
@@ -360,6 +362,7 @@ private Q_SLOTS:
     void entryFormFailuresAreTold();
     void licenceTypedInTheForm_data();
     void licenceTypedInTheForm();
+    void licenceInTheFormGivesTheTeamOfAnEntry();
     void licenceQuestionInTheForm_data();
     void licenceQuestionInTheForm();
     void licenceOfAnAthleteOfTheCompetitionReadFromItsRow_data();
@@ -1566,6 +1569,85 @@ void TestEntryPages::athletePanelLicenceGivesTheNationalityCode()
     QTest::mouseClick(page->button("cmdActionInfoAthlete(1)"), Qt::LeftButton);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.scalar("SELECT nationalite FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), shown);
+}
+
+void TestEntryPages::athletePanelLicenceKeepsTheCurrentAthlete_data()
+{
+    QTest::addColumn<QString>("licence");
+    QTest::addColumn<QStringList>("shown"); // nom, prenom, naiss., sexe, cat. (of the birth), nationalite
+    QTest::addColumn<bool>("saved");        // "Enregistrer" then rewrites the current athlete with them
+    QTest::newRow("licensee") << "880001" << QStringList{"MARTIN", "Claire", "04/05/1990", "F", "SE", "Fra"} << true;
+    QTest::newRow("athlete of another competition")
+        << "555002" << QStringList{"PETIT", "Luc", "1970", "M", "VE", "Fra"} << true;
+    QTest::newRow("athlete of this competition")
+        << "555001" << QStringList{"LEROY", "Marc", "1985", "M", "VE", "Fra"} << false;
+    QTest::newRow("found nowhere") << "000000" << QStringList(6, QString()) << false;
+}
+
+// Enter in the licence box of the athletes page's panel fills its athlete
+// fields from this competition's athlete, else the licensee, else another
+// competition's athlete, or empties every one of them (the licence stays as
+// typed). Nothing is written, and the panel's athlete stays the list's
+// current one: "Enregistrer" rewrites that athlete, no other is made.
+void TestEntryPages::athletePanelLicenceKeepsTheCurrentAthlete()
+{
+    QFETCH(QString, licence);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, saved);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, datenaissance, sexe, categorie, nationalite) "
+                "VALUES ('880001', 'MARTIN', 'Claire', '1990-05-04', 'F', 'SE', 'fra')");
+    const qint64 leroy = r.db().insert("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, anneenaissance, "
+                                       "sexe, categorie, nationalite) VALUES (?, '555001', 'LEROY', 'Marc', '1985', "
+                                       "'M', 'SE', 'Fra')",
+                                       {compet});
+    const qint64 other = r.db().insert("INSERT INTO tCompetition (nomcompetition, notypecompet) VALUES ('Cross', 1)");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, anneenaissance, sexe, categorie, "
+                "nationalite) VALUES (?, '555002', 'PETIT', 'Luc', '1970', 'M', 'VE', 'Fra')",
+                {other});
+    const qint64 ancien =
+        r.entered(1, "ANCIEN", "111111",
+                  {{"prenom", "Jean"}, {"anneenaissance", "1980"}, {"categorie", "SE"}, {"nationalite", "Ita"}});
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    grid::GridModel &m = *page->grid()->gridModel();
+    page->grid()->setCurrentCell(m.rowOfKey(ancien), 0);
+    QCOMPARE(qobject_cast<QLineEdit *>(page->panel()->control("nom"))->text(), QString("ANCIEN"));
+    const QString avant = r.scalar("SELECT group_concat(noathlete || nom || COALESCE(nolicence, ''), ',') FROM "
+                                   "tAthlete")
+                              .toString();
+    auto *boite = qobject_cast<QLineEdit *>(page->panel()->control("nolicence"));
+    QVERIFY(boite);
+    boite->setFocus();
+    boite->selectAll();
+    QTest::keyClicks(boite, licence);
+    QTest::keyClick(boite, Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    const QStringList tags{"nom", "prenom", "anneenaissance", "sexe", "categorie", "nationalite"};
+    for (int i = 0; i < tags.size(); ++i) {
+        QWidget *w = page->panel()->control(tags[i]);
+        const auto *ligne = qobject_cast<QLineEdit *>(w);
+        const auto *liste = qobject_cast<QComboBox *>(w);
+        QVERIFY2(ligne || liste, qPrintable(tags[i]));
+        QCOMPARE(ligne ? ligne->text() : liste->currentText(), shown[i]);
+    }
+    QCOMPARE(boite->text(), licence);
+    QVERIFY(page->button("cmdActionInfoAthlete(1)")->isVisible());
+    // Nothing written yet.
+    QCOMPARE(r.scalar("SELECT group_concat(noathlete || nom || COALESCE(nolicence, ''), ',') FROM tAthlete").toString(),
+             avant);
+    if (!saved)
+        return;
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    QTest::mouseClick(page->button("cmdActionInfoAthlete(1)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(r.scalar("SELECT nom || ':' || nolicence || ':' || sexe FROM tAthlete WHERE noathlete = ?", {ancien})
+                 .toString(),
+             shown[0] + ":" + licence + ":" + shown[3]);
+    QCOMPARE(r.scalar("SELECT nom FROM tAthlete WHERE noathlete = ?", {leroy}).toString(), QString("LEROY"));
 }
 
 // Enter in the licence box while another workstation holds the file: the
@@ -2781,6 +2863,32 @@ void TestEntryPages::licenceTypedInTheForm()
     QCOMPARE(entry.value("nom").toString(), shown[0]);
     QCOMPARE(entry.value("nomrecherche").toString(), shown[0].toLower());
     QCOMPARE(entry.value("nomequipe").toString().toLower(), shown[5].toLower());
+}
+
+// An athlete of the competition found by his licence on the entry form
+// brings the team of his entry that has one, not his club's team.
+void TestEntryPages::licenceInTheFormGivesTheTeamOfAnEntry()
+{
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    const qint64 equipe =
+        r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe, indiceequipe, nodept) VALUES (?, 'ASPTT', 2, "
+                      "'038')",
+                      {compet});
+    r.entered(7, "LEROY", "555001", {{"prenom", "Marc"}, {"noclub", "069012"}, {"anneenaissance", "1985"}}, equipe);
+    auto *form = r.toForm();
+    QVERIFY(form);
+    Run::typeIn(form, "nolicence", "555001");
+    QTest::keyClick(form->panel()->control("nolicence"), Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.shown(form, "nom"), QString("LEROY"));
+    QCOMPARE(r.shown(form, "nomequipe"), QString("ASPTT"));
+    // The team's name alone: its index is emptied. A team without club
+    // gives its own department (emptied, the save would erase the athlete's).
+    QCOMPARE(r.shown(form, "indiceequipe"), QString());
+    QCOMPARE(r.shown(form, "nodept"), QString("038"));
+    QCOMPARE(r.ws().saisieDonnee().infoAthEng()->fiche().noAthlete.toLongLong(),
+             r.scalar("SELECT noathlete FROM tAthlete WHERE nolicence = '555001'").toLongLong());
 }
 
 // Where the competition checks licences, a licensee who does not practise is

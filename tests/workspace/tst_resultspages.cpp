@@ -3,6 +3,7 @@
 // grid popups, driven as a secretary does on race day.
 
 #include "core/AppContext.h"
+#include "core/Performance.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
@@ -484,6 +485,7 @@ private Q_SLOTS:
     void lapDetails();
     void lapFrameFollowsABibTypedOnANewRow();
     void lapTimeEditedAsDigitsAndStatusKept();
+    void lapWrittenRewritesTheResult();
     void deleteOnTheBibWhileTyping();
     void rowNotCheckedAgainWhileTheListShows();
     void lapGridDownAndSort_data();
@@ -523,6 +525,8 @@ private Q_SLOTS:
     void performanceTypedAndEditedAgain_data();
     void performanceTypedAndEditedAgain();
     void timeWithoutAthleteIsWrittenAtOnce();
+    void cellsWrittenAtOnceWithoutAthlete_data();
+    void cellsWrittenAtOnceWithoutAthlete();
     void levelOfTheRowWritten();
     void unknownNationalityBecomesFrench();
     void athleteFieldsTypedOnTheResults_data();
@@ -2049,6 +2053,45 @@ void TestResultsPages::refusedLicenseeLeavesNothingOnTheResults()
     QCOMPARE(r.model()->value(0, ColRes::nom).toString(), kept ? QString("BLANC") : QString());
 }
 
+// A lap written rewrites its result's performance from the laps (the
+// distance covered, the last passage's time), once its row is written:
+// not while it is typed, nor when it is dropped.
+void TestResultsPages::lapWrittenRewritesTheResult()
+{
+    Run r;
+    r.lapRace({1});
+    workspace::PanneauTours &tours = r.page->tours();
+    grid::ui::GridView &laps = tours.grille();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    const auto resultat = [&r] {
+        return r.db()
+            .scalar("SELECT COALESCE(performance, '') || ':' || COALESCE(performancen, '') || ':' || "
+                    "COALESCE(performanceindn, '') FROM tResultat WHERE nocourse = ?",
+                    {r.noCourse})
+            .toString();
+    };
+    const QString avant = resultat();
+    QTest::mouseClick(&tours.bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
+    r.typeLap("312");
+    QCOMPARE(resultat(), avant);
+    // Dropped: nothing changes.
+    if (laps.isEditing())
+        QTest::keyClick(laps.cellEditor(), Qt::Key_Escape);
+    QTest::keyClick(&laps, Qt::Key_Escape);
+    QVERIFY(!laps.gridModel()->hasPending());
+    QCOMPARE(resultat(), avant);
+    // Written: the result follows its laps.
+    laps.setCurrentCell(0, static_cast<int>(results::ColTour::performance));
+    r.typeLap("312");
+    QVERIFY(laps.leaveRow());
+    const QStringList apres = resultat().split(':');
+    QCOMPARE(apres.size(), 3);
+    QCOMPARE(apres[2], QString("312"));
+    QVERIFY2(apres[1].toLongLong() > 0, qPrintable(resultat()));
+    QCOMPARE(ExtraireNombre(apres[0]), apres[1].toLongLong());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+}
+
 // The lap time cell opens as the digits of its time, and a status text
 // typed there stays as its text (no performance for the lap).
 void TestResultsPages::lapTimeEditedAsDigitsAndStatusKept()
@@ -3155,6 +3198,52 @@ void TestResultsPages::timeWithoutAthleteIsWrittenAtOnce()
     r.typeAt(ColRes::performance, "3200");
     QTRY_VERIFY(!r.model()->hasPending());
     QCOMPARE(r.db().scalar("SELECT performancen FROM tResultat WHERE noengagement IS NULL").toInt(), 3200);
+}
+
+void TestResultsPages::cellsWrittenAtOnceWithoutAthlete_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("athlete");   // typed on the row of an athlete, else on a new row
+    QTest::addColumn<QString>("stored"); // "performancen:qualif" of the row then ("" while pending)
+    QTest::newRow("time, no athlete") << int(ColRes::performance) << "3200" << false << "3200:";
+    QTest::newRow("qualification, no athlete") << int(ColRes::qualif) << "Q" << false << "99999999:Q";
+    QTest::newRow("time, athlete") << int(ColRes::performance) << "3200" << true << "";
+    QTest::newRow("qualification, athlete") << int(ColRes::qualif) << "Q" << true << "";
+}
+
+// A time or a qualification typed on a row without athlete is written as
+// soon as its cell is left; on an athlete's row the row stays in edit
+// until the row is left.
+void TestResultsPages::cellsWrittenAtOnceWithoutAthlete()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(bool, athlete);
+    QFETCH(QString, stored);
+    Run r;
+    r.enter(1);
+    if (athlete)
+        r.grid().setCurrentCell(0, column);
+    else
+        r.press(BoutonRes::Nouveau);
+    const int row = r.grid().currentRow();
+    // Left with Tab: Enter on the last finisher's time opens the next row.
+    taperCellule(r.grid(), column, typed, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(r.model()->hasPending(), athlete);
+    const QVariant key = r.model()->key(row);
+    const QString inBase =
+        key.isNull() ? QString()
+                     : r.db()
+                           .scalar("SELECT COALESCE(performancen, '') || ':' || COALESCE(qualif, '') FROM tResultat "
+                                   "WHERE noresultat = ?",
+                                   {key})
+                           .toString();
+    if (athlete)
+        QVERIFY2(!inBase.contains(typed), qPrintable(inBase));
+    else
+        QCOMPARE(inBase, stored);
 }
 
 // A row written on a race with an official event code gets its level.

@@ -125,6 +125,8 @@ private Q_SLOTS:
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void athletesLeagueFailureIsReported();
+    void athletesTakeTheLeagueOfTheirTeam_data();
+    void athletesTakeTheLeagueOfTheirTeam();
     void deleteTakesTheRowsSelected_data();
     void deleteTakesTheRowsSelected();
     void deleteLeavesTheFirstTeamCurrent();
@@ -158,6 +160,75 @@ void TestTeamsPages::athletesLeagueFailureIsReported()
     QCOMPARE(r.db().scalar("SELECT categorie FROM tEquipe WHERE noequipe = ?", {equipe}).toString(), QString("SE"));
     QCOMPARE(r.ui.messages.size(), 1);
     QVERIFY2(r.ui.lastMessage().contains("verrou"), qPrintable(r.ui.lastMessage()));
+}
+
+void TestTeamsPages::athletesTakeTheLeagueOfTheirTeam_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("escape");      // Escape twice before the row is left
+    QTest::addColumn<QString>("athletes"); // "league|department" of the team's athletes then
+    // The department brings its league; the league alone keeps the department.
+    QTest::newRow("department") << "nodept"
+                                << "069" << false << "ARA|069";
+    QTest::newRow("league") << "noligue"
+                            << "ara" << false << "ARA|";
+    // Nothing reaches the athletes before the team is written.
+    QTest::newRow("department, dropped") << "nodept"
+                                         << "069" << true << "|";
+    // A department refused (and told) is neither the team's nor its athletes'.
+    QTest::newRow("department refused") << "nodept"
+                                        << "999" << false << "|";
+}
+
+// A team written hands its league and department to the athletes entered
+// with it, once its row is written; another team's athletes keep theirs.
+void TestTeamsPages::athletesTakeTheLeagueOfTheirTeam()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, escape);
+    QFETCH(QString, athletes);
+    Run r;
+    const qint32 lyon = r.team("Lyon");
+    const qint32 autre = r.team("Autre");
+    r.entry(lyon);
+    r.entry(lyon);
+    r.entry(autre);
+    workspace::TeamsPage *page = r.teamsPage();
+    QVERIFY(page);
+    grid::ui::GridView *g = page->grid();
+    grid::GridModel *m = g->gridModel();
+    const int ligne = m->rowOfKey(lyon);
+    QVERIFY(ligne >= 0);
+    g->setFocus();
+    g->setCurrentCell(ligne, m->column(field));
+    r.ui.messages.clear();
+    taperCellule(*g, m->column(field), typed);
+    const auto deSesAthletes = [&r](qint32 equipe) {
+        return r.db()
+            .scalar("SELECT group_concat(DISTINCT COALESCE(a.noligue, '') || '|' || COALESCE(a.nodept, '')) FROM "
+                    "tAthlete a JOIN tEngagement_Individuel e ON e.noathlete = a.noathlete WHERE e.noequipe = ?",
+                    {equipe})
+            .toString();
+    };
+    // Typed, not yet written: the athletes have nothing yet.
+    QCOMPARE(deSesAthletes(lyon), QString("|"));
+    if (escape) {
+        if (g->isEditing())
+            QTest::keyClick(g->cellEditor(), Qt::Key_Escape);
+        QTest::keyClick(g, Qt::Key_Escape);
+    }
+    if (g->isEditing())
+        QTest::keyClick(g->cellEditor(), Qt::Key_Escape);
+    QVERIFY(g->leaveRow());
+    QCOMPARE(deSesAthletes(lyon), athletes);
+    QCOMPARE(deSesAthletes(autre), QString("|"));
+    QCOMPARE(r.db()
+                 .scalar("SELECT COALESCE(noligue, '') || '|' || COALESCE(nodept, '') FROM tEquipe WHERE noequipe = ?",
+                         {lyon})
+                 .toString(),
+             athletes);
 }
 
 void TestTeamsPages::newTeamsAreCountedAndFilledFromTheirClub()

@@ -21,9 +21,11 @@
 
 #include "core/Performance.h"
 #include "database/Catalogue.h"
+#include "database/SearchKeys.h"
 #include "grid/GridModel.h"
 #include "grid/Grille.h"
 #include "grid/ui/GridView.h"
+#include "grid/ui/TypingHelpList.h"
 #include "model/athletes/AthletesGrid.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/TreeKey.h"
@@ -603,6 +605,10 @@ struct Banc : BancCompetitions {
         cliquer(cleCourse);
         QVERIFY(ws().commandes().run(QStringLiteral("GestionRecordCompet"), {true}));
         surfacesDesFenetres();
+        // The athletes' and licensees' search keys, as the program brings them in step on
+        // opening a base written by other means (the name lists read them).
+        schema::refreshAthleteSearchKeys(db());
+        schema::refreshLicenseeSearchKeys(db());
         QSqlQuery q = db().query(QStringLiteral("SELECT noathlete FROM tAthlete WHERE nolicence IS NOT NULL"));
         while (q.next())
             licencies0 << q.value(0).toString();
@@ -610,6 +616,84 @@ struct Banc : BancCompetitions {
         instantane->prendre();
     }
 };
+
+// --- A value refused, then what the user does next ---------------------------------
+
+// What the user does once the cell check has refused a value: a key typed
+// (sent with no pause after the value), Escape once or twice, Enter, Down,
+// Tab, a click on another cell of the row.
+enum class Apres { Touche, Echap, EchapDeux, Entree, Bas, Tab, Clic };
+
+const QMap<Apres, QString> &nomsApres()
+{
+    static const QMap<Apres, QString> noms{
+        {Apres::Touche, "a key"},           {Apres::Echap, "Escape"}, {Apres::EchapDeux, "Escape twice"},
+        {Apres::Entree, "Enter"},           {Apres::Bas, "Down"},     {Apres::Tab, "Tab"},
+        {Apres::Clic, "a click on the row"}};
+    return noms;
+}
+
+// A hostile value typed over the cell, as a user selects it and types (an
+// empty one with Backspace), then Enter; false when the cell has no editor.
+bool taperValeur(GridView &v, int ligne, int colonne, const QString &texte, const QString &suite = {})
+{
+    // The grid's window is the one typed into (the sweep opened others).
+    QApplication::setActiveWindow(v.window());
+    v.setFocus();
+    v.setCurrentCell(ligne, colonne);
+    v.editCurrent();
+    QLineEdit *e = v.cellEditor();
+    if (!e)
+        return false;
+    e->selectAll();
+    if (texte.isEmpty())
+        QTest::keyClick(e, Qt::Key_Backspace);
+    else
+        taperTexte(e, texte);
+    QTest::keyClick(e, Qt::Key_Return);
+    // What follows sent with no pause: each key to where the focus is as
+    // it comes.
+    if (!suite.isEmpty())
+        taperSansPause(suite);
+    return true;
+}
+
+// The text a cell's editor opens with (a time as its digits).
+QString texteEdite(GridView &v, int ligne, int colonne)
+{
+    v.setCurrentCell(ligne, colonne);
+    v.editCurrent();
+    const QString t = v.cellEditor() ? v.cellEditor()->text() : QString();
+    v.cancelEdit();
+    return t;
+}
+
+// The row typed into: the first, or the one Ctrl+N opened for a new entry
+// (kept pending, or already written by the page); -1 when none.
+int ligneTapee(GridView &v, Rang rang)
+{
+    QApplication::setActiveWindow(v.window());
+    if (rang != Rang::Ouverte)
+        return ligneDuRang(v, rang);
+    grid::GridModel &m = *v.gridModel();
+    const int avant = m.rowCount();
+    v.setFocus();
+    QTest::keyClick(&v, Qt::Key_N, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    if (m.pendingRow() >= 0 && m.isNewRow(m.pendingRow()))
+        return m.pendingRow();
+    return m.rowCount() > avant ? v.currentRow() : -1;
+}
+
+// A visible editable cell of the row other than `colonne`, -1 when none.
+int autreCellule(const GridView &v, int ligne, int colonne)
+{
+    const grid::GridModel &m = *v.gridModel();
+    for (int c = 0; c < m.columnCount(); ++c)
+        if (c != colonne && !v.isColumnHidden(c) && (m.flags(m.index(ligne, c)) & Qt::ItemIsEditable))
+            return c;
+    return -1;
+}
 
 } // namespace
 
@@ -628,6 +712,10 @@ private Q_SLOTS:
     void everyGridIsSwept();
     void hostileValuesTypedIntoEveryCell_data();
     void hostileValuesTypedIntoEveryCell();
+    void refusedValueThenAKey_data();
+    void refusedValueThenAKey();
+    void typingHelpListInEveryGrid_data();
+    void typingHelpListInEveryGrid();
     void init();
     void cleanupTestCase();
 
@@ -848,6 +936,351 @@ void TestTypedCells::clickAwayFromARefusedTime()
     QTest::keyClick(vue->cellEditor(), Qt::Key_Escape);
     QVERIFY(!vue->isEditing());
     QCOMPARE(m.value(0, colonne).toString(), montre);
+}
+
+// Every refusal of the cell check, in every grid of the program (from its
+// list of grids), on its first row and on the row opened for a new one: the
+// values of the sweep that each cell refuses, one per kind of refusal (kept
+// with its text, or with the value before the edit given back), then each
+// thing a user does next. Refused, the cell stays in edit with the text
+// typed; refused and restored, it stays in edit with its value before the
+// edit, selected. Either way the focus stays in the cell, the refusal is
+// told once (as many boxes as the value brought, none more), and nothing
+// refused is stored. A key typed then goes on the text kept, or replaces
+// the value given back. Escape leaves the cell, a second Escape the row.
+// Enter, Down, Tab or a click tell a text kept once more and stay in the
+// cell; a value given back is no edit: they leave it, telling nothing.
+void TestTypedCells::refusedValueThenAKey_data()
+{
+    QTest::addColumn<int>("surface");
+    QTest::addColumn<int>("rang");
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<int>("valeur");
+    QTest::addColumn<int>("issue");  // the cell check's outcome (CellOutcome)
+    QTest::addColumn<int>("boites"); // the boxes the refusal showed
+    QTest::addColumn<Apres>("apres");
+    Banc &b = banc();
+    const QList<ValeurHostile> vs = valeursHostiles();
+    for (int s = 0; s < b.surfaces.size(); ++s) {
+        for (const Rang rang : {Rang::Premiere, Rang::Ouverte}) {
+            GridView *v = b.surfaces[s].ouvrir();
+            const int ligne0 = v ? ligneTapee(*v, rang) : -1;
+            if (ligne0 < 0) {
+                if (v)
+                    v->dropRowChanges();
+                b.instantane->restaurer();
+                continue;
+            }
+            const grid::GridModel &m0 = *v->gridModel();
+            QList<int> colonnes;
+            for (int c = 0; c < m0.columnCount(); ++c)
+                if (!v->isColumnHidden(c) && (m0.flags(m0.index(ligne0, c)) & Qt::ItemIsEditable))
+                    colonnes << c;
+            v->dropRowChanges();
+            b.instantane->restaurer();
+            for (const int c : colonnes) {
+                // One value per kind of refusal: its outcome and its boxes.
+                QSet<QString> sortes;
+                for (int i = 0; i < vs.size(); ++i) {
+                    GridView *w = b.surfaces[s].ouvrir();
+                    const int ligne = w ? ligneTapee(*w, rang) : -1;
+                    if (ligne < 0)
+                        break;
+                    grid::GridModel &m = *w->gridModel();
+                    b.ui.messages.clear();
+                    b.ui.errorDialogs.clear();
+                    taperValeur(*w, ligne, c, vs[i].texte);
+                    const auto &refus = m.lastRefusal();
+                    const bool refuse = w->isEditing() && refus && refus->column == c;
+                    const int issue = refuse ? static_cast<int>(refus->outcome) : 0;
+                    const int boites = static_cast<int>(b.ui.messages.size() + b.ui.errorDialogs.size());
+                    const QString sorte = QStringLiteral("%1:%2").arg(issue).arg(
+                        b.ui.messageTexts().join(QLatin1Char('|')).left(30) + QString::number(boites));
+                    if (w->isEditing())
+                        w->cancelEdit();
+                    w->dropRowChanges();
+                    QCoreApplication::processEvents();
+                    b.ui.messages.clear();
+                    b.ui.errorDialogs.clear();
+                    b.instantane->restaurer();
+                    if (!refuse || sortes.contains(sorte))
+                        continue;
+                    sortes.insert(sorte);
+                    for (auto a = nomsApres().cbegin(); a != nomsApres().cend(); ++a)
+                        QTest::newRow(qPrintable(
+                            QStringLiteral("%1 / %2 / %3 / « %4 » / %5 / %6")
+                                .arg(b.surfaces[s].nom, m.columnDef(c).field, nomRang(rang), vs[i].nom,
+                                     issue == static_cast<int>(grid::CellOutcome::Refuse) ? QStringLiteral("refused")
+                                                                                          : QStringLiteral("restored"),
+                                     a.value())))
+                            << s << static_cast<int>(rang) << c << i << issue << boites << a.key();
+                }
+            }
+        }
+    }
+}
+
+void TestTypedCells::refusedValueThenAKey()
+{
+    QFETCH(int, surface);
+    QFETCH(int, rang);
+    QFETCH(int, colonne);
+    QFETCH(int, valeur);
+    QFETCH(int, issue);
+    QFETCH(int, boites);
+    QFETCH(Apres, apres);
+    Banc &b = banc();
+    GridView *v = b.surfaces[surface].ouvrir();
+    QVERIFY(v);
+    const auto remettre = qScopeGuard([&b, v] {
+        if (v->isEditing())
+            v->cancelEdit();
+        v->dropRowChanges();
+        QCoreApplication::processEvents();
+        b.ui.messages.clear();
+        b.ui.errorDialogs.clear();
+        b.instantane->restaurer();
+    });
+    grid::GridModel &m = *v->gridModel();
+    const int ligne = ligneTapee(*v, static_cast<Rang>(rang));
+    QVERIFY(ligne >= 0);
+    const bool garde = issue == static_cast<int>(grid::CellOutcome::Refuse);
+    const QString typed = valeursHostiles().at(valeur).texte;
+    const QString montre = m.data(m.index(ligne, colonne)).toString();
+    const QString ouvert = texteEdite(*v, ligne, colonne);
+    const auto compte = [&b] { return static_cast<int>(b.ui.messages.size() + b.ui.errorDialogs.size()); };
+    // Down on the last row goes where it goes without a refusal: the page
+    // may add a row there (a team entry, a result).
+    const bool derniere = ligne == m.rowCount() - 1;
+    const auto changements = [&b, &apres, derniere] {
+        QStringList t;
+        for (const Changement &c : b.instantane->changements())
+            if (!(c.ajoutee && apres == Apres::Bas && derniere))
+                t << c.table + QLatin1Char('.') + c.champ + QStringLiteral(" : ") + c.avant.toString() +
+                         QStringLiteral(" → ") + c.apres.toString() + (c.ajoutee ? QStringLiteral(" (+)") : QString());
+        return t;
+    };
+    // What the new row's opening wrote (the page adds some rows at once).
+    const QStringList ouverture = changements();
+    const auto rienStocke = [&]() -> QString {
+        const QStringList apresCas = changements();
+        return apresCas == ouverture ? QString() : apresCas.join(QStringLiteral("; "));
+    };
+    b.ui.messages.clear();
+    b.ui.errorDialogs.clear();
+    QVERIFY(taperValeur(*v, ligne, colonne, typed, apres == Apres::Touche ? QStringLiteral("7") : QString()));
+    const QString dit = b.ui.messageTexts().join(QStringLiteral(" | "));
+    // Told once, the cell in edit with the focus.
+    QCOMPARE(compte(), boites);
+    QVERIFY(v->isEditing());
+    QCOMPARE(v->currentIndex(), m.index(ligne, colonne));
+    QCOMPARE(QApplication::focusWidget(), v->cellEditor());
+    if (apres == Apres::Touche) {
+        // The key goes on what was typed, or replaces the value given back.
+        QCOMPARE(v->cellEditor()->text(), garde ? typed + QLatin1Char('7') : QStringLiteral("7"));
+        QCOMPARE(compte(), boites);
+        return;
+    }
+    QCOMPARE(v->cellEditor()->text(), garde ? typed : ouvert);
+    if (!garde)
+        QCOMPARE(v->cellEditor()->selectedText(), ouvert);
+    QVERIFY2(rienStocke().isEmpty(), qPrintable(rienStocke()));
+
+    switch (apres) {
+    case Apres::Touche:
+        break;
+    case Apres::Echap:
+    case Apres::EchapDeux:
+        QTest::keyClick(v->cellEditor(), Qt::Key_Escape);
+        QVERIFY(!v->isEditing());
+        QCOMPARE(m.data(m.index(ligne, colonne)).toString(), montre);
+        QCOMPARE(v->currentIndex(), m.index(ligne, colonne));
+        QCOMPARE(compte(), boites);
+        if (apres == Apres::EchapDeux) {
+            QTest::keyClick(v, Qt::Key_Escape);
+            QVERIFY(!m.hasPending() || m.isNewRow(m.pendingRow()));
+        }
+        break;
+    case Apres::Entree:
+    case Apres::Bas:
+    case Apres::Tab: {
+        const Qt::Key k = apres == Apres::Entree ? Qt::Key_Return : apres == Apres::Bas ? Qt::Key_Down : Qt::Key_Tab;
+        QTest::keyClick(v->cellEditor(), k);
+        QCoreApplication::processEvents();
+        if (k == Qt::Key_Down && derniere && !garde) {
+            // No row below: the key goes where it goes on a cell not refused
+            // (a new row, or nowhere), telling nothing.
+            QCOMPARE(compte(), boites);
+        } else if (k == Qt::Key_Down && derniere) {
+            // No row below, and the page adds none: the cell is not left, and
+            // stays in edit with its text; told again where the page sends it.
+            QVERIFY(compte() == boites || compte() == 2 * boites);
+            QVERIFY(v->isEditing());
+            QCOMPARE(v->cellEditor()->text(), typed);
+        } else if (garde) {
+            // Told once more, the text kept in the cell.
+            QCOMPARE(compte(), 2 * boites);
+            QVERIFY(v->isEditing());
+            QCOMPARE(v->currentIndex(), m.index(ligne, colonne));
+            QCOMPARE(v->cellEditor()->text(), typed);
+        } else {
+            QVERIFY2(compte() == boites, qPrintable(b.ui.messageTexts().join(" | ")));
+            QVERIFY(v->currentIndex() != m.index(ligne, colonne) || !v->isEditing());
+        }
+        break;
+    }
+    case Apres::Clic: {
+        const int autre = autreCellule(*v, ligne, colonne);
+        if (autre < 0)
+            QSKIP("a grid of one cell");
+        const QModelIndex cible = m.index(ligne, autre);
+        v->scrollTo(cible);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(cible).center());
+        QCoreApplication::processEvents();
+        if (garde) {
+            QCOMPARE(compte(), 2 * boites);
+            QVERIFY(v->isEditing());
+            QCOMPARE(v->currentIndex(), m.index(ligne, colonne));
+        } else {
+            QCOMPARE(compte(), boites);
+            QCOMPARE(v->currentIndex(), cible);
+        }
+        break;
+    }
+    }
+    QVERIFY2(rienStocke().isEmpty(), qPrintable(rienStocke() + " — " + dit));
+    // The row left, nothing refused is stored either.
+    if (v->isEditing())
+        QTest::keyClick(v->cellEditor(), Qt::Key_Escape);
+    if (m.hasPending() && !m.isNewRow(m.pendingRow()))
+        QVERIFY(v->leaveRow());
+    QVERIFY2(rienStocke().isEmpty(), qPrintable(rienStocke() + " — " + dit));
+}
+
+void TestTypedCells::typingHelpListInEveryGrid_data()
+{
+    QTest::addColumn<int>("surface");
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<bool>("choisir"); // a line picked (Down, Enter), else the list left (Down, Escape)
+    Banc &b = banc();
+    for (int s = 0; s < b.surfaces.size(); ++s) {
+        GridView *v = b.surfaces[s].ouvrir();
+        if (!v)
+            continue;
+        const grid::GridModel &m = *v->gridModel();
+        for (int c = 0; c < m.columnCount(); ++c) {
+            if (v->isColumnHidden(c) || !(m.flags(m.index(0, c)) & Qt::ItemIsEditable) ||
+                m.columnDef(c).help == grid::HelpKind::None)
+                continue;
+            for (const bool choisir : {true, false})
+                QTest::newRow(qPrintable(QStringLiteral("%1 / %2 / %3")
+                                             .arg(b.surfaces[s].nom, m.columnDef(c).field,
+                                                  choisir ? QStringLiteral("picked") : QStringLiteral("left"))))
+                    << s << c << choisir;
+        }
+        b.instantane->restaurer();
+    }
+}
+
+// The typing-help list of every cell that has one, in every grid of the
+// program, opened by the cell's button over the first row, the cell's own
+// text typed again (what the name lists start from): it shows lines, and
+// Down goes into it. A line picked goes into the cell (a nationality as its
+// code, a name or a team fills the row), is never refused, and the row is
+// written without a word. Escape in the list drops what was typed in the
+// row, the list hidden and the grid given the focus: nothing is stored.
+void TestTypedCells::typingHelpListInEveryGrid()
+{
+    QFETCH(int, surface);
+    QFETCH(int, colonne);
+    QFETCH(bool, choisir);
+    Banc &b = banc();
+    GridView *v = b.surfaces[surface].ouvrir();
+    QVERIFY(v);
+    const auto remettre = qScopeGuard([&b, v] {
+        if (v->isEditing())
+            v->cancelEdit();
+        v->dropRowChanges();
+        QCoreApplication::processEvents();
+        b.ui.messages.clear();
+        b.ui.errorDialogs.clear();
+        b.instantane->restaurer();
+    });
+    grid::GridModel &m = *v->gridModel();
+    const grid::Column def = m.columnDef(colonne);
+    QApplication::setActiveWindow(v->window());
+    v->setFocus();
+    v->setCurrentCell(0, colonne);
+    const QString montre = m.data(m.index(0, colonne)).toString();
+    b.ui.messages.clear();
+    b.ui.errorDialogs.clear();
+    v->editCurrent();
+    QLineEdit *e = v->cellEditor();
+    QVERIFY(e);
+    // The name lists start from what the cell holds: its first letters.
+    // (the licensees', from the whole name).
+    if (grid::usesTypedText(def.help)) {
+        e->selectAll();
+        taperTexte(e, def.help == grid::HelpKind::Licensees ? montre : montre.left(3));
+    }
+    QAction *bouton = e->findChild<QAction *>(QStringLiteral("boutonListe"));
+    QVERIFY2(bouton, "no button in a cell with a list");
+    bouton->trigger();
+    // The qualifiables window's reference lists have nothing to show where
+    // the fixture's reference tables hold no licensee of that name or no
+    // club of that number: the list stays hidden.
+    if ((def.help == grid::HelpKind::Licensees &&
+         b.scalar("SELECT count(*) FROM tLicencie WHERE nom = ?", {montre}).toInt() == 0) ||
+        (def.help == grid::HelpKind::Clubs &&
+         b.scalar("SELECT count(*) FROM tClub WHERE noclub LIKE ?", {montre.left(3) + "%"}).toInt() == 0)) {
+        QCoreApplication::processEvents();
+        QVERIFY(!v->isHelpShown());
+        return;
+    }
+    // A long list is read with the window's events let through.
+    QTRY_VERIFY(v->isHelpShown());
+    // The list that serves this grid (each window has its own).
+    grid::ui::TypingHelpList *liste = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *l = qobject_cast<grid::ui::TypingHelpList *>(w); l && v->isHelpList(l))
+            liste = l;
+    QVERIFY(liste);
+    QVERIFY2(liste->count() > 0, qPrintable("an empty list for « " + montre.left(3) + " »"));
+    QTest::keyClick(v->cellEditor() ? static_cast<QWidget *>(v->cellEditor()) : v, Qt::Key_Down);
+    QVERIFY(liste->hasFocus());
+    QCOMPARE(liste->currentRow(), 0);
+    if (!choisir) {
+        QTest::keyClick(liste, Qt::Key_Escape);
+        QVERIFY(!liste->isVisible());
+        QVERIFY(!v->isEditing());
+        QVERIFY(!m.hasPending() || m.isNewRow(m.pendingRow()));
+        QCOMPARE(m.data(m.index(0, colonne)).toString(), montre);
+        QVERIFY(b.instantane->changements().isEmpty());
+        QVERIFY2(b.ui.messages.isEmpty(), qPrintable(b.ui.messageTexts().join(" | ")));
+        return;
+    }
+    const QString ligne = liste->itemText(0);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(!liste->isVisible());
+    // A name picked fills the row from the athlete, licensee or team it
+    // names, which has its own refusals (an athlete already in the race).
+    if (def.help == grid::HelpKind::Athletes || def.help == grid::HelpKind::Teams ||
+        def.help == grid::HelpKind::Licensees)
+        return;
+    QVERIFY2(b.ui.messages.isEmpty() && b.ui.errorDialogs.isEmpty(),
+             qPrintable("« " + ligne + " » : " + b.ui.messageTexts().join(" | ")));
+    QVERIFY2(!v->isEditing(), qPrintable("« " + ligne + " » refused"));
+    if (v->gridModel() == &m && m.rowCount() > 0) {
+        // The line's value in the cell (a nationality's code); a list whose
+        // lines name their value ("69 - Rhône") gives the code at its head.
+        const QString dans = m.data(m.index(0, colonne)).toString();
+        QVERIFY2(ligne.isEmpty() ? dans.isEmpty() : !dans.isEmpty() && ligne.startsWith(dans, Qt::CaseInsensitive),
+                 qPrintable("« " + ligne + " » gave « " + dans + " »"));
+    }
+    if (v->gridModel() == &m && m.hasPending())
+        QVERIFY2(v->leaveRow(), qPrintable("« " + ligne + " » : " + b.ui.messageTexts().join(" | ")));
+    QVERIFY2(b.ui.messages.isEmpty(), qPrintable("« " + ligne + " » : " + b.ui.messageTexts().join(" | ")));
 }
 
 Banc &TestTypedCells::banc()

@@ -357,7 +357,10 @@ cInfoAthEng::Remplissage cInfoAthEng::RemplirDepuisLicence(const QString &licenc
     const QString typeLicence = nzText(ligne.value(QStringLiteral("typelicence")));
     // An athlete of the competition is tested on his own row (a missing
     // practising flag counts as practising there), a licensee on the
-    // licence's values.
+    // licence's values. Tested on the row's values without his number, a
+    // missing flag would pass him unasked: the form would enter, without a
+    // word, an athlete whose licence type the entry list asks about.
+    // That would be a wrong result, so the athlete's own row is read.
     const LicenceVerdict verdict =
         trouves.origine == reference::OrigineAthlete::Competition
             ? TestValidEngagementOnAthlete(*c, m_fiche.noAthlete, {})

@@ -225,8 +225,12 @@ bool EntryListPage::touche(grid::ui::GridView &view, QKeyEvent &e)
     }
     case Qt::Key_Down:
         // Below the last entry, a new one; the row being typed is written
-        // first (a refused row keeps the cursor).
-        if ((view.isEditing() || m->hasPending()) && !view.leaveRow())
+        // first (a refused row keeps the cursor). The cell being typed is
+        // sent as any key leaving it sends it: a text refused again is told
+        // again, as Enter or Tab tell it.
+        if (view.isEditing() && !view.commitEditor())
+            return true;
+        if (m->hasPending() && !view.leaveRow())
             return true;
         if (!m->isLastFilledRow(view.currentRow(), QStringLiteral("noengagement")))
             return false;

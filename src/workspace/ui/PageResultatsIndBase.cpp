@@ -186,14 +186,19 @@ void PageResultatsIndBase::celluleQuittee(const QModelIndex &index)
         if (const std::optional<Finding> avertissement = m.takeWarning())
             m_grille->reportWarning(*avertissement);
     }
-    // A time typed on a row without athlete is written at once.
+    // A time typed on a row without athlete is written at once. Left with
+    // Tab, the next cell of the row is open with nothing typed in it yet:
+    // the row is written all the same, that cell left as current.
     const int row = index.row();
     if ((champ == QLatin1String("performance") || champ == QLatin1String("qualif")) && m.pendingRow() == row &&
         m.recordValue(row, m.column(ColRes::noathlete)).isNull())
         QMetaObject::invokeMethod(
             this,
             [this, row] {
-                if (m_saisie && m_saisie->grille().pendingRow() == row && !m_grille->isEditing())
+                if (!m_saisie || m_saisie->grille().pendingRow() != row)
+                    return;
+                const QLineEdit *ouverte = m_grille->cellEditor();
+                if (!ouverte || (m_grille->currentRow() == row && !ouverte->isModified()))
                     m_grille->leaveRow();
             },
             Qt::QueuedConnection);
