@@ -82,7 +82,8 @@ QString sqlToursResultat()
         "CASE d.typetour WHEN 0 THEN p.dd || ' m' WHEN 1 THEN 'Tour n° ' || d.notour WHEN 2 THEN 'Final' END "
         "AS libtour, "
         "CASE WHEN d.typetour <> 2 THEN p.dd + d.notour * p.dt WHEN d.notour <= 0 THEN d.performancen "
-        "ELSE p.dd + (d.notour - 1) * p.dt + d.performancen END AS cumuln "
+        "ELSE p.dd + (d.notour - 1) * p.dt + d.performancen END AS cumuln, "
+        "CAST(NULLIF(REPLACE(d.allurevitesse, ',', '.'), '') AS REAL) AS allurevitessen "
         "FROM tResultatDetailIndCrDuree d CROSS JOIN (SELECT ? AS dd, ? AS dt) p WHERE d.noresultat = ?) t");
 }
 

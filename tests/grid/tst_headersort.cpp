@@ -27,12 +27,16 @@ bool estNombre(schema::FieldType t)
 
 // The numeric twin of a column shown as text: the number F + "n" beside the
 // text F, or F beside its text F + "formate". Taken from the catalogue for a
-// stored field, from the grid's own fields for one its query computes.
+// stored field, or from the fields the grid's query computes (a stored text
+// with no number beside it, as the lap's speed, gets one there).
 std::optional<QString> jumeauNumerique(const grid::Column &c, const QList<grid::Column> &colonnes)
 {
     QStringList candidats{c.field + QLatin1Char('n')};
     if (c.field.endsWith(QLatin1String("formate")))
         candidats << c.field.chopped(7);
+    const auto calcule = [&colonnes](const QString &f) {
+        return std::ranges::any_of(colonnes, [&f](const grid::Column &o) { return o.table.isEmpty() && o.field == f; });
+    };
     if (c.table.isEmpty()) {
         for (const QString &f : candidats)
             if (std::ranges::any_of(colonnes, [&f](const grid::Column &o) { return o.field == f; }))
@@ -44,7 +48,7 @@ std::optional<QString> jumeauNumerique(const grid::Column &c, const QList<grid::
     if (!shown || !shown->isText())
         return std::nullopt;
     for (const QString &f : candidats)
-        if (const schema::FieldDef *twin = t.field(f); twin && estNombre(twin->type))
+        if (const schema::FieldDef *twin = t.field(f); (twin && estNombre(twin->type)) || (!twin && calcule(f)))
             return f;
     return std::nullopt;
 }

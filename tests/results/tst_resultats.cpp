@@ -1948,6 +1948,16 @@ void TestResultats::saisieTours()
     QCOMPARE(ordre(), (QStringList{"0:200", "1:600", "1:700", "2:350"}));
     QVERIFY(g.sortByColumn(g.column(ColTour::performance), true, {}));
     QCOMPARE(ordre(), (QStringList{"2:350", "1:700", "1:600", "0:200"}));
+    // The speed sorts on its value: as text, 9,5 km/h came after 16,4.
+    f.db.exec("UPDATE tResultatDetailIndCrDuree SET allurevitesse = CASE notour WHEN 0 THEN '16,4' WHEN 1 THEN '9,5' "
+              "ELSE '36,0' END WHERE noresultat = ?",
+              {r});
+    QVERIFY(g.sortByColumn(g.column(ColTour::allurevitesse), false, {}));
+    QStringList vitesses;
+    for (int i = 0; i < g.rowCount(); ++i)
+        vitesses << g.value(i, ColTour::allurevitesse).toString();
+    QCOMPARE(vitesses, (QStringList{"9,5", "16,4", "36,0", "36,0"}));
+    QVERIFY(g.sortByColumn(g.column(ColTour::performance), true, {}));
     detail.Delete(0);
     QCOMPARE(detail.Add(false), 3);
     QCOMPARE(g.value(3, ColTour::notour).toInt(), 3);

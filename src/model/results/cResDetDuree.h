@@ -16,12 +16,14 @@ namespace qp::results
 {
 
 // The columns of the lap grid, in design order; the lap's label and its
-// cumulated time are computed by the query. The pace sorts on its value
-// (as text, 10'05'' came before 9'58'').
+// cumulated time are computed by the query. The pace and the speed sort on
+// their value (as text, 10'05'' came before 9'58'', and 9,5 km/h after
+// 16,4).
 #define QP_LAP_COLUMNS(X)                                                                                              \
     X(, libtour, .caption = "Tour", .width = 80, .locked = true)                                                       \
     X(tResultatDetailIndCrDuree, performance, .caption = "Temps", .width = 80, .writable = true, .editDigits = true)   \
-    X(tResultatDetailIndCrDuree, allurevitesse, .caption = "km/h", .width = 60, .locked = true, .writable = true)      \
+    X(tResultatDetailIndCrDuree, allurevitesse, .caption = "km/h", .width = 60, .locked = true, .writable = true,      \
+      .sortField = "allurevitessen")                                                                                   \
     X(tResultatDetailIndCrDuree, alluretemps, .caption = "tp/1000", .width = 70, .locked = true, .writable = true,     \
       .sortField = "alluretempsn")                                                                                     \
     X(, cumul, .caption = "Cumul", .width = 70, .locked = true)                                                        \
@@ -33,6 +35,7 @@ namespace qp::results
     X(tResultatDetailIndCrDuree, performancen, .caption = "_performancen", .visible = false, .locked = true,           \
       .writable = true)                                                                                                \
     X(, cumuln, .caption = "_cumuln", .visible = false, .locked = true)                                                \
+    X(, allurevitessen, .caption = "_allurevitessen", .visible = false, .locked = true)                                \
     X(tResultatDetailIndCrDuree, typetour, .caption = "_typetour", .visible = false, .locked = true, .writable = true) \
     X(tResultatDetailIndCrDuree, alluretempsn, .caption = "_alluretempsn", .visible = false, .locked = true,           \
       .writable = true)
