@@ -405,6 +405,19 @@ struct Surface {
 };
 
 struct Banc : BancCompetitions {
+    // After a case: the grid's edit and row dropped, the boxes forgotten,
+    // the base as the fixture made it.
+    void remettre(GridView &v)
+    {
+        if (v.isEditing())
+            v.cancelEdit();
+        v.dropRowChanges();
+        QCoreApplication::processEvents();
+        ui.messages.clear();
+        ui.errorDialogs.clear();
+        instantane->restaurer();
+    }
+
     std::unique_ptr<Instantane> instantane;
     QStringList licencies0; // the athletes who hold a licence
     QList<Surface> surfaces;
@@ -1032,15 +1045,7 @@ void TestTypedCells::refusedValueThenAKey()
     Banc &b = banc();
     GridView *v = b.surfaces[surface].ouvrir();
     QVERIFY(v);
-    const auto remettre = qScopeGuard([&b, v] {
-        if (v->isEditing())
-            v->cancelEdit();
-        v->dropRowChanges();
-        QCoreApplication::processEvents();
-        b.ui.messages.clear();
-        b.ui.errorDialogs.clear();
-        b.instantane->restaurer();
-    });
+    const auto remettre = qScopeGuard([&b, v] { b.remettre(*v); });
     grid::GridModel &m = *v->gridModel();
     const int ligne = ligneTapee(*v, static_cast<Rang>(rang));
     QVERIFY(ligne >= 0);
@@ -1197,15 +1202,7 @@ void TestTypedCells::typingHelpListInEveryGrid()
     Banc &b = banc();
     GridView *v = b.surfaces[surface].ouvrir();
     QVERIFY(v);
-    const auto remettre = qScopeGuard([&b, v] {
-        if (v->isEditing())
-            v->cancelEdit();
-        v->dropRowChanges();
-        QCoreApplication::processEvents();
-        b.ui.messages.clear();
-        b.ui.errorDialogs.clear();
-        b.instantane->restaurer();
-    });
+    const auto remettre = qScopeGuard([&b, v] { b.remettre(*v); });
     grid::GridModel &m = *v->gridModel();
     const grid::Column def = m.columnDef(colonne);
     QApplication::setActiveWindow(v->window());
