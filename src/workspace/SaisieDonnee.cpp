@@ -758,7 +758,8 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     const char *cleEngagement = relais || resultatRelais ? "nocompositionrelais" : "noengagement";
     bool refuse = false;
     results::VerdictCategorie verdictCategorie = results::VerdictCategorie::Autorise;
-    bool fini = false; // the fill-in ended with nothing to write
+    bool fini = false;                // the fill-in ended with nothing to write
+    bool dejaDansCompetition = false; // the athlete was found among the competition's
     QuestionReplay replay;
     DeferredInteraction differe(m_ws.ui(), replay);
     try {
@@ -770,7 +771,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
             club.reset();
             noClubEquipe.clear();
             constats.clear();
-            fini = refuse = false;
+            fini = refuse = dejaDansCompetition = false;
             Transaction t(db);
             const auto ajouter = [&](const OrderedDict &champs) {
                 const athletes::SavedAthlete saved = athletes::AddAthlete(ctx, champs);
@@ -811,6 +812,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
                 const auto v = [&](const char *f) { return trouves.lignes.first().value(QLatin1String(f)); };
                 switch (trouves.origine) {
                 case reference::OrigineAthlete::Competition: {
+                    dejaDansCompetition = true;
                     noAthlete = v("noathlete");
                     if (mode == ModeRemplissage::Licence && nzText(v("nom")).isEmpty()) {
                         // An athlete known by licence only takes the licensee's data first.
@@ -929,7 +931,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     if (refuse) {
         if (relais) {
             // The leg's own cells are written all the same; it gets no runner.
-            AffecteAthleteRelais(QVariant(), row, colonne);
+            AffecteAthleteRelais(QVariant(), dejaDansCompetition, row, colonne);
             return;
         }
         // Nothing of the refused athlete stays: the row's edits go, and so
@@ -952,7 +954,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
         return;
     }
     if (relais) {
-        AffecteAthleteRelais(noAthlete, row, colonne);
+        AffecteAthleteRelais(noAthlete, dejaDansCompetition, row, colonne);
         return;
     }
     // The entry's own cells are kept; the typed licence or name is not
@@ -1031,7 +1033,8 @@ std::optional<rules::Equipe> SaisieDonnee::equipeComposee() const
     return equipes.first();
 }
 
-void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, int row, const QString &colonne)
+void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, bool dejaDansCompetition, int row,
+                                        const QString &colonne)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
     grid::GridModel *m = donnees.model(Grille::CompositionRelais);
@@ -1052,6 +1055,14 @@ void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, int row, cons
         if (!ecrire())
             return;
         if (!noAthlete.isNull()) {
+            // The runner's data come from the base: rewritten under the
+            // leg's own runner number, the leg would go on showing the
+            // runner he was.
+            if (!dejaDansCompetition) {
+                row = m->reload(m->key(row));
+                if (row < 0)
+                    return;
+            }
             m->setValue(row, m->column(QStringLiteral("noathlete")), noAthlete);
             ecrire();
         }

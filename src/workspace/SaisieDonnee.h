@@ -146,8 +146,11 @@ private:
     // had none), typed "I" when entered as a category `exception`.
     void AffecteAthleteResultat(const AthleteRemplissage &athlete, int row, const QString &colonne, bool exception);
     // The fill-in's last step on a relay leg: the leg's own cells written,
-    // then its runner (none when the licence was refused).
-    void AffecteAthleteRelais(const QVariant &noAthlete, int row, const QString &colonne);
+    // then its runner (none when the licence was refused). A runner who was
+    // not an athlete of the competition before (`dejaDansCompetition`
+    // false: made, or the leg's runner rewritten from another's data) has
+    // the legs read again first.
+    void AffecteAthleteRelais(const QVariant &noAthlete, bool dejaDansCompetition, int row, const QString &colonne);
     // The team of the team entry whose composition is shown.
     std::optional<rules::Equipe> equipeComposee() const;
     // The entry form follows the current row of its list (`force`: shown

@@ -3159,9 +3159,9 @@ void TestEntryExchange::practisingOfANewAthlete_data()
 }
 
 // A new athlete's practising flag is the line's yes/no, read as an entry's
-// yes/no columns are read; an empty one (a lone 0 is read as empty) gives
-// no value, which the athlete writer stores as not practising; a file
-// without the column leaves the writer's own default (practising).
+// yes/no columns are read; an empty one (a lone 0 is read as empty) is
+// "no", not practising; a file without the column leaves the writer's own
+// default (practising).
 void TestEntryExchange::practisingOfANewAthlete()
 {
     QFETCH(QByteArray, columns);

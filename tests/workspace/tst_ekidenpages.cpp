@@ -332,6 +332,8 @@ private Q_SLOTS:
     void runnerFieldsTypedOnTheLeg();
     void nameTypedOverALegsRunner_data();
     void nameTypedOverALegsRunner();
+    void namesakeOfAnotherCompetitionPickedOnALeg_data();
+    void namesakeOfAnotherCompetitionPickedOnALeg();
     void legBibBeyondABibsRange_data();
     void legBibBeyondABibsRange();
     void keysTypedAfterARelayBibRefused_data();
@@ -1782,6 +1784,99 @@ void TestEkidenPages::nameTypedOverALegsRunner()
                  .toString(),
              coureur);
     QCOMPARE(m.value(0, m.column(ekiden::RelaisCol::nom)).toString(), coureur.section(':', 0, 0));
+    QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toInt(), 11);
+}
+
+void TestEkidenPages::namesakeOfAnotherCompetitionPickedOnALeg_data()
+{
+    QTest::addColumn<QVariant>("club");       // of the namesake
+    QTest::addColumn<QVariant>("pratiquant"); // of the namesake
+    QTest::addColumn<QString>("coureur");     // the leg's runner afterwards: club, league, dept, practising
+    QTest::newRow("known club, practising") << QVariant("069012") << QVariant(-1) << "069012:ARA:069:-1";
+    QTest::newRow("not practising") << QVariant("069012") << QVariant(0) << "069012:ARA:069:0";
+    // A club missing from the clubs is none, and the namesake's league and
+    // department (none) are copied. A namesake whose practising is not
+    // known does not make the runner a non-practising one.
+    QTest::newRow("unknown club, practising not known") << QVariant("099999") << QVariant() << ":::-1";
+    QTest::newRow("no club, practising not known") << QVariant() << QVariant() << ":::-1";
+}
+
+// A namesake of another competition picked in the name's typing help on a
+// leg that has its runner rewrites that runner with the namesake's data: he
+// keeps his number, his leg and his entry in another event, which now show
+// the namesake; no athlete is made.
+void TestEkidenPages::namesakeOfAnotherCompetitionPickedOnALeg()
+{
+    QFETCH(QVariant, club);
+    QFETCH(QVariant, pratiquant);
+    QFETCH(QString, coureur);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    // Licences not checked: the namesake's practising is written, not asked about.
+    db.exec("UPDATE tCompetition SET controlelicenceaut = 0 WHERE nocompetition = ?", {p.compet});
+    p.ws.competition()->param().controleLicenceAut = false;
+    db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('075001', 'Paris AC', 'IDF'), "
+            "('069012', 'AC Villeurbanne', 'ARA')");
+    const qint64 jean =
+        db.insert("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, nomrecherche, prenomrecherche, sexe, "
+                  "anneenaissance, noclub, noligue, nodept, pratiquant, typelicence, nationalite) VALUES (?, '111111', "
+                  "'DUPONT', 'Jean', 'dupont', 'jean', 'M', '1980', '075001', 'IDF', '075', -1, 'COMP', 'Fra')",
+                  {p.compet});
+    const qint64 autre = db.insert("INSERT INTO tCompetition (nomcompetition, notypecompet) VALUES ('Cross', 1)");
+    db.exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, nomrecherche, prenomrecherche, sexe, "
+            "anneenaissance, noclub, pratiquant, typelicence, nationalite) VALUES (?, '222222', 'DUPONT', 'Pierre', "
+            "'dupont', 'pierre', 'M', '1990', ?, ?, 'COMP', 'Ita')",
+            {autre, club, pratiquant});
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11)",
+            {entree, jean});
+    // Jean is entered in an individual event of the competition too.
+    const qint64 individuelle =
+        db.insert("INSERT INTO tEpreuveCompetitionInd (nocompetition, nomepreuve) VALUES (?, '10 km')", {p.compet});
+    db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 501)",
+            {individuelle, jean});
+    const int athletes = db.scalar("SELECT count(*) FROM tAthlete").toInt();
+
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    QCOMPARE(m.rowCount(), 1);
+    g.setFocus();
+    g.setCurrentCell(0, m.column(ekiden::RelaisCol::nom));
+    taperCellule(g, g.currentColumn(), "dup", std::nullopt);
+    QTest::keyClick(g.cellEditor(), Qt::Key_F3);
+    auto *liste = page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    const QList<int> lignes = liste->rowsMatching("DUPONT Pierre", Qt::MatchStartsWith);
+    QCOMPARE(lignes.size(), 1);
+    liste->setCurrentRow(lignes.first());
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTRY_VERIFY(!liste->isVisible());
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+
+    QCOMPARE(db.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(db.scalar("SELECT noathlete FROM tCompositionRelais").toLongLong(), jean);
+    QCOMPARE(db.scalar("SELECT noathlete FROM tEngagement_Individuel").toLongLong(), jean);
+    QCOMPARE(db.scalar("SELECT nocompetition || ':' || nom || ':' || prenom || ':' || nolicence || ':' || "
+                       "anneenaissance || ':' || nationalite FROM tAthlete WHERE noathlete = ?",
+                       {jean})
+                 .toString(),
+             QString("%1:DUPONT:Pierre:222222:1990:Ita").arg(p.compet));
+    QCOMPARE(db.scalar("SELECT COALESCE(noclub, '') || ':' || COALESCE(noligue, '') || ':' || COALESCE(nodept, '') "
+                       "|| ':' || COALESCE(pratiquant, 'null') FROM tAthlete WHERE noathlete = ?",
+                       {jean})
+                 .toString(),
+             coureur);
+    // The namesake himself is untouched.
+    QCOMPARE(db.scalar("SELECT count(*) FROM tAthlete WHERE nocompetition = ? AND prenom = 'Pierre' AND "
+                       "pratiquant IS ?",
+                       {autre, pratiquant})
+                 .toInt(),
+             1);
+    QCOMPARE(m.value(0, m.column(ekiden::RelaisCol::prenom)).toString(), QString("Pierre"));
     QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toInt(), 11);
 }
 

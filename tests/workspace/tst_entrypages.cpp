@@ -318,6 +318,8 @@ private Q_SLOTS:
     void challengeOfATeamShownOnItsRows_data();
     void challengeOfATeamShownOnItsRows();
     void nationalityPickedKeepsItsCode();
+    void namesakeOfAnotherCompetitionPickedOnAnEntry_data();
+    void namesakeOfAnotherCompetitionPickedOnAnEntry();
     void typingHelpOnAHeldFileIsTold_data();
     void typingHelpOnAHeldFileIsTold();
     void teamTypedIsFoundOrMade();
@@ -1203,6 +1205,98 @@ void TestEntryPages::challengeOfATeamShownOnItsRows()
     QCOMPARE(r.scalar("SELECT typeparticipant FROM tEquipe WHERE noequipe = ?", {equipe}).toString(), QString("ENT"));
     QCOMPARE(r.model()->value(1, "typeparticipant").toString(), QString("ENT"));
     QCOMPARE(r.grid()->currentRow(), 0);
+}
+
+void TestEntryPages::namesakeOfAnotherCompetitionPickedOnAnEntry_data()
+{
+    QTest::addColumn<QVariant>("club");       // of the namesake
+    QTest::addColumn<QVariant>("pratiquant"); // of the namesake
+    QTest::addColumn<QString>("athlete");     // the entry's athlete afterwards: club, league, dept, practising
+    QTest::addColumn<QString>("equipe");      // the entry's team afterwards (the club's, made in proper case)
+    QTest::newRow("known club, practising") << QVariant("069012") << QVariant(-1) << "069012:ARA:069:-1"
+                                            << "Ac Villeurbanne";
+    QTest::newRow("known club, not practising") << QVariant("069012") << QVariant(0) << "069012:ARA:069:0"
+                                                << "Ac Villeurbanne";
+    // No club found: no team either; a practising not known is no "not
+    // practising".
+    QTest::newRow("unknown club, practising not known") << QVariant("099999") << QVariant() << ":::-1"
+                                                        << "";
+}
+
+// A namesake of another competition picked in the name's typing help on an
+// entry that has its athlete rewrites that athlete with the namesake's data
+// (his number kept, his other entries following), and the entry takes the
+// team of the namesake's club: no athlete is made.
+void TestEntryPages::namesakeOfAnotherCompetitionPickedOnAnEntry()
+{
+    QFETCH(QVariant, club);
+    QFETCH(QVariant, pratiquant);
+    QFETCH(QString, athlete);
+    QFETCH(QString, equipe);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    r.db().exec("UPDATE tCompetition SET controlelicenceaut = 0 WHERE nocompetition = ?", {compet});
+    r.ws().competition()->param().controleLicenceAut = false;
+    r.db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('075001', 'Paris AC', 'IDF')");
+    const qint64 paris = r.db().insert(
+        "INSERT INTO tEquipe (nocompetition, nomequipe, noclub, noligue, nodept) VALUES (?, 'Paris AC', '075001', "
+        "'IDF', '075')",
+        {compet});
+    const qint64 jean = r.entered(7, "DUPONT", "111111",
+                                  {{"prenom", "Jean"},
+                                   {"nomrecherche", "dupont"},
+                                   {"prenomrecherche", "jean"},
+                                   {"anneenaissance", "1980"},
+                                   {"noclub", "075001"},
+                                   {"noligue", "IDF"},
+                                   {"nodept", "075"},
+                                   {"pratiquant", -1},
+                                   {"typelicence", "COMP"}},
+                                  paris);
+    const qint64 autre = r.db().insert("INSERT INTO tCompetition (nomcompetition, notypecompet) VALUES ('Cross', 1)");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, nomrecherche, prenomrecherche, sexe, "
+                "anneenaissance, noclub, pratiquant, typelicence, nationalite) VALUES (?, '222222', 'DUPONT', "
+                "'Pierre', 'dupont', 'pierre', 'M', '1990', ?, ?, 'COMP', 'Ita')",
+                {autre, club, pratiquant});
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    r.showEntries();
+    QCOMPARE(r.model()->rowCount(), 1);
+    r.grid()->setFocus();
+    r.grid()->setCurrentCell(0, r.model()->column("nom"));
+    taperCellule(*r.grid(), r.grid()->currentColumn(), "dup", std::nullopt);
+    QTest::keyClick(r.grid()->cellEditor(), Qt::Key_F3);
+    auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    const QList<int> lignes = liste->rowsMatching("DUPONT Pierre", Qt::MatchStartsWith);
+    QCOMPARE(lignes.size(), 1);
+    liste->setCurrentRow(lignes.first());
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTRY_VERIFY(!liste->isVisible());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(r.scalar("SELECT noathlete || ':' || dossard FROM tEngagement_Individuel").toString(),
+             QString("%1:7").arg(jean));
+    QCOMPARE(r.scalar("SELECT nocompetition || ':' || nom || ':' || prenom || ':' || nolicence || ':' || "
+                      "anneenaissance || ':' || nationalite FROM tAthlete WHERE noathlete = ?",
+                      {jean})
+                 .toString(),
+             QString("%1:DUPONT:Pierre:222222:1990:Ita").arg(compet));
+    QCOMPARE(r.scalar("SELECT COALESCE(noclub, '') || ':' || COALESCE(noligue, '') || ':' || COALESCE(nodept, '') "
+                      "|| ':' || COALESCE(pratiquant, 'null') FROM tAthlete WHERE noathlete = ?",
+                      {jean})
+                 .toString(),
+             athlete);
+    QCOMPARE(r.scalar("SELECT COALESCE(q.nomequipe, '') FROM tEngagement_Individuel e LEFT JOIN tEquipe q ON "
+                      "q.noequipe = e.noequipe")
+                 .toString(),
+             equipe);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nocompetition = ? AND prenom = 'Pierre' AND "
+                      "pratiquant IS ?",
+                      {autre, pratiquant})
+                 .toInt(),
+             1);
 }
 
 void TestEntryPages::nationalityPickedKeepsItsCode()

@@ -552,6 +552,8 @@ private Q_SLOTS:
     void challengeTypedOnTheResults();
     void typingHelpOnTheResults_data();
     void typingHelpOnTheResults();
+    void namesakeOfAnotherCompetitionPickedOnAResult_data();
+    void namesakeOfAnotherCompetitionPickedOnAResult();
     void bibThenTimeOnANewRow_data();
     void bibThenTimeOnANewRow();
     void finishesTypedFasterThanTheBibsAreFound_data();
@@ -3845,6 +3847,87 @@ void TestResultsPages::typingHelpOnTheResults()
     QVERIFY2(entree.contains(stored), qPrintable(entree));
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEquipe").toInt(), teams);
+}
+
+void TestResultsPages::namesakeOfAnotherCompetitionPickedOnAResult_data()
+{
+    QTest::addColumn<bool>("avecEngagement"); // the result of bib 1's entry, else a result without entry
+    QTest::addColumn<QString>("message");     // the first shown
+    QTest::addColumn<QString>("coureurs");    // the competition's athletes afterwards
+    QTest::addColumn<QString>("lie");         // the result's athlete afterwards
+    // The athlete of the row already has this result in the race: refused,
+    // and nothing of the namesake is written over him.
+    QTest::newRow("own result of an athlete") << true << "L'athlète participe déjà à cette course"
+                                              << "COUREUR1,COUREUR2,COUREUR3"
+                                              << "COUREUR1";
+    // No athlete on the row: a new one of the competition, entered on "Oui".
+    QTest::newRow("result without entry")
+        << false << "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?"
+        << "COUREUR1,COUREUR2,COUREUR3,COUREUR1 Pierre"
+        << "COUREUR1 Pierre";
+}
+
+// A namesake of another competition picked in the name's typing help on a
+// result row: on the result of an athlete already in the race the pick is
+// refused and the athlete keeps his data; on a result without entry a new
+// athlete of the competition is made from the namesake and entered.
+void TestResultsPages::namesakeOfAnotherCompetitionPickedOnAResult()
+{
+    QFETCH(bool, avecEngagement);
+    QFETCH(QString, message);
+    QFETCH(QString, coureurs);
+    QFETCH(QString, lie);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    r.db().exec("DELETE FROM tEngagement_Individuel WHERE dossard > 3");
+    r.db().exec("DELETE FROM tAthlete WHERE nom > 'COUREUR3'");
+    r.db().exec("UPDATE tAthlete SET nomrecherche = lower(nom), pratiquant = -1");
+    const qint64 autre = r.db().insert("INSERT INTO tCompetition (nomcompetition, notypecompet) VALUES ('Cross', 1)");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, nomrecherche, prenomrecherche, sexe, "
+                "categorie, pratiquant, nationalite) VALUES (?, '222222', 'COUREUR1', 'Pierre', 'coureur1', "
+                "'pierre', 'M', 'SE', NULL, 'Ita')",
+                {autre});
+    if (avecEngagement) {
+        r.enter(1);
+    } else {
+        r.db().exec("INSERT INTO tResultat (nocourse, place) VALUES (?, 1)", {r.noCourse});
+        r.click(r.ws().competition()->key());
+        r.click(r.resultsKey);
+        r.page = qobject_cast<workspace::PageResultatsInd *>(r.compet()->currentPage());
+        QVERIFY(r.page);
+    }
+    QCOMPARE(r.model()->rowCount(), 1);
+    r.ui.messages.clear();
+    if (!avecEngagement)
+        r.ui.answer(Answer::Yes);
+    r.grid().setFocus();
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::nom));
+    taperCellule(r.grid(), r.grid().currentColumn(), "cou", std::nullopt);
+    QTest::keyClick(r.grid().cellEditor(), Qt::Key_F3);
+    auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    const QList<int> lignes = liste->rowsMatching("COUREUR1 Pierre", Qt::MatchStartsWith);
+    QCOMPARE(lignes.size(), 1);
+    liste->setCurrentRow(lignes.first());
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTRY_VERIFY(!liste->isVisible());
+    QVERIFY2(!r.ui.messages.isEmpty(), "nothing asked nor told");
+    QVERIFY2(r.ui.messages.first().text.startsWith(message), qPrintable(r.ui.messages.first().text));
+    QCOMPARE(r.db()
+                 .scalar("SELECT group_concat(nom || COALESCE(' ' || prenom, ''), ',') FROM (SELECT nom, prenom FROM "
+                         "tAthlete WHERE nocompetition = ? ORDER BY noathlete)",
+                         {compet})
+                 .toString(),
+             coureurs);
+    QCOMPARE(r.db()
+                 .scalar("SELECT a.nom || COALESCE(' ' || a.prenom, '') FROM tResultat r JOIN tEngagement_Individuel "
+                         "e ON e.noengagement = r.noengagement JOIN tAthlete a ON a.noathlete = e.noathlete")
+                 .toString(),
+             lie);
+    // The runners keep practising; the namesake's unknown practising is no "not practising".
+    QCOMPARE(
+        r.db().scalar("SELECT count(*) FROM tAthlete WHERE nocompetition = ? AND pratiquant = 0", {compet}).toInt(), 0);
 }
 
 void TestResultsPages::bibThenTimeOnANewRow_data()

@@ -156,6 +156,11 @@ AthletePrepare preparerAthlete(const AthleteContext &c, const OrderedDict &field
             put(name, value.isNull() ? value : QVariant(value.toString().trimmed().toUpper()));
         } else if (name == QLatin1String("pratiquant")) {
             const std::optional<QVariant> stored = schema::convertValue(value, schema::FieldType::Boolean);
+            // A flag not known (Null, blank) is no "not practising": it is
+            // not written, the athlete keeping his own (a new one none,
+            // which counts as practising at the licence check).
+            if (stored && stored->isNull())
+                continue;
             put(name, stored ? QVariant(Database::fromStored(*stored)) : value);
         } else if (name == QLatin1String("categorie")) {
             const std::optional<QString> computed =

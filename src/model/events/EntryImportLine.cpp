@@ -566,16 +566,16 @@ void ImporteurLignes::nouvelAthlete(const ImportRow &row, const QString &licence
         } else if (column == QLatin1StringView("nationalite")) {
             champs.insert(column, valeur.isValid() && texte.isEmpty() ? QVariant(QStringLiteral("Fra")) : valeur);
         } else if (column == QLatin1StringView("pratiquant")) {
-            // Read as the entry's yes/no cells: empty gives no value (the
-            // writer's "no"); a cell that is neither a yes nor a no refuses
-            // the line (left out, it made the athlete practising whatever
-            // the file said).
+            // Read as the entry's yes/no cells: empty gives "no" (the writer
+            // leaves a flag of no value unwritten, so it is given here); a
+            // cell that is neither a yes nor a no refuses the line (left
+            // out, it made the athlete practising whatever the file said).
             const std::optional<bool> oui = texte.isEmpty() ? std::nullopt : lireOuiNonCellule(texte);
             if (!texte.isEmpty() && !oui) {
                 out.refus = refusOuiNon(row, column);
                 return;
             }
-            champs.insert(column, oui ? QVariant(*oui) : QVariant());
+            champs.insert(column, oui.value_or(false));
         } else if (column == QLatin1StringView("categorie")) {
             champs.insert(column, ouNul);
         } else if (column == QLatin1StringView("sexe")) {
