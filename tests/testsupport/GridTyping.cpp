@@ -129,6 +129,22 @@ QString texteBoiteModale()
     return mb ? mb->text() : QString();
 }
 
+void taperSousLaPremiereBoite(ScriptedInteraction &ui, QMainWindow &fenetre, SaisieSousBoite &saisie,
+                              const QString &touches)
+{
+    ui.onMessage = [&fenetre, &saisie, touches](const MessageBox &m) {
+        montrerBoite(fenetre, m, [&saisie, &touches] {
+            if (saisie.tapee)
+                return;
+            saisie.tapee = true;
+            for (const QChar c : touches)
+                toucheA(c, saisie.temps += 30);
+            QApplication::processEvents();
+            saisie.texte = texteBoiteModale();
+        });
+    };
+}
+
 QString boitesApresSaisie(ScriptedInteraction &ui, const QString &touches)
 {
     ui.messages.clear();

@@ -58,6 +58,18 @@ QString texteBoiteModale();
 
 class ScriptedInteraction;
 
+// Keys typed on while the program's first box opens (the next read after a
+// refused one): the boxes `ui` is asked for are shown over `fenetre` as the
+// user sees them; at the first, `touches` are typed key by key with the
+// clock of `temps` (none when empty: typed before it), then its text is kept.
+struct SaisieSousBoite {
+    quint64 temps = 100000; // ms, the clock of the keys typed
+    bool tapee = false;     // the first box came and was typed under
+    QString texte;          // its text
+};
+void taperSousLaPremiereBoite(ScriptedInteraction &ui, QMainWindow &fenetre, SaisieSousBoite &saisie,
+                              const QString &touches);
+
 // `touches` typed as taperSansPause types them, those after a "|" as
 // taperPendantAttente does; then the events turn until `ui` has shown a box
 // and what the keys let through is handled. Answers the texts of the boxes

@@ -4820,30 +4820,17 @@ void TestEntryPages::licenceReadRightAfterARefusedRead()
     if (emptyList)
         r.db().exec("UPDATE tEngagement_Individuel SET noepreuvecompetition = ?",
                     {r.ws().epreuve()->NoEpreuveCompetition()});
-    quint64 temps = 100000;
-    QString boite;
-    bool tapee = false;
-    r.ui.onMessage = [&](const MessageBox &m) {
-        // The box as the program shows it, the keys coming as typed.
-        montrerBoite(r.app->mainWindow(), m, [&] {
-            if (tapee)
-                return;
-            tapee = true;
-            if (!queued)
-                for (const QChar c : QStringLiteral("*654321*\n"))
-                    toucheA(c, temps += 30);
-            QApplication::processEvents();
-            boite = texteBoiteModale();
-        });
-    };
+    // The box as the program shows it, the keys coming as typed.
+    SaisieSousBoite saisie;
+    taperSousLaPremiereBoite(r.ui, r.app->mainWindow(), saisie, queued ? QString() : QStringLiteral("*654321*\n"));
     r.grid()->setFocus();
     if (queued)
         taperAuClavier(QStringLiteral("*123456*\n*654321*\n"));
     else
         for (const QChar c : QStringLiteral("*123456*\n"))
-            toucheA(c, temps += 30);
-    QTRY_VERIFY(tapee);
-    QCOMPARE(boite.trimmed(), QString("L'athlète est déjà présent dans la liste d'engagé(e)s"));
+            toucheA(c, saisie.temps += 30);
+    QTRY_VERIFY(saisie.tapee);
+    QCOMPARE(saisie.texte.trimmed(), QString("L'athlète est déjà présent dans la liste d'engagé(e)s"));
     QTRY_COMPARE(r.scalar("SELECT group_concat(nom, ',') FROM (SELECT a.nom FROM tEngagement_Individuel e JOIN "
                           "tAthlete a ON a.noathlete = e.noathlete ORDER BY e.noengagement)")
                      .toString(),

@@ -1110,22 +1110,9 @@ void TestResultsPages::readTypedBeforeARefusalIsRead()
     r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
     QCOMPARE(r.ws().state().lecteurCbActivate, 1);
     r.ui.answer(Answer::No); // no entry made for the bib nobody entered
-    quint64 temps = 100000;
-    QString boite;
-    bool tapee = false;
-    r.ui.onMessage = [&](const MessageBox &m) {
-        // The box as the program shows it, the keys coming as typed.
-        montrerBoite(r.app->mainWindow(), m, [&] {
-            if (tapee)
-                return;
-            tapee = true;
-            if (!queued)
-                for (const QChar c : QStringLiteral("*4*\n"))
-                    toucheA(c, temps += 30);
-            QApplication::processEvents();
-            boite = texteBoiteModale();
-        });
-    };
+    // The box as the program shows it, the keys coming as typed.
+    SaisieSousBoite saisie;
+    taperSousLaPremiereBoite(r.ui, r.app->mainWindow(), saisie, queued ? QString() : QStringLiteral("*4*\n"));
     r.grid().setFocus();
     if (!emptyRace)
         r.grid().setCurrentCell(1, static_cast<int>(ColRes::dossard));
@@ -1133,9 +1120,9 @@ void TestResultsPages::readTypedBeforeARefusalIsRead()
         taperAuClavier(QStringLiteral("*") + first + QStringLiteral("*\n*4*\n"));
     else
         for (const QChar c : QStringLiteral("*") + first + QStringLiteral("*\n"))
-            toucheA(c, temps += 30);
-    QTRY_VERIFY(tapee);
-    QCOMPARE(boite.trimmed(), box);
+            toucheA(c, saisie.temps += 30);
+    QTRY_VERIFY(saisie.tapee);
+    QCOMPARE(saisie.texte.trimmed(), box);
     QTRY_COMPARE(r.ranking(), ranking);
     QCOMPARE(r.ui.messages.size(), 1);
 }
