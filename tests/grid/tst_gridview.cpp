@@ -305,12 +305,16 @@ void TestGridView::refusedCellGetsItsOldValueBack()
 void TestGridView::refusedCellKeepsTheRowsOtherCells()
 {
     build(checkedGrid());
-    go(1, EntryCol::commentaire);
-    type("PO");
-    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
-    go(1, EntryCol::dossard);
-    type("1e3");
-    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    // A comment typed on row 1, then a bib its check refuses.
+    const auto commentaireEtDossard = [this](const QString &dossard) {
+        go(1, EntryCol::commentaire);
+        type("PO");
+        QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+        go(1, EntryCol::dossard);
+        type(dossard);
+        QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    };
+    commentaireEtDossard("1e3");
     QCOMPARE(m_ui.messages.size(), 1);
     QVERIFY(m_view->isEditing());
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Escape);
@@ -323,12 +327,7 @@ void TestGridView::refusedCellKeepsTheRowsOtherCells()
     QVERIFY(cell(1, EntryCol::commentaire).data().toString().isEmpty());
 
     // The same with Down after the refusal: the row is written with what was typed before.
-    go(1, EntryCol::commentaire);
-    type("PO");
-    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
-    go(1, EntryCol::dossard);
-    type("x");
-    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    commentaireEtDossard("x");
     QCOMPARE(m_ui.messages.size(), 2);
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Down);
     QCOMPARE(m_ui.messages.size(), 2);

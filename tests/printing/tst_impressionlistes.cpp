@@ -180,6 +180,16 @@ class TestImpressionListes : public QObject
         return firstColumn(m_moteur->base().bdd(),
                            QStringLiteral("SELECT %1 FROM tImprime1 ORDER BY rowid").arg(champ));
     }
+    // A second event, "5 km", whose entries wear bibs 1 to 3, below the
+    // first event's.
+    void secondeEpreuve()
+    {
+        m_db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES "
+                  "(2, 1, '5 km')");
+        for (int i = 1; i <= 3; ++i)
+            m_db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (2, ?, ?)",
+                      {i, i});
+    }
     // The printed family names, in print order.
     QStringList noms()
     {
@@ -1604,11 +1614,7 @@ void TestImpressionListes::totalSuitSonLibelleDUneImpressionALAutre()
 void TestImpressionListes::entreesDeLaCompetitionParLeDialogue()
 {
     // A second event whose bibs lie below the first one's.
-    m_db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES "
-              "(2, 1, '5 km')");
-    for (int i = 1; i <= 3; ++i)
-        m_db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (2, ?, ?)",
-                  {i, i});
+    secondeEpreuve();
     ImpressionEngagements ep(m_db, m_ui);
     ConfigImpression dialogue(m_db, m_ui, *m_moteur);
     // The whole competition: its bib range is the competition's, every
@@ -1635,11 +1641,7 @@ void TestImpressionListes::etiquettesDeLaCompetitionDansLOrdreDeLaGrille()
 {
     // A second event whose bibs lie below the first one's ("10 km" comes
     // before "5 km" by name).
-    m_db.exec("INSERT INTO tEpreuveCompetitionInd (noepreuvecompetition, nocompetition, nomepreuve) VALUES "
-              "(2, 1, '5 km')");
-    for (int i = 1; i <= 3; ++i)
-        m_db.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (2, ?, ?)",
-                  {i, i});
+    secondeEpreuve();
     ImpressionEngagements ep(m_db, m_ui);
     PrintRequest d = demandeEngagements(TypeImpression::EngagementCompetition);
     d.triGrille = {QStringLiteral("dossard"), false};
