@@ -66,7 +66,7 @@ FileShape shapeOf(const QString &path, const ReferenceFormat &format)
     FileShape shape;
     TabFileReader reader(path, readingOf(format));
     while (!shape.givesData && reader.next())
-        shape.givesData = format.givesRow(reader.line().number);
+        shape.givesData = format.givesRow(reader.line());
     shape.lines = countLines(path);
     return shape;
 }
@@ -96,7 +96,7 @@ PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const
         const LineCheck check = line.readable() ? format.importLine(line) : LineCheck::reject(line.refusal);
         if (check.accepted()) {
             ++counts.valid;
-            if (format.givesRow(line.number))
+            if (format.givesRow(line))
                 ++counts.rows;
         } else {
             ++counts.invalid;

@@ -44,7 +44,7 @@ public:
     bool missingHeaderFails() const override { return true; }
     // The points line is no row of the grid: a file that gives points and
     // no grid line would empty the official grid for nothing.
-    bool givesRow(qint64 lineNumber) const override;
+    bool givesRow(const TabLine &line) const override;
     QString noRowText() const override;
     void beginPass(Database &db) override;
     LineCheck importLine(const TabLine &line) override;

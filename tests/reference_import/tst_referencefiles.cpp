@@ -121,6 +121,8 @@ private Q_SLOTS:
     void eventRules();
     void eventsKeepTheProgramsOwn();
     void eventsHeaderOnlyEmptiesTheOfficialEvents();
+    void eventsWithoutOfficialEventChangeNothing_data();
+    void eventsWithoutOfficialEventChangeNothing();
     void valueTheColumnCannotHoldFailsTheImport_data();
     void valueTheColumnCannotHoldFailsTheImport();
     void noValidLineAsksAsUsual_data();
@@ -733,6 +735,42 @@ void TestReferenceFiles::eventsHeaderOnlyEmptiesTheOfficialEvents()
     QCOMPARE(f.ui.messages.first().title, QString("Importation des épreuves"));
 }
 
+void TestReferenceFiles::eventsWithoutOfficialEventChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("lignes");
+    QTest::addColumn<QString>("message");
+    const QString vide = "Fichier d'importation vide !\r\nLe fichier ne donne aucune épreuve officielle (code appel "
+                         "de 3 chiffres) : aucune épreuve n'a été modifiée.";
+    QTest::newRow("events made in the program alone") << QStringList{epreuve({{1, "14M"}})} << vide;
+    QTest::newRow("and a blank line") << QStringList{epreuve({{1, "14M"}}), " \t "} << vide;
+    // An official event refused, one made in the program taken: nothing of
+    // what the file replaces is valid.
+    QTest::newRow("an official event refused")
+        << QStringList{epreuve({{6, "X"}}), epreuve({{1, "14M"}})}
+        << "Nombre d'enreg. lus            : 2\r\nNombre d'enreg. valides      : 1\r\n"
+           "Nombre d'enreg. invalides   : 1\r\n\r\nL'importation n'a pas été effectuée !";
+}
+
+// A file whose lines give no official event would delete every official
+// event and put none back: it changes nothing, told without a question.
+void TestReferenceFiles::eventsWithoutOfficialEventChangeNothing()
+{
+    QFETCH(QStringList, lignes);
+    QFETCH(QString, message);
+    Fixture f;
+    f.db().exec("INSERT INTO tEpreuve (codeappel, nomepreuve) VALUES ('100', 'Officielle'), ('12M', 'Maison')");
+    const QString avant = instantane(f.db(), {"tEpreuve"});
+    const QString chemin = f.fichier("epreuves.txt", QStringList{"entête"} + lignes);
+    f.ui.answer(Answer::Yes);
+    const ImportOutcome r = ImporterEpreuves(f.db(), f.ui, chemin, f.errImport());
+    QCOMPARE(r.result, ImportResult::NothingImported);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.messages.first().buttons, Buttons::Ok);
+    QVERIFY2(f.ui.lastMessage().endsWith(message), qPrintable(f.ui.lastMessage()));
+    QCOMPARE(r.refus, f.ui.lastMessage());
+    QCOMPARE(instantane(f.db(), {"tEpreuve"}), avant);
+}
+
 namespace
 {
 
@@ -812,7 +850,8 @@ void TestReferenceFiles::valueTheColumnCannotHoldFailsTheImport_data()
         << "records" << QStringList{"entête", record({{5, "ABCDEF"}})} << tropLongue;
     QTest::newRow("events, name of 101") << "events" << QStringList{"entête", epreuve({{2, QString(101, 'n')}})}
                                          << tropLongue;
-    QTest::newRow("events, code 145M") << "events" << QStringList{"entête", epreuve({{1, "145M"}})} << tropLongue;
+    QTest::newRow("events, code 145M") << "events" << QStringList{"entête", epreuve(), epreuve({{1, "145M"}})}
+                                       << tropLongue;
     QTest::newRow("authorisation of an unknown licence type")
         << "authorisations" << QStringList{"entête", "0\t2\tO\tN", "9\t1\tO\tN"} << 3201;
 }
