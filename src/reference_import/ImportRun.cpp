@@ -57,8 +57,10 @@ struct FileShape {
 
 TabFileOptions readingOf(const ReferenceFormat &format)
 {
-    return {
-        .headerLines = format.headerLines(), .fields = format.fields(), .hexadecimalLines = format.hexadecimalLines()};
+    return {.headerLines = format.headerLines(),
+            .fields = format.fields(),
+            .hexadecimalLines = format.hexadecimalLines(),
+            .positionalLines = format.positionalLines()};
 }
 
 FileShape shapeOf(const QString &path, const ReferenceFormat &format)

@@ -100,6 +100,9 @@ public:
 
     // Lines at the head of the file that are skipped unread.
     virtual int headerLines() const { return 0; }
+    // Lines up to this number (the header counted) that stand by their
+    // place: read even when blank (TabFileOptions::positionalLines).
+    virtual qint64 positionalLines() const { return 0; }
     // The fields of a line (0: any number). A line with more is refused
     // unless those past them are blank: its values would be shifted off
     // their columns, or dropped.

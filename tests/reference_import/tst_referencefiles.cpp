@@ -114,6 +114,8 @@ private Q_SLOTS:
     void levelsWithoutGridLine();
     void levelsRejectedPointsKeepThoseBefore_data();
     void levelsRejectedPointsKeepThoseBefore();
+    void levelsBlankPointsLine_data();
+    void levelsBlankPointsLine();
     void recordRules_data();
     void recordRules();
     void recordsAddAndReplace();
@@ -530,6 +532,42 @@ void TestReferenceFiles::levelsRejectedPointsKeepThoseBefore()
     QCOMPARE(ImporterNiveaux(f.db(), f.ui, decimaux, QString(), f.errImport()).result, ImportResult::AllImported);
     QCOMPARE(f.db().rows("SELECT niveau, point FROM tNiveauPoint ORDER BY niveau"),
              (QList<QVariantMap>{{{"niveau", "IA"}, {"point", 1.5}}, {{"niveau", "IB"}, {"point", 2.25}}}));
+}
+
+void TestReferenceFiles::levelsBlankPointsLine_data()
+{
+    QTest::addColumn<QString>("pointsLine");
+    QTest::addColumn<bool>("refused"); // at IA, its first point
+    // An empty row of the spreadsheet the file was saved from: its points
+    // are empty, not missing.
+    QTest::newRow("27 TABs") << QString(27, QChar('\t')) << true;
+    QTest::newRow("blanks up to IA") << QString("\t\t\t\t \t") << true;
+    // No field past the four ignored ones: a points line that gives no
+    // points, as one of 10 fields gives the points of IA to N4 only.
+    QTest::newRow("empty line") << QString() << false;
+    QTest::newRow("its four ignored fields") << QString("\t\t\t") << false;
+}
+
+// Line 2 is the points line whatever it holds: a blank one is read, not
+// passed over as blank lines are. Refused at its first empty point, the
+// levels keep their points when the user keeps the grid; a line without
+// points gives none.
+void TestReferenceFiles::levelsBlankPointsLine()
+{
+    QFETCH(QString, pointsLine);
+    QFETCH(bool, refused);
+    Fixture f;
+    for (const QString &code : codesNiveau())
+        f.db().exec("INSERT INTO tNiveauPoint (niveau, point) VALUES (?, 5)", {code});
+    const QString chemin = f.fichier("niveaux.txt", {"entête", pointsLine, niveau()});
+    f.ui.answer(Answer::Yes);
+    QCOMPARE(ImporterNiveaux(f.db(), f.ui, chemin, QString(), f.errImport()).result,
+             refused ? ImportResult::PartlyImported : ImportResult::AllImported);
+    QCOMPARE(f.ui.messages.size(), refused ? 1 : 0);
+    if (refused)
+        QVERIFY(Fixture::lire(f.errImport()).contains("ligne 2\r\n     Le niveau IA doit être numérique!"));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveauPoint WHERE point = 5"), refused ? 24 : 0);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010 WHERE codeappel = '296'"), 1);
 }
 
 void TestReferenceFiles::recordRules_data()
