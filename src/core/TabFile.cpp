@@ -94,7 +94,7 @@ int TabFileReader::percentRead() const
 bool TabFileReader::next()
 {
     while (m_reader->readLine(m_raw)) {
-        if (isBlankLine(m_raw))
+        if (isBlankLine(m_raw) && m_reader->lineNumber() > m_options.positionalLines)
             continue;
         m_line.number = m_reader->lineNumber();
         m_line.refusal.clear();

@@ -14,7 +14,8 @@
 //   a header skipped unread must not take the first record's place).
 // - Blank lines (nothing but spaces and TABs) are no lines, wherever they
 //   stand after the header: a spreadsheet's file often ends with one, and
-//   read as a record it was refused, or stopped the import.
+//   read as a record it was refused, or stopped the import. A line that
+//   stands by its place in the file (positionalLines) is read all the same.
 // - A line with a byte its encoding does not read is refused, told with its
 //   number: its text would be stored with a character nobody wrote.
 // - Fields: cut at each TAB. A line with fewer fields than the format is
@@ -57,6 +58,10 @@ struct TabFileOptions {
     // (the exchange text's rule) or none (the federation's files, whose
     // importers leave the columns past the line's end unexamined).
     bool trailingTabField = false;
+    // Lines up to this number (the header counted) stand by their place in
+    // the file (a levels file's points line): handed out even when blank,
+    // so that such a line is read for what it holds, never passed over.
+    qint64 positionalLines = 0;
 };
 
 // A line that holds nothing: spaces, TABs and other blanks alone.

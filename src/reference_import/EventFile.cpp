@@ -61,6 +61,18 @@ EpreuveFormat::EpreuveFormat()
 
 EpreuveFormat::~EpreuveFormat() = default;
 
+bool EpreuveFormat::givesRow(const TabLine &line) const
+{
+    return isDigits(line.cell(0), 3);
+}
+
+QString EpreuveFormat::noRowText() const
+{
+    return QStringLiteral(
+        "Fichier d'importation vide !\r\nLe fichier ne donne aucune épreuve officielle (code appel de "
+        "3 chiffres) : aucune épreuve n'a été modifiée.");
+}
+
 void EpreuveFormat::beginPass(Database &db)
 {
     m_cles.clear();

@@ -2,7 +2,8 @@
 
 // The official events file into tEpreuve: a header, then one event a line
 // in 17 fields. The official events are replaced; the events made in the
-// program (call code ending with "M") stay. A file of its header alone is
+// program (call code ending with "M") stay. A file of its header alone, or
+// whose lines give no official event (events made in the program alone), is
 // an empty file: taken as the whole list, it would delete every official
 // event and put none back.
 
@@ -32,6 +33,10 @@ public:
 
     int headerLines() const override { return 1; }
     qsizetype fields() const override { return kChampsEpreuve; }
+    // An official event's line (a call code of three digits): the rows the
+    // file replaces.
+    bool givesRow(const TabLine &line) const override;
+    QString noRowText() const override;
     void beginPass(Database &db) override;
     LineCheck importLine(const TabLine &line) override;
     // Throws Error for a value its column cannot hold (a text longer than

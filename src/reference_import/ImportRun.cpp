@@ -57,8 +57,10 @@ struct FileShape {
 
 TabFileOptions readingOf(const ReferenceFormat &format)
 {
-    return {
-        .headerLines = format.headerLines(), .fields = format.fields(), .hexadecimalLines = format.hexadecimalLines()};
+    return {.headerLines = format.headerLines(),
+            .fields = format.fields(),
+            .hexadecimalLines = format.hexadecimalLines(),
+            .positionalLines = format.positionalLines()};
 }
 
 FileShape shapeOf(const QString &path, const ReferenceFormat &format)
@@ -66,7 +68,7 @@ FileShape shapeOf(const QString &path, const ReferenceFormat &format)
     FileShape shape;
     TabFileReader reader(path, readingOf(format));
     while (!shape.givesData && reader.next())
-        shape.givesData = format.givesRow(reader.line().number);
+        shape.givesData = format.givesRow(reader.line());
     shape.lines = countLines(path);
     return shape;
 }
@@ -96,7 +98,7 @@ PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const
         const LineCheck check = line.readable() ? format.importLine(line) : LineCheck::reject(line.refusal);
         if (check.accepted()) {
             ++counts.valid;
-            if (format.givesRow(line.number))
+            if (format.givesRow(line))
                 ++counts.rows;
         } else {
             ++counts.invalid;

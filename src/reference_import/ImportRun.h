@@ -100,6 +100,9 @@ public:
 
     // Lines at the head of the file that are skipped unread.
     virtual int headerLines() const { return 0; }
+    // Lines up to this number (the header counted) that stand by their
+    // place: read even when blank (TabFileOptions::positionalLines).
+    virtual qint64 positionalLines() const { return 0; }
     // The fields of a line (0: any number). A line with more is refused
     // unless those past them are blank: its values would be shifted off
     // their columns, or dropped.
@@ -109,12 +112,12 @@ public:
     virtual bool missingHeaderFails() const { return false; }
     // Whether a line without TAB is in the hexadecimal line form.
     virtual bool hexadecimalLines() const { return false; }
-    // Whether the line of this number, accepted, is a row of what the file
-    // replaces: a file none of whose lines is one keeps everything, since
-    // the import would delete what it holds and put nothing in its place.
-    virtual bool givesRow(qint64 lineNumber) const
+    // Whether the line, accepted, is a row of what the file replaces: a file
+    // none of whose lines is one keeps everything, since the import would
+    // delete what it holds and put nothing in its place.
+    virtual bool givesRow(const TabLine &line) const
     {
-        (void)lineNumber;
+        (void)line;
         return true;
     }
     // The box of a file that has lines after its header but none that can

@@ -35,9 +35,9 @@ const QStringList &codesNiveau()
 NiveauFormat::NiveauFormat() = default;
 NiveauFormat::~NiveauFormat() = default;
 
-bool NiveauFormat::givesRow(qint64 lineNumber) const
+bool NiveauFormat::givesRow(const TabLine &line) const
 {
-    return lineNumber != kLignePoints;
+    return line.number != kLignePoints;
 }
 
 QString NiveauFormat::noRowText() const

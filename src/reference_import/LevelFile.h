@@ -42,9 +42,13 @@ public:
     int headerLines() const override { return 1; }
     qsizetype fields() const override { return kChampsNiveau; }
     bool missingHeaderFails() const override { return true; }
+    // Line 2 is the points line whatever it holds: a blank one is read, not
+    // passed over (a spreadsheet's empty points row is refused at its first
+    // empty point, not taken as a file without points).
+    qint64 positionalLines() const override { return 2; }
     // The points line is no row of the grid: a file that gives points and
     // no grid line would empty the official grid for nothing.
-    bool givesRow(qint64 lineNumber) const override;
+    bool givesRow(const TabLine &line) const override;
     QString noRowText() const override;
     void beginPass(Database &db) override;
     LineCheck importLine(const TabLine &line) override;

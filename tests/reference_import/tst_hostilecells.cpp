@@ -489,6 +489,10 @@ void TestHostileCells::fileThatGivesNothing()
         QCOMPARE(f.ui.messageTexts(),
                  QStringList{"Fichier d'importation vide !\r\nLe fichier ne donne aucune ligne de la grille des "
                              "niveaux après sa ligne de points : ni la grille ni les points n'ont été modifiés."});
+    } else if (sorte == "events" && !donnees.isEmpty()) {
+        QCOMPARE(f.ui.messageTexts(),
+                 QStringList{"Fichier d'importation vide !\r\nLe fichier ne donne aucune épreuve officielle (code "
+                             "appel de 3 chiffres) : aucune épreuve n'a été modifiée."});
     } else {
         QCOMPARE(f.ui.messageTexts(), QStringList{"Fichier d'importation vide !"});
     }

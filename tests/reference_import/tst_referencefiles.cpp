@@ -114,6 +114,8 @@ private Q_SLOTS:
     void levelsWithoutGridLine();
     void levelsRejectedPointsKeepThoseBefore_data();
     void levelsRejectedPointsKeepThoseBefore();
+    void levelsBlankPointsLine_data();
+    void levelsBlankPointsLine();
     void recordRules_data();
     void recordRules();
     void recordsAddAndReplace();
@@ -121,6 +123,8 @@ private Q_SLOTS:
     void eventRules();
     void eventsKeepTheProgramsOwn();
     void eventsHeaderOnlyEmptiesTheOfficialEvents();
+    void eventsWithoutOfficialEventChangeNothing_data();
+    void eventsWithoutOfficialEventChangeNothing();
     void valueTheColumnCannotHoldFailsTheImport_data();
     void valueTheColumnCannotHoldFailsTheImport();
     void noValidLineAsksAsUsual_data();
@@ -530,6 +534,42 @@ void TestReferenceFiles::levelsRejectedPointsKeepThoseBefore()
              (QList<QVariantMap>{{{"niveau", "IA"}, {"point", 1.5}}, {{"niveau", "IB"}, {"point", 2.25}}}));
 }
 
+void TestReferenceFiles::levelsBlankPointsLine_data()
+{
+    QTest::addColumn<QString>("pointsLine");
+    QTest::addColumn<bool>("refused"); // at IA, its first point
+    // An empty row of the spreadsheet the file was saved from: its points
+    // are empty, not missing.
+    QTest::newRow("27 TABs") << QString(27, QChar('\t')) << true;
+    QTest::newRow("blanks up to IA") << QString("\t\t\t\t \t") << true;
+    // No field past the four ignored ones: a points line that gives no
+    // points, as one of 10 fields gives the points of IA to N4 only.
+    QTest::newRow("empty line") << QString() << false;
+    QTest::newRow("its four ignored fields") << QString("\t\t\t") << false;
+}
+
+// Line 2 is the points line whatever it holds: a blank one is read, not
+// passed over as blank lines are. Refused at its first empty point, the
+// levels keep their points when the user keeps the grid; a line without
+// points gives none.
+void TestReferenceFiles::levelsBlankPointsLine()
+{
+    QFETCH(QString, pointsLine);
+    QFETCH(bool, refused);
+    Fixture f;
+    for (const QString &code : codesNiveau())
+        f.db().exec("INSERT INTO tNiveauPoint (niveau, point) VALUES (?, 5)", {code});
+    const QString chemin = f.fichier("niveaux.txt", {"entête", pointsLine, niveau()});
+    f.ui.answer(Answer::Yes);
+    QCOMPARE(ImporterNiveaux(f.db(), f.ui, chemin, QString(), f.errImport()).result,
+             refused ? ImportResult::PartlyImported : ImportResult::AllImported);
+    QCOMPARE(f.ui.messages.size(), refused ? 1 : 0);
+    if (refused)
+        QVERIFY(Fixture::lire(f.errImport()).contains("ligne 2\r\n     Le niveau IA doit être numérique!"));
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveauPoint WHERE point = 5"), refused ? 24 : 0);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010 WHERE codeappel = '296'"), 1);
+}
+
 void TestReferenceFiles::recordRules_data()
 {
     QTest::addColumn<QString>("line");
@@ -733,6 +773,42 @@ void TestReferenceFiles::eventsHeaderOnlyEmptiesTheOfficialEvents()
     QCOMPARE(f.ui.messages.first().title, QString("Importation des épreuves"));
 }
 
+void TestReferenceFiles::eventsWithoutOfficialEventChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("lignes");
+    QTest::addColumn<QString>("message");
+    const QString vide = "Fichier d'importation vide !\r\nLe fichier ne donne aucune épreuve officielle (code appel "
+                         "de 3 chiffres) : aucune épreuve n'a été modifiée.";
+    QTest::newRow("events made in the program alone") << QStringList{epreuve({{1, "14M"}})} << vide;
+    QTest::newRow("and a blank line") << QStringList{epreuve({{1, "14M"}}), " \t "} << vide;
+    // An official event refused, one made in the program taken: nothing of
+    // what the file replaces is valid.
+    QTest::newRow("an official event refused")
+        << QStringList{epreuve({{6, "X"}}), epreuve({{1, "14M"}})}
+        << "Nombre d'enreg. lus            : 2\r\nNombre d'enreg. valides      : 1\r\n"
+           "Nombre d'enreg. invalides   : 1\r\n\r\nL'importation n'a pas été effectuée !";
+}
+
+// A file whose lines give no official event would delete every official
+// event and put none back: it changes nothing, told without a question.
+void TestReferenceFiles::eventsWithoutOfficialEventChangeNothing()
+{
+    QFETCH(QStringList, lignes);
+    QFETCH(QString, message);
+    Fixture f;
+    f.db().exec("INSERT INTO tEpreuve (codeappel, nomepreuve) VALUES ('100', 'Officielle'), ('12M', 'Maison')");
+    const QString avant = instantane(f.db(), {"tEpreuve"});
+    const QString chemin = f.fichier("epreuves.txt", QStringList{"entête"} + lignes);
+    f.ui.answer(Answer::Yes);
+    const ImportOutcome r = ImporterEpreuves(f.db(), f.ui, chemin, f.errImport());
+    QCOMPARE(r.result, ImportResult::NothingImported);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.messages.first().buttons, Buttons::Ok);
+    QVERIFY2(f.ui.lastMessage().endsWith(message), qPrintable(f.ui.lastMessage()));
+    QCOMPARE(r.refus, f.ui.lastMessage());
+    QCOMPARE(instantane(f.db(), {"tEpreuve"}), avant);
+}
+
 namespace
 {
 
@@ -812,7 +888,8 @@ void TestReferenceFiles::valueTheColumnCannotHoldFailsTheImport_data()
         << "records" << QStringList{"entête", record({{5, "ABCDEF"}})} << tropLongue;
     QTest::newRow("events, name of 101") << "events" << QStringList{"entête", epreuve({{2, QString(101, 'n')}})}
                                          << tropLongue;
-    QTest::newRow("events, code 145M") << "events" << QStringList{"entête", epreuve({{1, "145M"}})} << tropLongue;
+    QTest::newRow("events, code 145M") << "events" << QStringList{"entête", epreuve(), epreuve({{1, "145M"}})}
+                                       << tropLongue;
     QTest::newRow("authorisation of an unknown licence type")
         << "authorisations" << QStringList{"entête", "0\t2\tO\tN", "9\t1\tO\tN"} << 3201;
 }
