@@ -15,11 +15,17 @@
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace qp;
@@ -99,6 +105,53 @@ void choisir(GridView *vue, int colonne, const QString &ligne)
     QCOMPARE(liste->itemText(liste->currentRow()), ligne);
     QTest::keyClick(liste, Qt::Key_Return);
     QVERIFY(!liste->isVisible());
+}
+
+// The cell's list opened with the mouse, as a user new to the program does:
+// a click on the cell, a double click opens it, a click on its button.
+grid::ui::TypingHelpList *ouvrirALaSouris(GridView *vue, int colonne)
+{
+    const QRect cellule = vue->visualRect(vue->model()->index(vue->currentRow(), colonne));
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, cellule.center());
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, cellule.center());
+    QLineEdit *editeur = vue->cellEditor();
+    if (!editeur)
+        return nullptr;
+    auto *action = editeur->findChild<QAction *>(QStringLiteral("boutonListe"));
+    QToolButton *bouton = nullptr;
+    for (QToolButton *b : editeur->findChildren<QToolButton *>())
+        if (b->defaultAction() == action)
+            bouton = b;
+    if (!bouton || !bouton->isVisible())
+        return nullptr;
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    auto *liste = vue->window()->findChild<grid::ui::TypingHelpList *>(QStringLiteral("lstAideSaisie"));
+    return liste && liste->isVisible() ? liste : nullptr;
+}
+
+// The same, then a click on the line.
+void choisirALaSouris(GridView *vue, int colonne, const QString &ligne)
+{
+    grid::ui::TypingHelpList *liste = ouvrirALaSouris(vue, colonne);
+    QVERIFY(liste);
+    const QList<int> lignes = liste->rowsMatching(ligne);
+    QCOMPARE(lignes.size(), 1);
+    const QModelIndex index = liste->model()->index(lignes.first(), 0);
+    liste->scrollTo(index);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(index).center());
+    QVERIFY(!liste->isVisible());
+}
+
+// A press, double click or release of the left button, `ms` after the
+// last mouse event of the test.
+void evenementSouris(QWidget *w, QEvent::Type type, QPoint at, int ms)
+{
+    const Qt::MouseButtons boutons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, boutons, {}, QPointingDevice::primaryPointingDevice());
+    QTest::lastMouseTimestamp += ms;
+    e.setTimestamp(QTest::lastMouseTimestamp);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(w, &e);
 }
 
 void cliquer(QWidget *fenetre, int index)
@@ -210,6 +263,8 @@ private slots:
     void formatFromTheLists_data();
     void formatFromTheLists();
     void layoutTypedByHand();
+    void lineDoubleClickedIsTakenOnce_data();
+    void lineDoubleClickedIsTakenOnce();
     void layoutsShowWhole_data();
     void layoutsShowWhole();
     void formatHandedBack();
@@ -242,12 +297,18 @@ void TestEditeursImpression::formatFromTheLists_data()
     QTest::addColumn<QString>("taille");
     QTest::addColumn<QVariant>("code");
     QTest::addColumn<QString>("libelle");
-    QTest::newRow("layout then size") << "3 col x 8 lignes - mg haut 8.5mm"
-                                      << "10" << QVariant(4) << "3 col x 8 lignes - mg haut 8.5mm - font 10";
-    QTest::newRow("size alone") << ""
-                                << "12" << QVariant() << " - font 12";
-    QTest::newRow("layout alone") << "2 col x 7 lignes - mg haut 2mm"
-                                  << "" << QVariant(9) << "2 col x 7 lignes - mg haut 2mm - font ";
+    QTest::addColumn<bool>("souris");
+    for (const bool souris : {false, true}) {
+        const QString par = souris ? QStringLiteral(", mouse") : QStringLiteral(", keys");
+        QTest::newRow(qPrintable("layout then size" + par))
+            << "3 col x 8 lignes - mg haut 8.5mm"
+            << "10" << QVariant(4) << "3 col x 8 lignes - mg haut 8.5mm - font 10" << souris;
+        QTest::newRow(qPrintable("size alone" + par)) << ""
+                                                      << "12" << QVariant() << " - font 12" << souris;
+        QTest::newRow(qPrintable("layout alone" + par))
+            << "2 col x 7 lignes - mg haut 2mm"
+            << "" << QVariant(9) << "2 col x 7 lignes - mg haut 2mm - font " << souris;
+    }
 }
 
 void TestEditeursImpression::formatFromTheLists()
@@ -256,6 +317,7 @@ void TestEditeursImpression::formatFromTheLists()
     QFETCH(QString, taille);
     QFETCH(QVariant, code);
     QFETCH(QString, libelle);
+    QFETCH(bool, souris);
     Formats f;
     f.ouvrir();
     QCOMPARE(f.modele.rowCount(), 7);
@@ -265,10 +327,14 @@ void TestEditeursImpression::formatFromTheLists()
     QCOMPARE(f.vue->currentRow(), 7);
     const QVariant cle = f.modele.key(7);
     QVERIFY(f.stocke("nomformat", cle).isNull());
+    // A line clicked is chosen, as in a drop-down list (the click once only
+    // moved the highlight, the list staying open).
+    const auto prendre = souris ? choisirALaSouris : choisir;
     if (!disposition.isEmpty())
-        choisir(f.vue, col(ColFormat::nomformat), disposition);
+        prendre(f.vue, col(ColFormat::nomformat), disposition);
     if (!taille.isEmpty())
-        choisir(f.vue, col(ColFormat::taillepolice), taille);
+        prendre(f.vue, col(ColFormat::taillepolice), taille);
+    QCOMPARE(f.vue->currentRow(), 7);
     QCOMPARE(f.vue->model()->index(7, col(ColFormat::libformat)).data().toString(), libelle);
     cliquer(&f.fenetre, 2);
     QVERIFY(!f.fenetre.isVisible());
@@ -300,6 +366,55 @@ void TestEditeursImpression::layoutTypedByHand()
     cliquer(&f.fenetre, 2);
     QCOMPARE(f.stocke("libformat", cle).toString(), QStringLiteral("Mon format - font 14"));
     QCOMPARE(f.fenetre.choisi(), cle.toInt());
+}
+
+void TestEditeursImpression::lineDoubleClickedIsTakenOnce_data()
+{
+    QTest::addColumn<bool>("aussitot");
+    QTest::newRow("second click at once") << true;
+    QTest::newRow("second click later") << false;
+}
+
+// A double click on a line of the list, out of habit: its first click takes
+// the line and closes the list; its second click, which would land on the
+// row the list covered (moving the cursor there and opening that cell), is
+// dropped. A click that comes later than a double click reaches the grid.
+void TestEditeursImpression::lineDoubleClickedIsTakenOnce()
+{
+    QFETCH(bool, aussitot);
+    Formats f;
+    f.ouvrir();
+    QCOMPARE(f.vue->currentRow(), 0);
+    const QVariant cle = f.modele.key(0);
+    grid::ui::TypingHelpList *liste = ouvrirALaSouris(f.vue, col(ColFormat::nomformat));
+    QVERIFY(liste);
+    const QString ligne = QStringLiteral("2 col x 7 lignes - mg haut 2mm");
+    const QList<int> lignes = liste->rowsMatching(ligne);
+    QCOMPARE(lignes.size(), 1);
+    const QPoint at = liste->visualRect(liste->model()->index(lignes.first(), 0)).center();
+    const QPoint global = liste->viewport()->mapToGlobal(at);
+    evenementSouris(liste->viewport(), QEvent::MouseButtonPress, at, 1);
+    evenementSouris(liste->viewport(), QEvent::MouseButtonRelease, at, 10);
+    QVERIFY(!liste->isVisible());
+    QCOMPARE(f.modele.value(0, ColFormat::nomformat).toString(), ligne);
+    // Under the line, another row of the grid.
+    QWidget *dessous = f.fenetre.childAt(f.fenetre.mapFromGlobal(global));
+    QCOMPARE(dessous, f.vue->viewport());
+    const QPoint ici = dessous->mapFromGlobal(global);
+    const int autre = f.vue->indexAt(ici).row();
+    QVERIFY(autre > 0);
+    const int delai = aussitot ? 100 : QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+    evenementSouris(dessous, QEvent::MouseButtonPress, ici, delai);
+    if (aussitot)
+        evenementSouris(dessous, QEvent::MouseButtonDblClick, ici, 0);
+    evenementSouris(dessous, QEvent::MouseButtonRelease, ici, 10);
+    QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QCOMPARE(f.vue->currentRow(), aussitot ? 0 : autre);
+    QVERIFY(!f.vue->isEditing());
+    QVERIFY(f.vue->leaveRow());
+    QCOMPARE(f.stocke("nomformat", cle).toString(), ligne);
+    QCOMPARE(f.stocke("tailleetiq", cle).toInt(), 9);
+    QVERIFY(f.ui.messages.isEmpty());
 }
 
 void TestEditeursImpression::layoutsShowWhole_data()

@@ -1190,7 +1190,7 @@ void TestTypedCells::typingHelpListInEveryGrid_data()
 // The typing-help list of every cell that has one, in every grid of the
 // program, opened by the cell's button over the first row, the cell's own
 // text typed again (what the name lists start from): it shows lines, and
-// Down goes into it. A line picked goes into the cell (a nationality as its
+// Down goes into it. A line clicked goes into the cell (a nationality as its
 // code, a name or a team fills the row), is never refused, and the row is
 // written without a word. Escape in the list drops what was typed in the
 // row, the list hidden and the grid given the focus: nothing is stored.
@@ -1243,10 +1243,10 @@ void TestTypedCells::typingHelpListInEveryGrid()
             liste = l;
     QVERIFY(liste);
     QVERIFY2(liste->count() > 0, qPrintable("an empty list for « " + montre.left(3) + " »"));
-    QTest::keyClick(v->cellEditor() ? static_cast<QWidget *>(v->cellEditor()) : v, Qt::Key_Down);
-    QVERIFY(liste->hasFocus());
-    QCOMPARE(liste->currentRow(), 0);
     if (!choisir) {
+        QTest::keyClick(v->cellEditor() ? static_cast<QWidget *>(v->cellEditor()) : v, Qt::Key_Down);
+        QVERIFY(liste->hasFocus());
+        QCOMPARE(liste->currentRow(), 0);
         QTest::keyClick(liste, Qt::Key_Escape);
         QVERIFY(!liste->isVisible());
         QVERIFY(!v->isEditing());
@@ -1256,8 +1256,10 @@ void TestTypedCells::typingHelpListInEveryGrid()
         QVERIFY2(b.ui.messages.isEmpty(), qPrintable(b.ui.messageTexts().join(" | ")));
         return;
     }
+    // A click on the line, the cell still being typed into, picks it (as in
+    // a drop-down list; Enter in the list is the same pick).
     const QString ligne = liste->itemText(0);
-    QTest::keyClick(liste, Qt::Key_Return);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(liste->model()->index(0, 0)).center());
     QCoreApplication::processEvents();
     QVERIFY(!liste->isVisible());
     // A name picked fills the row from the athlete, licensee or team it

@@ -253,6 +253,7 @@ private Q_SLOTS:
     void racePageCaptions();
     void racePageLabelsAtEightHundred();
     void racePageStaysStillUnderTheMouse();
+    void teamFilterAppliedStaysUnderTheMouse();
     void treeShowsItsCountsWhole_data();
     void treeShowsItsCountsWhole();
     void everyPageFitsTheWindow_data();
@@ -1537,6 +1538,54 @@ void TestWorkspaceWindow::racePageStaysStillUnderTheMouse()
     r.click(competition);
     QApplication::processEvents();
     QCOMPARE(barreCompetition->value(), 0);
+}
+
+// At 800x600 "Appliquer filtre" on the team results page leaves the buttons
+// where they were clicked: the criteria do not scroll to their bottom, so a
+// second click where "Calcul place" stood still reaches it (not a category).
+void TestWorkspaceWindow::teamFilterAppliedStaysUnderTheMouse()
+{
+    Run r;
+    nouvelleCourseALaTaille(r, QSize(800, 600));
+    r.click(r.ws().course()->resultatEq().key);
+    QWidget *page = r.compet()->currentPage();
+    QVERIFY(page);
+    // A click gives the focus, as on a desktop.
+    r.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&r.window()));
+    auto *calcul = page->findChild<QPushButton *>("cmdActionResEq(0)");
+    auto *appliquer = page->findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(0)");
+    auto *ajouter = page->findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(1)");
+    auto *filtre = page->findChild<QTreeWidget *>("lvwCategorieAut(14)");
+    QVERIFY(calcul && appliquer && ajouter && filtre && filtre->topLevelItemCount() > 1);
+    QApplication::processEvents();
+    const QPoint ajouterVu = ajouter->mapTo(page, QPoint(0, 0));
+    QScrollArea *defilement = nullptr;
+    for (QWidget *w = calcul->parentWidget(); w && !defilement; w = w->parentWidget())
+        defilement = qobject_cast<QScrollArea *>(w);
+    QVERIFY(defilement);
+    QScrollBar *barre = defilement->verticalScrollBar();
+    QVERIFY2(barre->maximum() > 0, "the team criteria fit at 800x600: nothing to scroll");
+
+    for (int fois = 0; fois < 2; ++fois) {
+        cliquerCase(*filtre, filtre->model()->index(0, 0));
+        QApplication::processEvents();
+        QVERIFY(appliquer->isVisible());
+        QCOMPARE(ajouter->mapTo(page, QPoint(0, 0)), ajouterVu);
+        const int valeur = barre->value();
+        const QPoint calculVu = calcul->mapTo(page, calcul->rect().center());
+        QVERIFY2(page->rect().contains(calculVu) && calcul->visibleRegion().contains(calcul->rect().center()),
+                 "\"Calcul place\" out of view before the filter is applied");
+        QTest::mouseClick(appliquer, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!appliquer->isVisible());
+        QCOMPARE(barre->value(), valeur);
+        QCOMPARE(calcul->mapTo(page, calcul->rect().center()), calculVu);
+        QVERIFY(calcul->visibleRegion().contains(calcul->rect().center()));
+        // The next click there is "Calcul place"'s.
+        QCOMPARE(page->childAt(calculVu), calcul);
+        QCOMPARE(ajouter->mapTo(page, QPoint(0, 0)), ajouterVu);
+    }
 }
 
 void TestWorkspaceWindow::treeShowsItsCountsWhole_data()

@@ -8,10 +8,13 @@
 
 #include <QAbstractListModel>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleHints>
 
 #include <optional>
 
@@ -47,8 +50,77 @@ private:
     reference::PickList m_items;
 };
 
+// Swallows the second press of a double click (and its release) on the
+// window of the list whose line the first click picked, as long as it comes
+// within the desktop's double-click time and distance of that click.
+class RestOfDoubleClick : public QObject
+{
+public:
+    void arm(const QWidget &window, const QMouseEvent &release)
+    {
+        m_window = &window;
+        m_time = release.timestamp();
+        m_at = release.globalPosition().toPoint();
+        m_pressed = false;
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    void disarm()
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+        m_window = nullptr;
+    }
+    ~RestOfDoubleClick() override { disarm(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            break;
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            disarm();
+            return false;
+        default:
+            return false;
+        }
+        // The widgets get it after their window, which alone tells nothing.
+        const auto *widget = qobject_cast<const QWidget *>(watched);
+        if (!widget)
+            return false;
+        if (!m_window || widget->window() != m_window) {
+            disarm();
+            return false;
+        }
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const bool swallowed = m_pressed;
+            disarm();
+            return swallowed;
+        }
+        const QStyleHints *hints = QGuiApplication::styleHints();
+        if (mouse->timestamp() - m_time > quint64(hints->mouseDoubleClickInterval()) ||
+            (mouse->globalPosition().toPoint() - m_at).manhattanLength() > hints->mouseDoubleClickDistance()) {
+            disarm();
+            return false;
+        }
+        m_pressed = true;
+        return true;
+    }
+
+private:
+    QPointer<const QWidget> m_window;
+    quint64 m_time = 0;
+    QPoint m_at;
+    bool m_pressed = false;
+};
+
 TypingHelpList::TypingHelpList(TypingHelp &help, Source source, QWidget *parent)
-    : QListView(parent), m_help(help), m_source(std::move(source)), m_lines(new TypingHelpLines(this))
+    : QListView(parent), m_help(help), m_source(std::move(source)), m_lines(new TypingHelpLines(this)),
+      m_restOfDoubleClick(std::make_unique<RestOfDoubleClick>())
 {
     setObjectName(QStringLiteral("lstAideSaisie"));
     setModel(m_lines);
@@ -59,10 +131,26 @@ TypingHelpList::TypingHelpList(TypingHelp &help, Source source, QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     hide();
     connect(&m_help, &TypingHelp::openRequested, this, &TypingHelpList::open);
-    connect(this, &QListView::doubleClicked, this, [this] { pick(); });
+    // A click on a line picks it, as in a drop-down list: a click that only
+    // moved the highlight, the list staying open, lost the choice once the
+    // user went on elsewhere (a label format stored with its size alone).
+    // The second click of a double click is swallowed once the list is gone.
 }
 
 TypingHelpList::~TypingHelpList() = default;
+
+void TypingHelpList::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListView::mouseReleaseEvent(event);
+    // The left button released over the line its press made current.
+    const QModelIndex line = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !line.isValid() || line != currentIndex() || !isVisible())
+        return;
+    const QPointer<QWidget> window = this->window();
+    pick();
+    if (window && !isVisible())
+        m_restOfDoubleClick->arm(*window, *event);
+}
 
 void TypingHelpList::addGrid(GridView *view)
 {

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 namespace qp::grid
 {
@@ -19,11 +20,12 @@ namespace qp::grid::ui
 {
 
 class GridView;
+class RestOfDoubleClick;
 class TypingHelpLines;
 
 // The typing-help list of a window's grids: one list box, shown just under
 // the current cell of the grid it serves, filled by the page's source for
-// the kind the grid asked for. Enter or a double click picks the line; Left,
+// the kind the grid asked for. Enter or a click picks the line; Left,
 // Right and Escape close the list, drop the pending changes of the grid's
 // row (what the user typed in it) and give the focus back to the grid; Up on
 // the first line goes back into the cell with what was typed, the caret
@@ -78,6 +80,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void open(Grille grid, HelpKind kind);
@@ -89,6 +92,9 @@ private:
     PickText m_pickText;
     QMap<Grille, QPointer<GridView>> m_grids;
     TypingHelpLines *m_lines = nullptr;
+    // The second click of a double click whose first click picked a line:
+    // the list is gone, it would land on what the list covered.
+    std::unique_ptr<RestOfDoubleClick> m_restOfDoubleClick;
     // A fill under way: the window's events go through while it reads, and
     // nothing else may change the list meanwhile.
     bool m_filling = false;

@@ -113,6 +113,11 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     QPushButton *appliquer =
         bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(0)"), QStringLiteral("Appliquer filtre"));
     m_appliquer = appliquer;
+    // Its place is kept while hidden: "Ajouter filtre" and the rows under it
+    // do not move as it comes and goes under the mouse.
+    QSizePolicy garde = appliquer->sizePolicy();
+    garde.setRetainSizeWhenHidden(true);
+    appliquer->setSizePolicy(garde);
     appliquer->hide();
     QPushButton *ajouter =
         bouton(QStringLiteral("cmdActionCritereFiltreClassementEq(1)"), QStringLiteral("Ajouter filtre"));
@@ -186,6 +191,11 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
             return;
         m_commandes->Filtrer(criteresLus());
         rafraichir();
+        // The focus it leaves goes to the ranking just filtered: handed to
+        // the next button, the criteria would scroll to it, moving "Calcul
+        // place" from under the mouse.
+        if (m_appliquer->hasFocus())
+            m_grille->setFocus(Qt::OtherFocusReason);
         m_appliquer->hide();
     });
     connect(m_filtre.sexe, &QComboBox::currentTextChanged, this, &PageResultatsEquipe::critereModifie);
