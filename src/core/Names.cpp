@@ -12,17 +12,37 @@ QString folded(QStringView column)
     return QString::fromLatin1(collation::kFoldFunction) + u'(' + column.toString() + u')';
 }
 
+QString foldedFullName(QStringView nameColumn, QStringView firstNameColumn)
+{
+    // Each part is folded without its blanks around, so the only blank
+    // TRIM can find at either end is the joining one.
+    return QStringLiteral("TRIM(COALESCE(%1, '') || ' ' || COALESCE(%2, ''))")
+        .arg(folded(nameColumn), folded(firstNameColumn));
+}
+
 SqlStatement sameAs(QStringView foldedColumn, const QString &value)
 {
-    return {foldedColumn.toString() + QStringLiteral(" = ?"), {fold(QStringView(value).trimmed())}};
+    return {foldedColumn.toString() + QStringLiteral(" = ?"), {fold(value)}};
 }
 
 SqlStatement startsWith(QStringView foldedColumn, const QString &typed)
 {
     // Every text that begins with the key lies between the key and the key
     // followed by the last code point; the comparison is by bytes, so a
-    // typed % or _ is a plain character.
-    const QString key = fold(typed);
+    // typed % or _ is a plain character. The blanks before the typed text
+    // are no part of the name; one typed after a word ends that word ("le "
+    // finds "Le Bris", not "Leroy").
+    const QStringView t = typed;
+    qsizetype fin = t.size();
+    while (fin > 0 && t[fin - 1].isSpace())
+        --fin;
+    QString key = fold(t);
+    if (fin > 0 && fin < t.size()) {
+        const QByteArray blanks = t.mid(fin).toUtf8();
+        std::string out;
+        collation::foldEvery(std::string_view(blanks.constData(), static_cast<size_t>(blanks.size())), out);
+        key += QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
+    }
     const QString after = key + QString::fromUcs4(U"\U0010FFFF", 1);
     return {QStringLiteral("(%1 >= ? AND %1 < ?)").arg(foldedColumn), {key, after}};
 }
@@ -60,7 +80,7 @@ bool same(QStringView a, QStringView b)
 {
     // Compared in UTF-8, as folded: the same texts as in UTF-16, without
     // making them.
-    return foldUtf8(a.trimmed()) == foldUtf8(b.trimmed());
+    return foldUtf8(a) == foldUtf8(b);
 }
 
 QVariant typedOver(const QVariant &typed, const QVariant &stored)

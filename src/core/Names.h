@@ -32,19 +32,27 @@ namespace qp::names
 inline constexpr QLatin1StringView kCollate{" COLLATE FRANCAIS"};
 
 // The primary form of a column or expression in SQL ("qp_pli(Nom)"): the
-// name without accents and case, for sameAs() and startsWith().
+// name without accents, case and the blanks around it, for sameAs() and
+// startsWith().
 QString folded(QStringView column);
 
+// The primary form of a person's name and first name joined by one blank
+// ("qp_pli(Nom) || ' ' || qp_pli(Prenom)"), each without its blanks around,
+// and the whole without the joining blank when either is missing: for
+// sameAs().
+QString foldedFullName(QStringView nameColumn, QStringView firstNameColumn);
+
 // "<folded> is the same name as `value`" with its bound value; `folded` is
-// folded(column) or a stored key column. The value's surrounding blanks are
-// left out (the stored names have none).
+// folded(column), foldedFullName() or a stored key column. The blanks
+// around the value are left out, as folded() leaves out the column's.
 SqlStatement sameAs(QStringView folded, const QString &value);
 // "<folded> begins with the typed text", accents and case aside; wildcard
-// characters in `typed` are plain characters.
+// characters in `typed` are plain characters, the blanks before it no part
+// of it.
 SqlStatement startsWith(QStringView folded, const QString &typed);
 
-// The same order and comparisons in C++ (lists built in memory); same()
-// leaves the blanks around either name out, as sameAs().
+// The same order and comparisons in C++ (lists built in memory); fold()
+// leaves the blanks around the name out, as folded(), and so does same().
 QString fold(QStringView name);
 int compare(QStringView a, QStringView b);
 bool same(QStringView a, QStringView b);

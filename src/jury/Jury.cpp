@@ -314,8 +314,10 @@ Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional
     // An official already stored, given the frame as it showed him, gets only
     // the fields the frame changed since: written whole, a save would store
     // what the frame can only approach (a day outside the competition's days,
-    // a league or a club the lists lack, an edit order of the file, names in
-    // another case) although the user changed none of it.
+    // a league or a club the lists lack, names in another case) although the
+    // user changed none of it. The function and the sub-domain are looked up
+    // on every save all the same: their label and edit order are the list's
+    // as it stands (an order the list changed since is brought in step).
     const bool tout = !noJury || !avant;
     const auto change = [&](auto SaisieJury::*champ) { return tout || saisie.*champ != avant->*champ; };
 
@@ -342,13 +344,13 @@ Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional
         poser("prenom", texteStocke(names::cased(saisie.prenom).left(15)));
     if (change(&SaisieJury::noClub))
         poser("noclub", nulSiVide(saisie.noClub));
-    if (change(&SaisieJury::fonction)) {
+    {
         const Qualif fonction = GetJuryQualif(db, TypeDonnee::Fonction, saisie.fonction);
         e.fonctionAjoutee = fonction.ajoute;
         poser("fonction", texteStocke(fonction.libelle));
         poser("ordreeditfonction", nulSiAbsent(fonction.ordreEdit));
     }
-    if (change(&SaisieJury::sousDomaine)) {
+    {
         const Qualif sousDomaine = GetJuryQualif(db, TypeDonnee::SousDomaine, saisie.sousDomaine);
         e.sousDomaineAjoute = sousDomaine.ajoute;
         poser("sousdomaine", texteStocke(sousDomaine.libelle));

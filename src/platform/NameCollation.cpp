@@ -400,6 +400,11 @@ int compare(std::string_view a, std::string_view b)
 
 void fold(std::string_view text, std::string &out)
 {
+    foldEvery(withoutBlanksAround(text), out);
+}
+
+void foldEvery(std::string_view text, std::string &out)
+{
     const auto *p = reinterpret_cast<Bytes>(text.data());
     PrimaryCursor cursor(p, p + text.size());
     for (qint64 c = cursor.next(); c >= 0; c = cursor.next())

@@ -26,11 +26,14 @@ inline constexpr char kFoldFunction[] = "qp_pli";
 
 // Negative, zero or positive as a sorts before, with or after b.
 int compare(std::string_view a, std::string_view b);
-// Appends the primary form of `text` to `out`. Two names are the same name,
-// accents and case aside, when their primary forms are equal; and the byte
-// order of primary forms, of the names without their blanks around, is the
-// first level of compare().
+// Appends the primary form of `text` to `out`, without the blanks around
+// it. Two names are the same name, accents, case and those blanks aside,
+// when their primary forms are equal; and the byte order of primary forms
+// is the first level of compare().
 void fold(std::string_view text, std::string &out);
+// The same, every character kept: the blanks around the text too (a typed
+// beginning of a name keeps the blank that ends a word).
+void foldEvery(std::string_view text, std::string &out);
 
 // Registers the collation and the function on an open connection. Returns
 // false when SQLite refuses.

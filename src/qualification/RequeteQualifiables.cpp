@@ -49,8 +49,7 @@ SqlStatement selectQualifiables(const FiltreQualifiables *filtre)
     // "DUPONT " and one without name " Jean", and the chosen item, trimmed
     // alone, found neither.
     if (!filtre->nom.isEmpty()) {
-        const SqlStatement nom =
-            names::sameAs(names::folded(u"TRIM(COALESCE(q.nom, '') || ' ' || COALESCE(q.prenom, ''))"), filtre->nom);
+        const SqlStatement nom = names::sameAs(names::foldedFullName(u"q.nom", u"q.prenom"), filtre->nom);
         s.sql += QStringLiteral(" AND ") + nom.sql;
         s.params << nom.params;
     }

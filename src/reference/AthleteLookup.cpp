@@ -55,9 +55,11 @@ AthletesTrouves RechercherAthlete(Database &db, ModeRecherche mode, const QVaria
         params << nzText(valeur);
         break;
     case ModeRecherche::NomPrenom: {
-        // The same name whatever its accents and case ("ELODIE" is "Élodie").
+        // The same name whatever its accents, case and the blanks around
+        // each name ("ELODIE" is "Élodie"; "DUPONT" the athlete without
+        // first name).
         const QString nomPrenom = QStringLiteral("(COALESCE(Nom, '') || ' ' || COALESCE(Prenom, ''))");
-        const SqlStatement meme = names::sameAs(names::folded(nomPrenom), nzText(valeur));
+        const SqlStatement meme = names::sameAs(names::foldedFullName(u"Nom", u"Prenom"), nzText(valeur));
         condition = meme.sql;
         ordre = QStringLiteral(" ORDER BY ") + nomPrenom + names::kCollate;
         params += meme.params;
@@ -71,8 +73,11 @@ AthletesTrouves RechercherAthlete(Database &db, ModeRecherche mode, const QVaria
         const QStringList parts = nzText(valeur).split(QStringLiteral("__"));
         if (parts.size() < 3)
             rt::raise(rt::kSubscript);
-        condition = QStringLiteral("NoLicence = ? AND Nom = ? AND Prenom = ?");
-        params << parts[0] << parts[1] << parts[2];
+        // The names as names, as in mode 1.
+        const SqlStatement nom = names::sameAs(names::folded(u"Nom"), parts[1]);
+        const SqlStatement prenom = names::sameAs(names::folded(u"Prenom"), parts[2]);
+        condition = QStringLiteral("NoLicence = ? AND ") + nom.sql + QStringLiteral(" AND ") + prenom.sql;
+        params << parts[0] << nom.params << prenom.params;
         break;
     }
     default:

@@ -1,6 +1,7 @@
 #include "rules/DetectionRecords.h"
 
 #include "core/HelpersSql.h"
+#include "core/Performance.h"
 #include "core/Runtime.h"
 #include "platform/Database.h"
 #include "records/RecordLabels.h"
@@ -217,6 +218,51 @@ void EffacerMarqueRecord(Database &db, const QVariant &noResultat, const QVarian
         db.exec(QStringLiteral("UPDATE tResultat SET Record = NULL WHERE NoResultat = ?"), {noResultat});
     else if (!noEngagement.isNull())
         db.exec(QStringLiteral("UPDATE tEngagementEkiden SET Record = NULL WHERE NoEngagement = ?"), {noEngagement});
+}
+
+namespace
+{
+
+// A performance read as a number that a record can hold: a time or a
+// distance, no empty one, no status code.
+bool performanceDeRecord(const QVariant &performance, const QVariant &performanceN)
+{
+    if (GetCodeStatutPerf(nzText(performance)))
+        return false;
+    return !performanceN.isNull() && performanceN.toLongLong() != 0 && performanceN.toLongLong() != kPerformanceVide &&
+           performanceN.toLongLong() < kCodeDNF;
+}
+
+} // namespace
+
+bool MarquerRecordResultat(Database &db, const QVariant &noResultat)
+{
+    const QList<QVariantMap> lignes =
+        db.rows(QStringLiteral("SELECT noengagement, nocompositionrelais, performance, performancen FROM tResultat "
+                               "WHERE noresultat = ?"),
+                {noResultat});
+    if (lignes.isEmpty())
+        return false;
+    const QVariantMap &r = lignes.front();
+    // A row without entry (a time nobody claimed) is no runner's.
+    if (r.value(QStringLiteral("noengagement")).isNull() && r.value(QStringLiteral("nocompositionrelais")).isNull())
+        return false;
+    if (!performanceDeRecord(r.value(QStringLiteral("performance")), r.value(QStringLiteral("performancen"))))
+        return false;
+    db.exec(QStringLiteral("UPDATE tResultat SET Record = 'R' WHERE NoResultat = ?"), {noResultat});
+    return true;
+}
+
+bool MarquerRecordEngagement(Database &db, qint32 noEngagement)
+{
+    const QList<QVariantMap> lignes = db.rows(
+        QStringLiteral("SELECT performancecumul, performancecumuln FROM tEngagementEkiden WHERE noengagement = ?"),
+        {noEngagement});
+    if (lignes.isEmpty() || !performanceDeRecord(lignes.front().value(QStringLiteral("performancecumul")),
+                                                 lignes.front().value(QStringLiteral("performancecumuln"))))
+        return false;
+    db.exec(QStringLiteral("UPDATE tEngagementEkiden SET Record = 'R' WHERE NoEngagement = ?"), {noEngagement});
+    return true;
 }
 
 void SupprimerRecordsCourse(Database &db, const CandidatsASupprimer &quoi)

@@ -64,6 +64,14 @@ void SupprimerRecordsCourse(Database &db, const CandidatsASupprimer &quoi);
 // is Null, of an Ekiden team entry (`noEngagement`).
 void EffacerMarqueRecord(Database &db, const QVariant &noResultat, const QVariant &noEngagement);
 
+// Marks an individual result (`noResultat`) or an Ekiden team entry
+// (`noEngagement`) as a record by hand. Only a runner's performance can be
+// one: a result without entry, time or distance, or with a status (DNF, DQ,
+// DNS, NM), a team entry without cumulated time or with a status, is left
+// unmarked and false returned.
+bool MarquerRecordResultat(Database &db, const QVariant &noResultat);
+bool MarquerRecordEngagement(Database &db, qint32 noEngagement);
+
 // True when the competition is managed as Ekiden relays (its type is 2).
 bool competitionEkiden(Database &db, qint32 noCompetition);
 

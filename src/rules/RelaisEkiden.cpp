@@ -81,7 +81,10 @@ RelaisAjoute AjouterRelais(Database &db, qint32 noEpreuveEk, qint32 noEngagement
     ajout.ordre = ordre;
     // Counted past 32 bits: the last tens and a position, or the tens above
     // them, would pass the largest bib and wrap to a negative one.
-    qint64 dizaine = GetDizaineDossardMax(db, noEpreuveEk, noEngagement);
+    // A last leg wearing bib 0 names no block: the team takes a new one,
+    // above the event's highest bib.
+    const bool dernierAZero = !dernierDossard.isNull() && dernierDossard.toLongLong() == 0;
+    qint64 dizaine = dernierAZero ? 0 : GetDizaineDossardMax(db, noEpreuveEk, noEngagement);
     if (dizaine == 0 && options.dossardAuto)
         dizaine = options.plage ? dizaineLibreDansPlage(db, noEpreuveEk, *options.plage)
                                 : qint64(GetDizaineDossardMax(db, noEpreuveEk, 0)) + 10;

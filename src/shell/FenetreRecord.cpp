@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -157,7 +158,22 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, const Clock &clock, 
     m_liste->setContextMenuPolicy(Qt::CustomContextMenu);
     m_liste->setMinimumHeight(80);
     connect(m_liste->header(), &QHeaderView::sectionClicked, this, &FenetreRecord::TrierColonne);
-    connect(m_liste, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { AfficherItem(item); });
+    // A click on another row while the performance box refuses its text
+    // (the box keeps the focus): the frame keeps its record, and so does
+    // the highlight, once the click is over (the press moved it, and the
+    // release may never come, taken by the message box). The box is this
+    // window's focus even while the message box is the active window.
+    connect(m_liste, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (focusWidget() != m_perf)
+            AfficherItem(item);
+    });
+    connect(m_liste, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *courant) {
+        if (m_item && courant != m_item && focusWidget() == m_perf)
+            QTimer::singleShot(0, this, [this] {
+                if (m_item && m_liste->currentItem() != m_item)
+                    m_liste->setCurrentItem(m_item);
+            });
+    });
 
     m_menu = new QMenu(QStringLiteral("Record"), this);
     m_menu->setObjectName(QStringLiteral("mnuRecord"));
@@ -197,6 +213,8 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, const Clock &clock, 
     m_perf->setObjectName(QStringLiteral("txtPerf"));
     m_perf->setMaxLength(20);
     m_perf->installEventFilter(this);
+    // A text the user types is no longer the window's own.
+    connect(m_perf, &QLineEdit::textEdited, this, [this] { m_perfEcrite.clear(); });
     m_nom = new QLineEdit(m_maj);
     m_nom->setObjectName(QStringLiteral("txtNom"));
     m_nom->setMaxLength(20);
@@ -477,8 +495,8 @@ void FenetreRecord::AfficherItem(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    m_liste->setCurrentItem(item);
     m_item = item;
+    m_liste->setCurrentItem(item);
     const bool ajout = item->data(0, Qt::UserRole + 1).toString() == kAjout;
     if (!ajout) {
         if (QTreeWidgetItem *a = itemAjout()) {
@@ -507,6 +525,7 @@ void FenetreRecord::AfficherItem(QTreeWidgetItem *item)
         m_ratt[0]->setEditText(QString());
         m_club->setEditText(QString());
         m_perf->clear();
+        m_perfEcrite.clear();
         m_nom->clear();
         m_prenom->clear();
         m_date->clear();
@@ -529,6 +548,7 @@ void FenetreRecord::AfficherItem(QTreeWidgetItem *item)
         m_niveau[0]->setCurrentIndex(niveau);
         choixNiveau(0);
         m_perf->setText(item->text(Performance));
+        m_perfEcrite = m_perf->text();
         if (l->chrono == QLatin1String("E"))
             m_chrono->button(0)->setChecked(true);
         else if (l->chrono == QLatin1String("M"))
@@ -624,6 +644,7 @@ void FenetreRecord::choixChrono()
     if (m_saisieActive) {
         // Typed again in the new mask.
         m_perf->clear();
+        m_perfEcrite.clear();
         m_enregistrer->show();
     }
 }
@@ -636,8 +657,20 @@ void FenetreRecord::modifie()
 
 void FenetreRecord::perfFocusIn()
 {
-    if (!texteSaisi(m_perf->text()).isEmpty())
-        m_perf->setText(ChiffresPerformanceBoite(m_formatPerf->text(), m_perf->text()));
+    const QString texte = m_perf->text();
+    if (texteSaisi(texte).isEmpty())
+        return;
+    if (texte != m_perfEcrite) {
+        // Typed and refused: kept for the user to correct.
+        m_perf->setText(ChiffresPerformanceBoite(m_formatPerf->text(), texte));
+        return;
+    }
+    // The window's own text, whatever the mask shown now: its digits.
+    try {
+        m_perf->setText(QString::number(ExtraireNombre(texte)));
+    } catch (const Error &) {
+        // More digits than a number holds: left as it is.
+    }
 }
 
 std::optional<QString> FenetreRecord::perfLue() const
@@ -670,6 +703,7 @@ bool FenetreRecord::perfFocusOut()
         return false;
     }
     m_perf->setText(*formatee);
+    m_perfEcrite = *formatee;
     return true;
 }
 
@@ -735,9 +769,16 @@ void FenetreRecord::Enregistrer()
 {
     if (!m_item || baseChangee())
         return;
-    // The performance box is read again: a text it refused when it was left
-    // is never saved (its digits made a record nobody typed).
-    const std::optional<QString> perf = texteSaisi(m_perf->text()).isEmpty() ? QString() : perfLue();
+    // The box's text as it stands when the window wrote it (the box's own
+    // writing, or the record's); another text, one the box refused or has
+    // not read yet, is read as leaving the box would read it: a refused
+    // text is never saved (its digits made a record nobody typed). Not read
+    // again with the mask shown now: a family without events empties the
+    // mask under a valid 30'00''.
+    const QString texte = m_perf->text();
+    const std::optional<QString> perf = texteSaisi(texte).isEmpty() ? QString()
+                                        : texte == m_perfEcrite     ? std::optional<QString>(texte)
+                                                                    : perfLue();
     if (!perf) {
         perfRefusee();
         return;

@@ -146,6 +146,11 @@ private:
     QMenu *m_menu = nullptr;
     QAction *m_supprimer = nullptr;
     QTreeWidgetItem *m_item = nullptr; // the record shown
+    // The text the window itself put in the performance box: the shown
+    // record's, or the box's own writing with the mask when it was left.
+    // It stays a performance when the mask changes under it (an event
+    // chosen for which the event list has none).
+    QString m_perfEcrite;
     QString m_formatPerfInit = QStringLiteral("-");
     QString m_cheminBase; // the file the window shows
     bool m_saisieActive = false;

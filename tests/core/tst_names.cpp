@@ -220,6 +220,14 @@ void TestNames::fold_data()
                                                << "σοφια";
     QTest::newRow("empty") << ""
                            << "";
+    // The blanks around a name are no part of it (a stored " LEROY" is
+    // "leroy"); those inside are.
+    QTest::newRow("blanks around") << " \tÉlodie\u00A0 "
+                                   << "elodie";
+    QTest::newRow("blank inside") << "Le Gall "
+                                  << "le gall";
+    QTest::newRow("blanks only") << "  "
+                                 << "";
 }
 
 void TestNames::fold()
@@ -257,6 +265,13 @@ void TestNames::sameName_data()
                                                     << "  ELODIE\t" << true;
     QTest::newRow("blank inside") << "LE BRIS"
                                   << "LEBRIS" << false;
+    // The stored name's blanks too: found by its own text and without them.
+    QTest::newRow("stored with blanks, typed without") << " LEROY"
+                                                       << "leroy" << true;
+    QTest::newRow("stored with blanks, its own text") << "Theo "
+                                                      << "Theo " << true;
+    QTest::newRow("stored with blanks, other blanks typed") << "\tTheo "
+                                                            << "  THÉO" << true;
 }
 
 void TestNames::typedOver_data()
@@ -306,9 +321,15 @@ void TestNames::prefix_data()
     QTest::newRow("apostrophes") << "d'a" << QStringList{"D'Arc", "D’Arc"};
     QTest::newRow("percent is a character") << "100%" << QStringList{"100% Cross"};
     QTest::newRow("underscore is a character") << "_" << QStringList{};
-    QTest::newRow("nothing typed") << "" << QStringList{"100% Cross", "D'Arc", "D’Arc",  "Élodie", "Émile", "Emma",
-                                                        "EMMANUEL",   "Eric",  "Œillet", "Oeuvre", "Zoé"};
+    QTest::newRow("nothing typed") << "" << QStringList{"100% Cross", "D'Arc",    "D’Arc",  "Élodie",  "Émile",
+                                                        "Emma",       "EMMANUEL", "Eric",   "Le Bris", " Léa",
+                                                        "Leroy",      "Œillet",   "Oeuvre", "Zoé"};
     QTest::newRow("no match") << "zz" << QStringList{};
+    // The blanks before a name are no part of it, typed or stored; one typed
+    // after a word ends the word.
+    QTest::newRow("stored with a blank before") << "léa" << QStringList{" Léa"};
+    QTest::newRow("typed with blanks before") << "  le" << QStringList{"Le Bris", " Léa", "Leroy"};
+    QTest::newRow("a blank ends the word") << "le " << QStringList{"Le Bris"};
 }
 
 void TestNames::prefix()
@@ -316,7 +337,7 @@ void TestNames::prefix()
     QFETCH(QString, typed);
     QFETCH(QStringList, found);
     NamesTable t({"Zoé", "Émile", "Eric", "Élodie", "Emma", "EMMANUEL", "Œillet", "Oeuvre", "D'Arc", "D’Arc",
-                  "100% Cross", QString()});
+                  "100% Cross", "Le Bris", "Leroy", " Léa", QString()});
     const SqlStatement c = names::startsWith(names::folded(u"nom"), typed);
     QCOMPARE(
         t.column(QStringLiteral("SELECT nom FROM t WHERE %1 ORDER BY nom%2").arg(c.sql, names::kCollate), c.params),

@@ -324,7 +324,11 @@ private slots:
         ancien.close();
         const QFile::Permissions restreint = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
         QVERIFY(QFile::setPermissions(cible, restreint));
-        const QStringList temporaires = entrees(QDir::tempPath());
+        // The export's working copy goes to a temporary folder of this test
+        // alone: a shared one holds other programs' files, which come and go.
+        const test::OwnTempFolder temporaire;
+        QVERIFY(temporaire.isValid());
+        QCOMPARE(QDir::tempPath(), temporaire.path());
 
         if (tueA < 0) {
             test::ScriptedInteraction ui;
@@ -354,7 +358,7 @@ private slots:
             exchange::SupprimerRestesEchanges(dossier.filePath("base"), QDir::tempPath());
         }
         QCOMPARE(entrees(dossier.path()), QStringList{"compet.kzbt"});
-        QCOMPARE(entrees(QDir::tempPath()), temporaires);
+        QCOMPARE(entrees(temporaire.path()), QStringList());
     }
 
     void crossRacesAreNumberedOnInTheirEvent()

@@ -1481,46 +1481,55 @@ void TestJury::cellulesHostiles()
 void TestJury::fenetreMontreLeStocke_data()
 {
     // The stored official (competition 1: 12 to 14/12/2026), what the user
-    // changes, and the row afterwards: datejury|noligue|noclub|prenom|fonction|ordreeditfonction.
+    // changes, and the row afterwards: datejury|noligue|noclub|prenom|
+    // fonction|ordreeditfonction|sousdomaine|ordreeditsousdomaine. The
+    // official was stored with the edit orders 5 and 7; the lists now give
+    // "Juge" 20 and "Hors stade" 30: every save takes the lists' orders.
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("montree"); // the day the frame shows
     QTest::addColumn<QString>("changement");
     QTest::addColumn<QString>("apres");
-    const QString stocke = "2026-12-20|ZZZ|099999|JEAN|Juge|5";
-    QTest::newRow("jour hors compétition, fonction changée") << "2026-12-20"
-                                                             << "20/12/2026"
-                                                             << "fonction"
-                                                             << "2026-12-20|ZZZ|099999|JEAN|Ravitaillement|10000";
+    QTest::newRow("jour hors compétition, fonction changée")
+        << "2026-12-20"
+        << "20/12/2026"
+        << "fonction"
+        << "2026-12-20|ZZZ|099999|JEAN|Ravitaillement|10000|Hors stade|30";
     QTest::newRow("sans jour, fonction changée") << QString() << QString() << "fonction"
-                                                 << "|ZZZ|099999|JEAN|Ravitaillement|10000";
-    QTest::newRow("jour de la compétition, fonction changée") << "2026-12-13"
-                                                              << "13/12/2026"
-                                                              << "fonction"
-                                                              << "2026-12-13|ZZZ|099999|JEAN|Ravitaillement|10000";
+                                                 << "|ZZZ|099999|JEAN|Ravitaillement|10000|Hors stade|30";
+    QTest::newRow("jour de la compétition, fonction changée")
+        << "2026-12-13"
+        << "13/12/2026"
+        << "fonction"
+        << "2026-12-13|ZZZ|099999|JEAN|Ravitaillement|10000|Hors stade|30";
     QTest::newRow("jour changé") << "2026-12-20"
                                  << "20/12/2026"
                                  << "date"
-                                 << "2026-12-12|ZZZ|099999|JEAN|Juge|5";
+                                 << "2026-12-12|ZZZ|099999|JEAN|Juge|20|Hors stade|30";
     QTest::newRow("club retiré") << "2026-12-20"
                                  << "20/12/2026"
                                  << "club"
-                                 << "2026-12-20|ZZZ||JEAN|Juge|5";
+                                 << "2026-12-20|ZZZ||JEAN|Juge|20|Hors stade|30";
     QTest::newRow("changé puis remis") << "2026-12-20"
                                        << "20/12/2026"
-                                       << "remis" << stocke;
+                                       << "remis"
+                                       << "2026-12-20|ZZZ|099999|JEAN|Juge|20|Hors stade|30";
 }
 
 // The frame shows the official as stored (a day outside the competition's
 // days, no day, a league and a club the lists lack), and a save writes only
-// what the user changed: the rest keeps its stored value.
+// what the user changed: the rest keeps its stored value, but for the
+// function's and the sub-domain's edit orders, which are the lists'.
 void TestJury::fenetreMontreLeStocke()
 {
     QFETCH(QString, date);
     QFETCH(QString, montree);
     QFETCH(QString, changement);
     QFETCH(QString, apres);
+    m_db.exec("INSERT INTO tJuryQualif (typedonnee, libdonnee, ordreedit, modifiable) VALUES "
+              "(0, 'Juge', 20, 0), (1, 'Hors stade', 30, 0)");
     m_db.exec("INSERT INTO tJury (nocompetition, nolicence, nom, prenom, noclub, noligue, fonction, "
-              "ordreeditfonction, datejury) VALUES (1, NULL, 'PETIT', 'JEAN', '099999', 'ZZZ', 'Juge', 5, ?)",
+              "ordreeditfonction, sousdomaine, ordreeditsousdomaine, datejury) "
+              "VALUES (1, NULL, 'PETIT', 'JEAN', '099999', 'ZZZ', 'Juge', 5, 'Hors stade', 7, ?)",
               {date.isEmpty() ? QVariant() : QVariant(date)});
     FenetreJury w(servicesFenetre(), 1, QStringLiteral("Cross de Vindar"));
     w.DemarrerJury();
@@ -1554,7 +1563,8 @@ void TestJury::fenetreMontreLeStocke()
     QVERIFY2(m_ui.messages.isEmpty(), qPrintable(m_ui.lastMessage()));
     const QVariantMap l = m_db.rows("SELECT * FROM tJury WHERE nom = 'PETIT'").value(0);
     QStringList valeurs;
-    for (const char *champ : {"datejury", "noligue", "noclub", "prenom", "fonction", "ordreeditfonction"})
+    for (const char *champ : {"datejury", "noligue", "noclub", "prenom", "fonction", "ordreeditfonction", "sousdomaine",
+                              "ordreeditsousdomaine"})
         valeurs << l.value(QLatin1String(champ)).toString();
     QCOMPARE(valeurs.join(u'|'), apres);
     // Shown again as stored.

@@ -6,7 +6,8 @@
 //   floor and the floors below it;
 // - the rules library reaches neither the object tree nor the interaction
 //   port, not even through another header;
-// - the model's sub-folders include each other in one order only.
+// - the model's sub-folders include each other in one order only;
+// - the competition workspace's pages hold no SQL: they ask the rules.
 
 #include <QDirIterator>
 #include <QFile>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void rulesReachNeitherTreeNorPort();
     void modelFoldersInOneOrder();
     void onlyTheClockReadsTheSystemClock();
+    void workspacePagesHoldNoSql();
 };
 
 namespace
@@ -333,6 +335,51 @@ void TestLayers::onlyTheClockReadsTheSystemClock()
                 found << relative + QStringLiteral(": ") + reader;
     }
     QVERIFY(read > 100);
+    found.sort();
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+}
+
+namespace
+{
+
+// The lines of a source text that hold a statement of SQL in a string
+// ("SELECT ...", "... FROM t WHERE ...", "UPDATE t SET ..."), "line: text".
+QStringList sqlLines(const QString &text)
+{
+    static const QRegularExpression statement(
+        QStringLiteral("\"[^\"\\n]*\\b(SELECT|UPDATE|INSERT INTO|DELETE FROM|FROM|WHERE|ORDER BY)\\s"));
+    QStringList out;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (statement.match(lines.at(i)).hasMatch())
+            out << QString::number(i + 1) + QStringLiteral(": ") + lines.at(i).trimmed();
+    return out;
+}
+
+} // namespace
+
+void TestLayers::workspacePagesHoldNoSql()
+{
+    // The check itself sees a statement, alone or wrapped around another.
+    QCOMPARE(
+        sqlLines(QStringLiteral("db.exec(QStringLiteral(\"UPDATE tResultat SET Record = 'R' WHERE n = ?\"));\n"
+                                "x = QStringLiteral(\"SELECT q.*, NULL AS v FROM (\") + s;\n"
+                                "m(QStringLiteral(\"Sélectionner une équipe.\"));")),
+        (QStringList{QStringLiteral("1: db.exec(QStringLiteral(\"UPDATE tResultat SET Record = 'R' WHERE n = ?\"));"),
+                     QStringLiteral("2: x = QStringLiteral(\"SELECT q.*, NULL AS v FROM (\") + s;")}));
+    const QString folder = sourceDir() + QStringLiteral("/src/workspace/ui/");
+    QStringList found;
+    int read = 0;
+    QDirIterator it(folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        ++read;
+        for (const QString &line : sqlLines(QString::fromUtf8(f.readAll())))
+            found << path.mid(folder.size()) + u':' + line;
+    }
+    QVERIFY(read > 20);
     found.sort();
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
 }

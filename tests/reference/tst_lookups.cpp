@@ -39,9 +39,14 @@ void athletes(Database &db)
     db.exec(sql, {2, 1, QVariant(), "075001", "SE", "F", "Durand", "Anne \"Nanou\"", "1991"});
     db.exec(sql, {3, 2, "L3", "075002", "V1", "M", "Martin", "Paul", "1980"});
     db.exec(sql, {4, 1, "L4", "075002", "SE", "M", "O'Neil", "Jean", "1992"});
+    // Names as other tools or old files leave them: no first name, blanks
+    // around a name.
+    db.exec(sql, {5, 1, "L5", "075001", "SE", "M", "DUPONT", QVariant(), "1990"});
+    db.exec(sql, {6, 1, "L6", "075001", "SE", "M", " LEROY", "Theo ", "1991"});
+    db.exec(sql, {7, 1, "L7", "075001", "SE", "M", "Dupuis", "", "1991"});
     db.exec("INSERT INTO tLicencie (NoLicence, Nom, Prenom, DateNaissance, Sexe, NoClub) VALUES "
             "('L9','Petit','Luc','1985-05-04','M','092001'),('L3','Martin','Paul','1980-01-01','M','075002'),"
-            "('L8','Lefèvre','Élodie','1995-02-03','F','075002')");
+            "('L8','Lefèvre','Élodie','1995-02-03','F','075002'),('L10','Blanc ',' Marie','1995-02-03','F','075002')");
 }
 } // namespace
 
@@ -91,6 +96,13 @@ void TestLookups::athleteOfACompetition_data()
                                        << "Paul" << QVariant() << QVariant() << QVariant() << 0 << 0;
     QTest::newRow("other competition only") << "Martin"
                                             << "Paul" << QVariant("L3") << QVariant() << QVariant() << 0 << 3;
+    // The blanks around a name are no part of it, on either side.
+    QTest::newRow("stored with blanks around") << "leroy"
+                                               << "THEO" << QVariant() << QVariant() << QVariant() << 1 << 6;
+    QTest::newRow("stored with blanks, its own text") << " LEROY"
+                                                      << "Theo " << QVariant() << QVariant() << QVariant() << 1 << 6;
+    QTest::newRow("empty first name, typed blank") << "Dupuis"
+                                                   << " " << QVariant() << QVariant() << QVariant() << 1 << 7;
 }
 
 void TestLookups::athleteOfACompetition()
@@ -124,11 +136,26 @@ void TestLookups::athleteSearch_data()
     QTest::newRow("without the competition") << 0 << QVariant("L3") << false << false << 0 << 0;
     QTest::newRow("name and first name, any case") << 1 << QVariant("o'neil jean") << true << false << -1 << 2;
     QTest::newRow("name and first name, accents aside") << 1 << QVariant("LEFEVRE ELODIE") << true << true << -2 << 1;
+    // The blanks around each name are no part of it: the athlete without
+    // first name ("DUPONT " joined) is found by his name, with or without
+    // the joining blank; names stored with blanks by their own text or
+    // without them.
+    QTest::newRow("no first name") << 1 << QVariant("DUPONT") << true << false << -1 << 1;
+    QTest::newRow("no first name, joining blank typed") << 1 << QVariant("dupont ") << true << false << -1 << 1;
+    QTest::newRow("empty first name") << 1 << QVariant("  Dupuis") << true << false << -1 << 1;
+    QTest::newRow("stored with blanks, its own text") << 1 << QVariant(" LEROY Theo ") << true << false << -1 << 1;
+    QTest::newRow("stored with blanks, typed without") << 1 << QVariant("Leroy Théo") << true << false << -1 << 1;
+    QTest::newRow("licensee stored with blanks") << 1 << QVariant("BLANC MARIE") << true << true << -2 << 1;
+    QTest::newRow("a blank inside is kept") << 1 << QVariant("DU PONT") << true << true << 0 << 0;
+    QTest::newRow("a longer name") << 1 << QVariant("DUPONTE") << true << true << 0 << 0;
     QTest::newRow("athlete number") << 2 << QVariant("3") << true << true << -3 << 1;
     QTest::newRow("athlete number never a licensee") << 2 << QVariant("99") << false << true << 0 << 0;
     QTest::newRow("empty number is 0") << 2 << QVariant("") << true << false << 0 << 0;
     QTest::newRow("licence, name, first name") << 4 << QVariant("L4__O'Neil__Jean") << true << false << -1 << 1;
     QTest::newRow("wrong parts") << 4 << QVariant("L4__O'Neil__Paul") << true << false << 0 << 0;
+    QTest::newRow("licence, names as names") << 4 << QVariant("L6__leroy__THÉO") << true << false << -1 << 1;
+    QTest::newRow("licence, licensee's names as names")
+        << 4 << QVariant("L8__LEFEVRE__elodie ") << true << true << -2 << 1;
 }
 
 void TestLookups::athleteSearch()

@@ -555,19 +555,18 @@ void TestLicenceFile::zipGivesItsMembersDate()
     const QString archive = f.install.path("Licences.ZIP");
     QVERIFY(zip::compressFile(membre, archive, QString()));
     QFile::remove(membre);
-    // A temporary folder of this test alone, to see the copy go.
-    const QString temporaire = f.install.path("tmp");
-    QDir().mkpath(temporaire);
-    const QByteArray ancien = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temporaire));
-    QCOMPARE(QDir::tempPath(), temporaire);
-
-    DemandeImportLicencies(f.context(), archive, true);
-    qputenv("TMPDIR", ancien);
+    QString temporaire;
+    {
+        // A temporary folder of this test alone, to see the copy go.
+        const test::OwnTempFolder propre;
+        temporaire = propre.path();
+        QCOMPARE(QDir::tempPath(), temporaire);
+        DemandeImportLicencies(f.context(), archive, true);
+        QCOMPARE(QDir(temporaire).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tLicencie"), 2);
     QCOMPARE(f.settings.GetMajLicence(), QString("24/12/2024"));
-    // The extracted copy went with its private folder; the zip stays.
-    QCOMPARE(QDir(temporaire).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // The extracted copy went with its private folder (above); the zip stays.
     QVERIFY(QFileInfo::exists(archive));
 }
 

@@ -429,14 +429,13 @@ void TestOfficialPackage::packageUpdateOfACleanPackage()
     peuDeLigues(f);
     f.paquet(paquetPropre());
     QVERIFY(!f.settings.IsModeTempsReel());
-    // A temporary folder of this test alone, to see every copy go.
-    const QString temporaire = f.install.path("tmp");
-    QDir().mkpath(temporaire);
-    const QByteArray ancien = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temporaire));
-    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).resultat, ImportResult::AllImported);
-    qputenv("TMPDIR", ancien);
-    QCOMPARE(QDir(temporaire).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    {
+        // A temporary folder of this test alone, to see every copy go.
+        const test::OwnTempFolder temporaire;
+        QVERIFY(temporaire.isValid());
+        QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).resultat, ImportResult::AllImported);
+        QCOMPARE(QDir(temporaire.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
     QCOMPARE(f.ui.messages.first().text,
              QString("Vous allez mettre à jour vos référentiels officiels.\r\nVoulez-vous continuer ?"));
     QCOMPARE(f.ui.lastMessage(), QString("Mise à jour des référentiels officiels terminée avec succès."));

@@ -184,6 +184,16 @@ void TestEkiden::addLeg_data()
         << true << QList<qint64>{61, kNul} << QList<qint64>{52} << 0 << 3 << qint64(63) << QList<qint32>{};
     QTest::newRow("team without any bib")
         << true << QList<qint64>{kNul, kNul} << QList<qint64>{52} << 0 << 3 << qint64(63) << QList<qint32>{};
+    // A last leg wearing bib 0 (given while bibs were not automatic): the
+    // block above the event's highest bib, whatever the team's own.
+    QTest::newRow("last leg with bib 0, event's highest 52")
+        << true << QList<qint64>{kNul, 0} << QList<qint64>{52} << 0 << 3 << qint64(63) << QList<qint32>{};
+    QTest::newRow("last leg with bib 0, team's own highest 52")
+        << true << QList<qint64>{52, 0} << QList<qint64>{} << 0 << 3 << qint64(63) << QList<qint32>{};
+    QTest::newRow("last leg with bib 0 beside a team on 52")
+        << true << QList<qint64>{41, 0} << QList<qint64>{52} << 0 << 3 << qint64(63) << QList<qint32>{};
+    QTest::newRow("last leg with bib 0, range: above its highest bib")
+        << true << QList<qint64>{41, 0} << QList<qint64>{75} << 0 << 3 << qint64(53) << QList<qint32>{41, 70};
     QTest::newRow("hole after a delete") << true << QList<qint64>{21, 22, 23, 24, 25, 26, 27, 28, 29} << QList<qint64>{}
                                          << 3 << 3 << qint64(23) << QList<qint32>{};
     // The bib of the position left free is worn by another leg (typed by

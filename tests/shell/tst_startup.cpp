@@ -898,9 +898,11 @@ QStringList leftByAKilledImport(const QString &file)
 // running program, and the user's files and links of like names, stay.
 void TestStartup::abandonedWorkFoldersClearedAtStart()
 {
-    // The temporary folder is this program's own: the start-up below clears
-    // it, and other test programs running beside this one keep their files.
-    QVERIFY2(QDir::tempPath().startsWith(QDir::homePath() + "/"), qPrintable(QDir::tempPath()));
+    // The temporary folder is this test's own: the start-up below clears it,
+    // and what it holds before and after a killed import is this test's
+    // alone (other programs, or another run of this one, keep their files).
+    const test::OwnTempFolder temporaire;
+    QVERIFY(temporaire.isValid());
     Run r;
     existingDatabase(r);
     const QString base = r.install.path("base");

@@ -87,6 +87,20 @@ TempInstall::TempInstall()
     QDir(m_dir.path()).mkpath(QStringLiteral("base"));
 }
 
+OwnTempFolder::OwnTempFolder() : m_before(qgetenv("TMPDIR")), m_hadBefore(qEnvironmentVariableIsSet("TMPDIR"))
+{
+    if (m_dir.isValid())
+        qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+}
+
+OwnTempFolder::~OwnTempFolder()
+{
+    if (m_hadBefore)
+        qputenv("TMPDIR", m_before);
+    else
+        qunsetenv("TMPDIR");
+}
+
 void DatabaseCopies::create()
 {
     m_template = m_dir.filePath(QStringLiteral("template.db"));

@@ -44,6 +44,27 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The system's temporary folder (QDir::tempPath(), TMPDIR) made a folder of
+// this test alone while the object lives: what a test compares in it is
+// what the code under test left there, not the files of another test, of
+// another run of the same program or of another program. The former folder
+// is given back at the end.
+class OwnTempFolder
+{
+public:
+    OwnTempFolder();
+    ~OwnTempFolder();
+    OwnTempFolder(const OwnTempFolder &) = delete;
+    OwnTempFolder &operator=(const OwnTempFolder &) = delete;
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_before;
+    bool m_hadBefore;
+};
+
 } // namespace qp::test
 
 namespace qp::test

@@ -236,6 +236,9 @@ private Q_SLOTS:
     void referenceRecordPerformanceTyped();
     void referenceRecordPerformanceTypedOver_data();
     void referenceRecordPerformanceTypedOver();
+    void referenceRecordPerformanceUnderAFamilyWithoutEvent();
+    void referenceRecordOtherRowClickedAfterThePerformance_data();
+    void referenceRecordOtherRowClickedAfterThePerformance();
 };
 
 void TestRecords::counterTexts_data()
@@ -1440,6 +1443,109 @@ void TestRecords::referenceRecordPerformanceTyped()
         QCOMPARE(lignes.first()["performance"].toString(), shown);
         QCOMPARE(lignes.first()["performancen"].toInt(), number);
     }
+}
+
+// A valid 30'00'' typed for an event, then a family without events chosen
+// ("Relais": no event, no mask): "Enregistrer" refuses for want of an
+// event, not for the performance, and the box, entered and left, reads its
+// own text as its digits (it said "Saisie de performance non valide !" at
+// each focus change, the list's highlight moving away from the record).
+void TestRecords::referenceRecordPerformanceUnderAFamilyWithoutEvent()
+{
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    const int avant = r.count("SELECT COUNT(*) FROM tRecord");
+    f->menu()->actions().at(0)->trigger();
+    f->famille(0)->setCurrentIndex(2); // Fond: the 10 km, "xxhxx'xx''"
+    f->nom()->setText("RELAYEUR");
+    QApplication::setActiveWindow(f);
+    QLineEdit *perf = f->performance();
+    perf->setFocus(Qt::MouseFocusReason);
+    QVERIFY(perf->hasFocus());
+    QTest::keyClicks(perf, "3000");
+    QTest::keyClick(perf, Qt::Key_Tab);
+    QCOMPARE(perf->text(), QString("30'00''"));
+    f->famille(0)->setCurrentIndex(f->famille(0)->findText("Relais"));
+    QCOMPARE(f->epreuve()->currentIndex(), -1);
+    QCOMPARE(f->formatPerf()->text(), QString());
+    QCOMPARE(perf->text(), QString("30'00''"));
+
+    r.ui.messages.clear();
+    QTest::mouseClick(f->boutonEnregistrer(), Qt::LeftButton);
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Choisissez l'épreuve du record."});
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord"), avant);
+    QCOMPARE(perf->text(), QString("30'00''"));
+    // Entered: its digits; left: written with the mask shown, none here.
+    for (int fois = 0; fois < 2; ++fois) {
+        perf->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(perf->text(), QString("3000"));
+        QTest::keyClick(perf, Qt::Key_Tab);
+        QVERIFY(!perf->hasFocus());
+        QCOMPARE(perf->text(), QString("3000"));
+    }
+    QCOMPARE(r.ui.messages.size(), 1);
+
+    // Its event chosen again, the box entered and left: saved.
+    f->famille(0)->setCurrentIndex(2);
+    perf->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(perf, Qt::Key_Tab);
+    QCOMPARE(perf->text(), QString("30'00''"));
+    QTest::mouseClick(f->boutonEnregistrer(), Qt::LeftButton);
+    QCOMPARE(r.ui.messages.size(), 1);
+    QCOMPARE(r.db().rows("SELECT codeappel, performance, performancen FROM tRecord WHERE nom = 'RELAYEUR'").value(0),
+             (QVariantMap{{"codeappel", "261"}, {"performance", "30'00''"}, {"performancen", 3000}}));
+}
+
+void TestRecords::referenceRecordOtherRowClickedAfterThePerformance_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("a performance") << "4500" << false;
+    QTest::newRow("no performance") << "1e3" << true;
+}
+
+// A click on another row of the list once a performance is typed: a valid
+// one is written and the row clicked shown; a refused one keeps the focus
+// in the box, and the frame and the highlight their record (the highlight
+// went to the row clicked while the frame held the other record).
+void TestRecords::referenceRecordOtherRowClickedAfterThePerformance()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    QTreeWidget *liste = f->liste();
+    QVERIFY(liste->topLevelItemCount() >= 2);
+    QTreeWidgetItem *premiere = liste->topLevelItem(0);
+    QTreeWidgetItem *seconde = liste->topLevelItem(1);
+    QCOMPARE(liste->currentItem(), premiere);
+    QApplication::setActiveWindow(f);
+    QLineEdit *perf = f->performance();
+    perf->setFocus(Qt::MouseFocusReason);
+    QVERIFY(perf->hasFocus());
+    QTest::keyClick(perf, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(perf, typed);
+    r.ui.messages.clear();
+
+    // The click as the window system gives it: the press takes the focus.
+    QWindow *fenetre = f->windowHandle();
+    QVERIFY(fenetre);
+    QTest::mouseClick(fenetre, Qt::LeftButton, {},
+                      liste->viewport()->mapTo(f, liste->visualItemRect(seconde).center()));
+    QTreeWidgetItem *montre = refused ? premiere : seconde;
+    QTRY_COMPARE(liste->currentItem(), montre);
+    QCoreApplication::processEvents();
+    QCOMPARE(liste->currentItem(), montre);
+    QCOMPARE(liste->selectedItems(), QList<QTreeWidgetItem *>{montre});
+    QCOMPARE(f->nom()->text(), montre->text(shell::FenetreRecord::Nom));
+    QCOMPARE(r.ui.messageTexts(), refused ? QStringList{"Saisie de performance non valide !"} : QStringList());
+    QCOMPARE(perf->hasFocus(), refused);
+    if (refused)
+        QCOMPARE(perf->text(), typed);
 }
 
 QP_PROGRAM_TEST_MAIN(TestRecords)

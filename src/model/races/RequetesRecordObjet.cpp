@@ -30,6 +30,15 @@ std::optional<SqlStatement> GetRequeteRecordObjet(const cCompetitions &competiti
     return std::nullopt;
 }
 
+std::optional<SqlStatement> GetRequeteGestionRecord(const cCompetitions &competitions, qint32 noCompetition,
+                                                    qint32 noObjet)
+{
+    std::optional<SqlStatement> s = GetRequeteRecordObjet(competitions, noCompetition, noObjet, {});
+    if (s)
+        s->sql = QStringLiteral("SELECT q.*, NULL AS vitessevent FROM (") + s->sql + QStringLiteral(") AS q");
+    return s;
+}
+
 std::optional<SqlStatement> GetReqEpreuveRecordObjet(const cCompetitions &competitions, qint32 noCompetition,
                                                      qint32 noObjet)
 {

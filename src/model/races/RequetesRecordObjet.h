@@ -29,6 +29,10 @@ namespace qp::races
 // or the object is not open.
 std::optional<SqlStatement> GetRequeteRecordObjet(const competition::cCompetitions &competitions, qint32 noCompetition,
                                                   qint32 noObjet, rules::OptionsRequeteRecord options);
+// The same candidates for the record management grid, with its wind column
+// (`vitessevent`), which no query gives: empty.
+std::optional<SqlStatement> GetRequeteGestionRecord(const competition::cCompetitions &competitions,
+                                                    qint32 noCompetition, qint32 noObjet);
 // The races (Ekiden events) with their detection flag, of the object or of
 // the competition.
 std::optional<SqlStatement> GetReqEpreuveRecordObjet(const competition::cCompetitions &competitions,

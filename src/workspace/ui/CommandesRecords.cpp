@@ -2,7 +2,6 @@
 
 #include "core/ErrorHandler.h"
 #include "core/MessageTable.h"
-#include "core/Performance.h"
 #include "core/StatusMessage.h"
 #include "grid/GridModel.h"
 #include "model/competition/DataControls.h"
@@ -59,37 +58,6 @@ bool detecter(Workspace &ws, qint32 noCompetition, qint32 noCourse)
 const QString kPasDePerformance =
     QStringLiteral("Ce résultat n'a pas de performance : il ne peut pas être ajouté aux records.");
 
-// Whether the result holds a runner's performance: an entry and a time or a
-// distance, no status.
-bool performanceDeCoureur(Database &db, const QVariant &noResultat)
-{
-    const QList<QVariantMap> lignes =
-        db.rows(QStringLiteral("SELECT noengagement, nocompositionrelais, performance, performancen FROM tResultat "
-                               "WHERE noresultat = ?"),
-                {noResultat});
-    if (lignes.isEmpty())
-        return false;
-    const QVariantMap &r = lignes.front();
-    if (r.value(QStringLiteral("noengagement")).isNull() && r.value(QStringLiteral("nocompositionrelais")).isNull())
-        return false;
-    if (GetCodeStatutPerf(nzText(r.value(QStringLiteral("performance")))))
-        return false;
-    const QVariant n = r.value(QStringLiteral("performancen"));
-    return !n.isNull() && n.toLongLong() != 0 && n.toLongLong() != kPerformanceVide && n.toLongLong() < kCodeDNF;
-}
-
-// Whether the team entry holds a cumulated time, no status.
-bool performanceDEquipe(Database &db, qint32 noEngagement)
-{
-    const QList<QVariantMap> lignes = db.rows(
-        QStringLiteral("SELECT performancecumul, performancecumuln FROM tEngagementEkiden WHERE noengagement = ?"),
-        {noEngagement});
-    if (lignes.isEmpty() || GetCodeStatutPerf(nzText(lignes.front().value(QStringLiteral("performancecumul")))))
-        return false;
-    const QVariant n = lignes.front().value(QStringLiteral("performancecumuln"));
-    return !n.isNull() && n.toLongLong() != 0 && n.toLongLong() != kPerformanceVide && n.toLongLong() < kCodeDNF;
-}
-
 } // namespace
 
 void ajouterCommandesRecords(Workspace &ws, QWidget *parent)
@@ -143,12 +111,10 @@ void ajouterCommandesRecords(Workspace &ws, QWidget *parent)
             // NM, a row without time or without bib would be stored as a
             // record candidate of no performance (a wrong result); so would
             // a team without time below.
-            if (!performanceDeCoureur(ws.state().db(), noResultat)) {
+            if (!rules::MarquerRecordResultat(ws.state().db(), noResultat)) {
                 ws.ui().message(kPasDePerformance, Buttons::Ok, Icon::Information);
                 return;
             }
-            ws.state().db().exec(QStringLiteral("UPDATE tResultat SET Record = 'R' WHERE NoResultat = ?"),
-                                 {noResultat});
         } catch (const Error &e) {
             TraiteErreur(ws.ui(), e);
             return;
@@ -170,12 +136,10 @@ void ajouterCommandesRecords(Workspace &ws, QWidget *parent)
         if (!noEngagement)
             return;
         try {
-            if (!performanceDEquipe(ws.state().db(), *noEngagement)) {
+            if (!rules::MarquerRecordEngagement(ws.state().db(), *noEngagement)) {
                 ws.ui().message(kPasDePerformance, Buttons::Ok, Icon::Information);
                 return;
             }
-            ws.state().db().exec(QStringLiteral("UPDATE tEngagementEkiden SET Record = 'R' WHERE NoEngagement = ?"),
-                                 {*noEngagement});
         } catch (const Error &e) {
             TraiteErreur(ws.ui(), e);
             return;

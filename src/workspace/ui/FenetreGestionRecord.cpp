@@ -173,15 +173,12 @@ bool FenetreGestionRecord::ChargerRecords(const QVariant &cle)
 {
     const competition::cCompetitions *competitions = m_competitions ? m_competitions() : nullptr;
     const std::optional<SqlStatement> requete =
-        competitions ? races::GetRequeteRecordObjet(*competitions, m_noCompetition, m_noEpreuve, {}) : std::nullopt;
+        competitions ? races::GetRequeteGestionRecord(*competitions, m_noCompetition, m_noEpreuve) : std::nullopt;
     if (!requete) {
         m_ui.message(QStringLiteral("Aucune épreuve sur la compétition !"), Buttons::Ok, Icon::Information);
         return false;
     }
-    // No query gives the wind: its column stays empty.
-    m_modele->setQuery(
-        {QStringLiteral("SELECT q.*, NULL AS vitessevent FROM (") + requete->sql + QStringLiteral(") AS q"),
-         requete->params});
+    m_modele->setQuery({requete->sql, requete->params});
     int ligne = -1;
     try {
         ligne = m_modele->reload(cle);
