@@ -664,23 +664,22 @@ QList<Raccourci> raccourcis()
 // the Ekiden entries: the legs' grid when it has the focus).
 Attendu attenduRaccourci(const QString &nom, Grille g)
 {
-    const QString k = nom;
-    if (k == QLatin1String("Ctrl+E"))
+    if (nom == QLatin1String("Ctrl+E"))
         return Attendu::Ecrite; // the entry's athlete erased, on every grid
-    if (k == QLatin1String("Ctrl+S")) {
+    if (nom == QLatin1String("Ctrl+S")) {
         static const QList<Grille> suppression{Grille::EngagementListe, Grille::EngagementEkiden, Grille::Equipes,
                                                Grille::Athletes,        Grille::Resultats,        Grille::DetailTours};
         return suppression.contains(g) ? Attendu::Supprimee : Attendu::Rien;
     }
-    if (k == QLatin1String("Ctrl+N")) {
+    if (nom == QLatin1String("Ctrl+N")) {
         // The cell moves first on every grid, then a new row where there is one.
         static const QList<Grille> nouvelle{Grille::EngagementListe, Grille::Equipes, Grille::Resultats,
                                             Grille::DetailTours, Grille::EngagementEkiden};
         return nouvelle.contains(g) ? Attendu::Ecrite : Attendu::CelluleQuittee;
     }
-    if (k == QLatin1String("Ctrl+R"))
+    if (nom == QLatin1String("Ctrl+R"))
         return g == Grille::Resultats || g == Grille::DetailTours ? Attendu::Ecrite : Attendu::Rien;
-    if (k == QLatin1String("F6"))
+    if (nom == QLatin1String("F6"))
         return g == Grille::EngagementListe ? Attendu::Ecrite : Attendu::Rien;
     // Ctrl+L: the team column only, where nothing is typed here.
     return Attendu::Rien;
