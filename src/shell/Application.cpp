@@ -198,17 +198,26 @@ Application::Application(ApplicationOptions options)
         item->setChecked(mode != 0);
     });
     m_window->setCommand(menu::lecteurCodeBar(1), [this] { workspace::TestConfigLcb(m_ctx.ui()); });
+    // A label scanned into a box of its own: no row of the grids is read.
+    m_window->setLignes(menu::lecteurCodeBar(1), workspace::LignesEnCours::Laissees);
     m_window->typeGestion = [this] { return static_cast<int>(m_workspace->typeGestion()); };
     QObject::connect(m_workspace.get(), &workspace::Workspace::openChanged, m_window.get(),
                      [this] { m_window->GestionMenuPrincipal(m_ctx.session.niveauMenu); });
     // A menu item, like a popup's, starts once the rows typed in the
-    // workspace and the podium window are written.
-    m_window->avantCommande = [this] {
-        return (!m_compet || m_workspace->quitterLignes()) && (!m_podiums || m_podiums->grille().leaveRow());
+    // workspace and the podium window are written; one that touches no row
+    // starts as they stand. A deletion writes the workspace's rows but the
+    // one it deletes as it starts (its own guard).
+    m_window->avantCommande = [this](workspace::LignesEnCours lignes) {
+        if (lignes == workspace::LignesEnCours::Laissees)
+            return true;
+        const bool espace = !m_compet || lignes == workspace::LignesEnCours::Supprimees || m_workspace->quitterLignes();
+        return espace && (!m_podiums || m_podiums->grille().leaveRow());
     };
     m_popups = new workspace::PopupMenuWidgets(
         m_window.get(), m_workspace->commandes(), [this] { return m_workspace->typeGestion(); },
-        [this](const std::function<void()> &command) { m_window->runCommand(command); });
+        [this](const std::function<void()> &command, workspace::LignesEnCours lignes) {
+            m_window->runCommand(command, lignes);
+        });
     // The bib assignment items follow the lock of the competition selected.
     m_workspace->addEtapeSelection(
         workspace::EtapeSelection::CompetitionChoisie, [this](const QString &, const QString &) {
@@ -320,6 +329,10 @@ void Application::wireCommands()
     w.setCommand(menu::aide(2),
                  [this] { m_ctx.ui().message(GetTexteRaccourciClavier(), Buttons::Ok, Icon::Information); });
     w.setCommand(menu::aide(3), [this] { AfficherAPropos(m_window.get(), m_ctx.settings, *m_base); });
+    // The help, the import log, the shortcuts and the about box read no row
+    // of the grids: a row refused in its cell does not keep them closed.
+    for (int i = 0; i < 4; ++i)
+        w.setLignes(menu::aide(i), workspace::LignesEnCours::Laissees);
 }
 
 void Application::ouvrirClubs()
@@ -651,6 +664,8 @@ void Application::creerImpression()
         return m_ctx.settings.SetPointsPlacingTable(m_ctx.ui(), points);
     };
     m_window->setCommand(menu::kFermerImp, [this] { m_fenetresImpression->fermerVisualiseur(); });
+    // Closing the preview reads no row of the grids.
+    m_window->setLignes(menu::kFermerImp, workspace::LignesEnCours::Laissees);
     // The results page's "Filtre impression...": the filter editor on its race.
     m_workspace->commandes().add(QStringLiteral("AfficheFiltreResultat"), [this](const QVariantList &) {
         const results::cResultat *r = m_workspace->resultat();

@@ -74,7 +74,7 @@ void MainWindow::connectCommand(QAction *action, const QString &name)
     connect(action, &QAction::triggered, this, [this, action, name] {
         const auto command = m_commands.value(name);
         // An item that did not run keeps its check mark as it was.
-        if (command && !runCommand(command) && action->isCheckable())
+        if (command && !runCommand(command, lignes(name)) && action->isCheckable())
             action->setChecked(!action->isChecked());
     });
 }
@@ -168,15 +168,16 @@ void MainWindow::setCommand(const QString &name, std::function<void()> command)
     refreshAll();
 }
 
-bool MainWindow::runCommand(const std::function<void()> &command)
+bool MainWindow::runCommand(const std::function<void()> &command, workspace::LignesEnCours lignes)
 {
     CommandGuard::Scope scope(m_guard);
     if (!scope.acquired())
         return false;
-    // What is being typed in a grid is written before any command reads or
-    // changes the base; a row that is refused keeps its cursor, and the
-    // command waits for the user.
-    if (avantCommande && !avantCommande())
+    // What is being typed in a grid is written before a command reads or
+    // changes the rows (unless it touches none, or deletes the one typed); a
+    // row that is refused keeps its cursor, and the command waits for the
+    // user.
+    if (avantCommande && !avantCommande(lignes))
         return false;
     // A failure the command let through (another workstation holding the
     // file...) is told; it never crosses the event loop.

@@ -2,6 +2,7 @@
 
 #include "shell/CommandGuard.h"
 #include "shell/MenuState.h"
+#include "workspace/Commandes.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -50,11 +51,20 @@ public:
     // menu state allows. Commands run one at a time (commandGuard()).
     void setCommand(const QString &name, std::function<void()> command);
     bool hasCommand(const QString &name) const { return m_commands.contains(name); }
+    // What the item's command does with the rows being typed in the grids
+    // (written first unless set); kept when its command is replaced.
+    void setLignes(const QString &name, workspace::LignesEnCours lignes) { m_lignes.insert(name, lignes); }
+    workspace::LignesEnCours lignes(const QString &name) const
+    {
+        return m_lignes.value(name, workspace::LignesEnCours::Ecrites);
+    }
     // Runs a command unless another one is running, or unless avantCommande
     // refuses it (a row being typed that could not be written).
-    bool runCommand(const std::function<void()> &command);
-    // Asked before every menu item's command: false, the command does not run.
-    std::function<bool()> avantCommande;
+    bool runCommand(const std::function<void()> &command,
+                    workspace::LignesEnCours lignes = workspace::LignesEnCours::Ecrites);
+    // Asked before every menu item's command with what it does with the rows
+    // being typed: false, the command does not run.
+    std::function<bool(workspace::LignesEnCours)> avantCommande;
     CommandGuard &commandGuard() { return m_guard; }
 
     // Applies the main menus' states for the menu level (see
@@ -115,6 +125,7 @@ private:
     QStringList m_topLevel;
     QStringList m_order;
     QHash<QString, std::function<void()>> m_commands;
+    QHash<QString, workspace::LignesEnCours> m_lignes;
     EtatsMenus m_wanted;
 };
 

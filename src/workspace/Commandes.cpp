@@ -14,7 +14,7 @@ bool Commandes::run(const QString &name, const QVariantList &args) const
     if (it == m_commands.cend())
         return false;
     // Refused, the command is there but does not run: the refusal is told.
-    if (m_profondeur == 0 && m_avant && !m_avant())
+    if (m_profondeur == 0 && m_avant && !m_avant(garde(name)))
         return true;
     const QScopedValueRollback profondeur(m_profondeur, m_profondeur + 1);
     reportFailure(m_ui, [&] { (*it)(args); });

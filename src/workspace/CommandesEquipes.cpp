@@ -1,5 +1,6 @@
 #include "workspace/CommandesEquipes.h"
 
+#include "model/competition/DataControls.h"
 #include "model/competition/cCompetition.h"
 #include "model/teams/cEquipe.h"
 #include "platform/Interaction.h"
@@ -16,6 +17,11 @@ void ajouterCommandesEquipes(Workspace &ws)
             ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
         }
     });
+    // The teams chosen deleted: the one being typed among them is not
+    // written first.
+    ws.commandes().setGarde(QStringLiteral("DeleteEquipe"), {LignesEnCours::Supprimees, [&ws] {
+                                                                 return ws.lignesTapeesChoisies(grid::Grille::Equipes);
+                                                             }});
     ws.commandes().add(QStringLiteral("DeleteEquipe"), [&ws](const QVariantList &) {
         competition::cCompetition *c = ws.competition();
         if (!c)
@@ -30,6 +36,9 @@ void ajouterCommandesEquipes(Workspace &ws)
         message += QStringLiteral("\r\nVoulez-vous continuer ?");
         if (ws.ui().message(message, Buttons::YesNo, Icon::Question, DefaultButton::First) != Answer::Yes)
             return;
+        // The team being typed goes with what was typed.
+        for (const grid::Grille g : ws.lignesTapeesChoisies(grid::Grille::Equipes))
+            ws.state().donnees().dropRow(g);
         equipe.Delete(rows);
         ws.raise(Evenement::EquipeCountChanged, equipe, -1);
     });

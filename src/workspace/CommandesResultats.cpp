@@ -199,13 +199,30 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
             }
         }
     });
-    c.add(QStringLiteral("DeleteResultat"), [&ws](const QVariantList &) {
+    // The rows chosen deleted, or every row of the race, with their laps: the
+    // row or lap being typed among them is not written first.
+    const auto supprimees = [&ws] {
+        return ws.lignesTapeesChoisies(grid::Grille::Resultats, grid::Grille::DetailTours);
+    };
+    c.setGarde(QStringLiteral("DeleteResultat"), {LignesEnCours::Supprimees, supprimees});
+    c.setGarde(QStringLiteral("DeleteAllResultat"),
+               {LignesEnCours::Supprimees, [&ws] {
+                    QList<grid::Grille> toutes;
+                    for (const grid::Grille g : {grid::Grille::Resultats, grid::Grille::DetailTours})
+                        if (ws.state().donnees().typedRow(g) >= 0)
+                            toutes << g;
+                    return toutes;
+                }});
+    c.add(QStringLiteral("DeleteResultat"), [&ws, supprimees](const QVariantList &) {
         results::PageResultatsInd *s = saisie(ws);
         if (!s)
             return;
         if (!s->DemanderSuppression())
             return;
         competition::DataControls &d = ws.state().donnees();
+        // The row being typed goes with what was typed.
+        for (const grid::Grille g : supprimees())
+            d.dropRow(g);
         // The current row is deleted when none is selected.
         QList<int> rows = d.selectedRows(grid::Grille::Resultats);
         if (rows.isEmpty() && d.currentRow(grid::Grille::Resultats) >= 0)
@@ -224,7 +241,8 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
                                           .arg(s->grille().rowCount())))
             return;
         ws.ui().setPointer(Pointer::Busy);
-        s->grille().revertRow();
+        for (const grid::Grille g : {grid::Grille::Resultats, grid::Grille::DetailTours})
+            ws.state().donnees().dropRow(g);
         rules::SupprimerTout(db, s->contexte());
         ws.ui().setPointer(Pointer::Default);
         s->rafraichir();

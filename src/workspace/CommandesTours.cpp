@@ -57,6 +57,9 @@ void ajouterCommandesTours(Workspace &ws)
     };
     c.add(QStringLiteral("DecaleTourBas"), [decaler](const QVariantList &) { decaler(true); });
     c.add(QStringLiteral("DecaleTourHaut"), [decaler](const QVariantList &) { decaler(false); });
+    // The current lap deleted: being typed, it is not written first.
+    c.setGarde(QStringLiteral("DeleteTourDetail"),
+               {LignesEnCours::Supprimees, [&ws] { return ws.ligneTapeeCourante(kTours); }});
     c.add(QStringLiteral("DeleteTourDetail"), [&ws](const QVariantList &) {
         results::cResDetDuree *t = tours(ws);
         const int row = ws.state().donnees().currentRow(kTours);
@@ -66,6 +69,9 @@ void ajouterCommandesTours(Workspace &ws)
                                            "continuer ?"),
                             Buttons::YesNo, Icon::Question, DefaultButton::First) != Answer::Yes)
             return;
+        // The lap being typed goes with what was typed on it.
+        for (const grid::Grille g : ws.ligneTapeeCourante(kTours))
+            ws.state().donnees().dropRow(g);
         try {
             montrerTour(ws, t->Delete(row));
         } catch (const Error &e) {

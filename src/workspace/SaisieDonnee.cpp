@@ -164,6 +164,12 @@ SaisieDonnee::SaisieDonnee(Workspace &workspace) : m_ws(workspace)
 void SaisieDonnee::registerCommands()
 {
     Commandes &commandes = m_ws.commandes();
+    // The entries or athletes chosen deleted: the row being typed among them
+    // is not written first.
+    commandes.setGarde(QStringLiteral("DeleteEngagement"),
+                       {LignesEnCours::Supprimees, [this] { return engagementsTapesSupprimes(); }});
+    commandes.setGarde(QStringLiteral("DeleteAthlete"),
+                       {LignesEnCours::Supprimees, [this] { return m_ws.lignesTapeesChoisies(Grille::Athletes); }});
     commandes.add(QStringLiteral("DeleteEngagement"), [this](const QVariantList &) {
         events::cEpreuve *e = m_ws.epreuve();
         if (!e)
@@ -249,6 +255,8 @@ void SaisieDonnee::registerCommands()
         if (!c || donnees.currentRow(Grille::Athletes) < 0 ||
             !confirmer(QStringLiteral("Vous allez supprimer les athlètes sélectionnés de la compétition.")))
             return;
+        for (const Grille g : m_ws.lignesTapeesChoisies(Grille::Athletes))
+            donnees.dropRow(g);
         const BusyPointer sablier(m_ws.ui());
         QList<int> rows = donnees.selectedRows(Grille::Athletes);
         if (rows.isEmpty())
@@ -263,6 +271,17 @@ void SaisieDonnee::registerCommands()
         if (!affich)
             donnees.moveTo(Grille::Athletes, donnees.currentRow(Grille::Athletes));
     });
+}
+
+QList<Grille> SaisieDonnee::engagementsTapesSupprimes() const
+{
+    if (!m_ws.competitions())
+        return {};
+    const competition::Page page = m_ws.competitions()->PageEngagement().value_or(competition::Page::EntryList);
+    // The legs shown are the current team entry's.
+    return m_ws.lignesTapeesChoisies(
+        competition::grilleEngagements(page),
+        page == competition::Page::EkidenEntries ? std::optional<Grille>(Grille::CompositionRelais) : std::nullopt);
 }
 
 bool SaisieDonnee::confirmer(const QString &message)

@@ -114,6 +114,9 @@ private:
     grid::CellVerdict convertirPerfEngagement(const competition::cCompetition &c, grid::RowEdit &row,
                                               const grid::CellEdit &cell);
     bool confirmer(const QString &message);
+    // The rows being typed that "DeleteEngagement" takes: the entry among
+    // those chosen, the leg of a team entry among them.
+    QList<grid::Grille> engagementsTapesSupprimes() const;
     void affecteValeur(grid::Grille grille, const QString &champ);
     void affecteValeurListe(grid::Grille grille, const QVariant &itemData);
     // A new entry on that entries page; its number, 0 when none was made.

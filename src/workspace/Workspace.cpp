@@ -25,8 +25,9 @@ Workspace::Workspace(competition::ModelServices services, std::function<void(qin
     // A command started from a button, a popup or a shortcut reads the base
     // as the grids show it: the row being typed is written first (it was
     // dropped by the commands that read the list again, or left half
-    // written), and a refused row keeps the command from running.
-    m_commandes.setAvant([this] { return quitterLignes(); });
+    // written), and a refused row keeps the command from running; unless
+    // the command touches no row, or deletes the one typed.
+    m_commandes.setAvant([this](const Commandes::Garde &garde) { return avantCommande(garde); });
     registerStandardHandlers();
     registerStandardNodes();
     registerStandardCommands();
@@ -215,6 +216,42 @@ void Workspace::NodeClick(const QString &key)
 bool Workspace::quitterLignes()
 {
     return m_state.donnees().leaveAllRows();
+}
+
+bool Workspace::avantCommande(const Commandes::Garde &garde)
+{
+    switch (garde.lignes) {
+    case LignesEnCours::Laissees:
+        return true;
+    case LignesEnCours::Supprimees:
+        return m_state.donnees().leaveAllRows(garde.lignesSupprimees ? garde.lignesSupprimees()
+                                                                     : QList<grid::Grille>());
+    case LignesEnCours::Ecrites:
+        break;
+    }
+    return quitterLignes();
+}
+
+QList<grid::Grille> Workspace::lignesTapeesChoisies(grid::Grille grille, std::optional<grid::Grille> details) const
+{
+    const competition::DataControls &donnees = m_state.donnees();
+    QList<int> choisies = donnees.selectedRows(grille);
+    if (choisies.isEmpty())
+        choisies = {donnees.currentRow(grille)};
+    QList<grid::Grille> supprimees;
+    if (const int tapee = donnees.typedRow(grille); tapee >= 0 && choisies.contains(tapee))
+        supprimees << grille;
+    if (details && donnees.typedRow(*details) >= 0 && choisies.contains(donnees.currentRow(grille)))
+        supprimees << *details;
+    return supprimees;
+}
+
+QList<grid::Grille> Workspace::ligneTapeeCourante(grid::Grille grille) const
+{
+    const competition::DataControls &donnees = m_state.donnees();
+    if (const int tapee = donnees.typedRow(grille); tapee >= 0 && tapee == donnees.currentRow(grille))
+        return {grille};
+    return {};
 }
 
 void Workspace::setPageModifiee(competition::Page page, PageModifiee page_)

@@ -112,6 +112,17 @@ public:
     // workspace closes. False when one is refused: its message has been
     // shown and the row stays as typed, on its page.
     bool quitterLignes();
+    // What a command's guard asks of the rows being typed before it starts
+    // (see LignesEnCours): false when a row to be written is refused.
+    bool avantCommande(const Commandes::Garde &garde);
+    // The grids whose row being typed goes with a deletion of the rows
+    // chosen in `grille` (those selected, else the current one): that grid
+    // when its row typed is one of them; `details`, the grid of the current
+    // row's details (its laps, its legs), when the current row is one of them.
+    QList<grid::Grille> lignesTapeesChoisies(grid::Grille grille,
+                                             std::optional<grid::Grille> details = std::nullopt) const;
+    // The same for a deletion of the current row alone.
+    QList<grid::Grille> ligneTapeeCourante(grid::Grille grille) const;
     // The unsaved edits of a parameter page (competition, event, race): how
     // the page tells it has some, saves them (false when refused, its
     // message shown) and drops them.

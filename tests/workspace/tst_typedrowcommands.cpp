@@ -1,16 +1,26 @@
 // A row being typed in a grid of the workspace (cells changed, the row not
-// yet left) and every command the user can reach from there: the main
-// window's menu items, every popup menu's items, the buttons of the page
-// shown and of the tree, another node of the tree. Each command starts only
-// once the row is written whole; a row that is refused keeps the cursor and
-// the command does not start.
+// yet left), or a value refused and left in its cell, and every command the
+// user can reach from there: the main window's menu items, every popup
+// menu's items, the buttons of the page shown and of the tree, the
+// workspace's shortcuts, another node of the tree. What each does with the
+// row is written here by hand, command by command:
+// - a command that reads no row (the help, the about box) starts with the
+//   row as it stands, a refused text left in its cell;
+// - a command that reads, reloads or changes rows starts once the row is
+//   written whole; a row that is refused keeps the cursor, told, and the
+//   command does not start;
+// - a deletion of the row being typed (or of the result or team whose lap or
+//   leg is being typed) starts with the row unwritten: it asks its question
+//   and takes the row with what was typed;
+// - a shortcut that has no use on that grid starts nothing.
 //
 // The commands are read from the program's own tables (the main window's
-// actions, the popup menus, the workspace's named commands, the page's
-// buttons): one added later is swept unnamed. The named commands and the
-// main window's are replaced by a probe that reads the base as the command
-// starts, so that no command opens its windows; a page button that starts no
-// named command runs its own code, and the base is read after it.
+// actions, the popup menus, the page's buttons, the shortcut list of "?"):
+// every one is tried, and those that must be there are named here. The
+// named commands and the main window's are replaced by a probe that reads
+// the base as the command starts, so that no command opens its windows; a
+// page button that starts no named command runs its own code, and the base
+// is read after it. The deletions themselves run in a test of their own.
 
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
@@ -21,6 +31,7 @@
 #include "model/races/cCourse.h"
 #include "platform/Database.h"
 #include "shell/Application.h"
+#include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/GridTyping.h"
@@ -40,6 +51,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -52,22 +64,27 @@ using namespace qp;
 using namespace qp::test;
 using competition::NodeType;
 using competition::Page;
+using grid::Grille;
 
 namespace
 {
 
 // A grid of the workspace and what is typed there: two cells of its first
-// row, the first left with Tab, the second with its editor still open.
+// row, the first left with Tab, the second with its editor still open (one
+// cell when the grid has one to type).
 struct Saisie {
-    bool ekiden = false;
+    enum class Course { Cross, Duree, Ekiden };
+    Course course = Course::Cross;
     NodeType noeud = NodeType::Entries;
-    grid::Grille grille = grid::Grille::EngagementListe;
+    Grille grille = Grille::EngagementListe;
     QString champ1, champ2;
     // The two typed values joined by " | " as the base holds them, read by
-    // the key of the row typed.
+    // the key of the row typed: Null once the row is gone.
     QString requete;
-    // A value the cell's check refuses, typed after the first cell.
+    // A value the cell's check refuses and leaves in the cell, typed after
+    // the first cell.
     QString champRefuse, valeurRefusee;
+    bool ekiden() const { return course == Course::Ekiden; }
 };
 
 // The letters that make each typed value new: "a", "b", ... "z", "ba"...
@@ -79,6 +96,72 @@ QString lettres(int n)
         n /= 26;
     } while (n > 0);
     return s;
+}
+
+// The grids swept, each as the user finds it.
+const QList<std::pair<const char *, Saisie>> &grillesBalayees()
+{
+    using C = Saisie::Course;
+    static const QString athlete = QStringLiteral("SELECT prenom || ' | ' || nom FROM tAthlete WHERE noathlete = ?");
+    static const QList<std::pair<const char *, Saisie>> grilles{
+        {"engagements (liste)",
+         {C::Cross, NodeType::Entries, Grille::EngagementListe, "prenom", "commentaire",
+          "SELECT a.prenom || ' | ' || COALESCE(e.commentaire, '') FROM tEngagement_Individuel e JOIN tAthlete a "
+          "ON a.noathlete = "
+          "e.noathlete WHERE e.noengagement = ?",
+          "perfengagement", "9h"}},
+        {"athlètes", {C::Cross, NodeType::Athletes, Grille::Athletes, "prenom", "nom", athlete}},
+        {"équipes",
+         {C::Cross,
+          NodeType::Teams,
+          Grille::Equipes,
+          "nomequipe",
+          {},
+          "SELECT nomequipe FROM tEquipe WHERE noequipe = ?"}},
+        {"résultats",
+         {C::Cross, NodeType::IndividualResults, Grille::Resultats, "prenom", "nom",
+          "SELECT a.prenom || ' | ' || a.nom FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
+          "r.noengagement JOIN tAthlete a ON a.noathlete = e.noathlete WHERE r.noresultat = ?",
+          "performance", "9h"}},
+        {"tours",
+         {C::Duree,
+          NodeType::IndividualResults,
+          Grille::DetailTours,
+          "commentaire",
+          {},
+          "SELECT COALESCE(commentaire, '') FROM tResultatDetailIndCrDuree WHERE noresultatdetail = ?",
+          "performance",
+          "9h"}},
+        {"critères de qualification",
+         {C::Cross,
+          NodeType::Race,
+          Grille::QualifCourse,
+          "nbathleteqind",
+          {},
+          "SELECT nbathleteqind FROM tQualifCourse WHERE noqualifcourse = ?",
+          "perfmin",
+          "9h"}},
+        {"engagements Ekiden",
+         {C::Ekiden,
+          NodeType::Entries,
+          Grille::EngagementEkiden,
+          "commentaire",
+          {},
+          "SELECT COALESCE(commentaire, '') FROM tEngagementEkiden WHERE noengagement = ?"}},
+        {"relayeurs Ekiden",
+         {C::Ekiden, NodeType::Entries, Grille::CompositionRelais, "prenom", "nom",
+          "SELECT a.prenom || ' | ' || a.nom FROM tCompositionRelais r JOIN tAthlete a ON a.noathlete = r.noathlete "
+          "WHERE r.nocompositionrelais = ?"}},
+    };
+    return grilles;
+}
+
+Saisie saisieDe(const char *nom)
+{
+    for (const auto &[n, s] : grillesBalayees())
+        if (qstrcmp(n, nom) == 0)
+            return s;
+    qFatal("grille inconnue %s", nom);
 }
 
 struct Programme {
@@ -97,12 +180,13 @@ struct Programme {
     QStringList lancees;
     QString vuAuLancement;
 
-    // A cross (one event, one race) or an Ekiden (one event, its legs),
-    // with one runner entered, his result, his team, a criterion of the race.
+    // A cross (one event, one race, over a fixed duration for the laps) or
+    // an Ekiden (one event, its legs), with one runner entered, his result
+    // and its lap, his team, a criterion of the race.
     void construire(const Saisie &s)
     {
         saisie = s;
-        app->mainWindow().action(shell::menu::nouvelleCompetition(s.ekiden ? 1 : 0))->trigger();
+        app->mainWindow().action(shell::menu::nouvelleCompetition(s.ekiden() ? 1 : 0))->trigger();
         QVERIFY(ws().competition());
         const qint32 compet = ws().competition()->NoCompetition();
         QVERIFY(ws().commandes().run(QStringLiteral("AddEpreuve")));
@@ -120,7 +204,7 @@ struct Programme {
                                        "'SE', 'M', '1990', 'Fra')"),
                         {compet});
         QString cleCourse;
-        if (s.ekiden) {
+        if (s.ekiden()) {
             const qint64 entree = db().insert(
                 QStringLiteral("INSERT INTO tEngagementEkiden (NoEpreuveCompetition, NoEquipe) VALUES (?, ?)"),
                 {ep, equipe});
@@ -136,12 +220,26 @@ struct Programme {
                 db().insert(QStringLiteral("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, NoAthlete, "
                                            "NoEquipe, Dossard, HC, TypeEngagement) VALUES (?, ?, ?, 1, 0, 'E')"),
                             {ep, athlete, equipe});
-            db().exec(QStringLiteral("INSERT INTO tResultat (NoCourse, NoEngagement, Place, Performance, "
-                                     "PerformanceN) VALUES (?, ?, 1, '32''10''''', 3210)"),
-                      {course->NoCourse(), engagement});
+            const qint64 resultat =
+                db().insert(QStringLiteral("INSERT INTO tResultat (NoCourse, NoEngagement, Place, Performance, "
+                                           "PerformanceN) VALUES (?, ?, 1, '32''10''''', 3210)"),
+                            {course->NoCourse(), engagement});
             db().exec(QStringLiteral("INSERT INTO tQualifCourse (NoCourse, Categorie, Sexe, NbAthleteQInd) VALUES "
                                      "(?, 'SE', 'M', 2)"),
                       {course->NoCourse()});
+            if (s.course == Saisie::Course::Duree) {
+                db().exec(QStringLiteral("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', distancedepart = "
+                                         "400, distancetour = 1000, duree = 10000 WHERE nocourse = ?"),
+                          {course->NoCourse()});
+                course->param().epreuveDuree = true;
+                course->param().ordreTri = QStringLiteral("D");
+                course->param().distanceDepart = 400;
+                course->param().distanceTour = 1000;
+                course->param().duree = 10000;
+                db().exec(QStringLiteral("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour, typetour, "
+                                         "performance, performancen) VALUES (?, 1, 1, '3''12''''', 312)"),
+                          {resultat});
+            }
         }
         switch (s.noeud) {
         case NodeType::Entries:
@@ -159,9 +257,15 @@ struct Programme {
             break;
         }
         fenetre()->tree()->expandAll();
+        // The page is read anew with the rows made here.
+        cliquerNoeud(ws().competition()->key());
         allerALaGrille();
-        // Every named command and every menu item of the main window is
-        // a probe: it reads the base as it starts.
+    }
+
+    // Every named command and every menu item of the main window becomes a
+    // probe: it reads the base as it starts.
+    void sonderLesCommandes()
+    {
         for (const QString &nom : ws().commandes().names())
             ws().commandes().add(nom, [this, nom](const QVariantList &) { sonder(nom); });
         shell::MainWindow &w = app->mainWindow();
@@ -180,7 +284,7 @@ struct Programme {
 
     QString stocke() { return db().scalar(saisie.requete, {cle}).toString(); }
     QVariant cle;       // the key of the row typed
-    QVariant cleEquipe; // the key of the team entry whose legs are typed
+    QVariant cleParent; // the key of the team entry whose legs, or of the result whose laps are typed
 
     void cliquerNoeud(const QString &cle)
     {
@@ -197,21 +301,28 @@ struct Programme {
             cliquerNoeud(noeudGrille);
         // The entries shown by form ("Mode fiche") go back to the list.
         if (!grille() && ws().competitions()) {
-            ws().competitions()->setPageEngagement(saisie.ekiden ? Page::EkidenEntries : Page::EntryList);
+            ws().competitions()->setPageEngagement(saisie.ekiden() ? Page::EkidenEntries : Page::EntryList);
             cliquerNoeud(ws().competition()->key());
             cliquerNoeud(noeudGrille);
         }
         QCOMPARE(ws().state().tree().selected(), noeudGrille);
-        // The legs shown are those of the team entry typed first.
-        if (saisie.grille == grid::Grille::CompositionRelais)
-            for (grid::ui::GridView *equipes : fenetre()->currentPage()->findChildren<grid::ui::GridView *>())
-                if (equipes->grille() == grid::Grille::EngagementEkiden && equipes->gridModel()) {
-                    const int ligne = equipes->gridModel()->rowOfKey(cleEquipe);
-                    if (!cleEquipe.isNull() && ligne >= 0 && ligne != equipes->currentRow())
-                        QTest::mouseClick(equipes->viewport(), Qt::LeftButton, {},
-                                          equipes->visualRect(equipes->gridModel()->index(ligne, 0)).center());
-                    else if (cleEquipe.isNull() && equipes->currentRow() >= 0)
-                        cleEquipe = equipes->gridModel()->key(equipes->currentRow());
+        // The legs shown are those of the team entry typed first, the laps
+        // those of the result typed first.
+        const std::optional<Grille> parent = saisie.grille == Grille::CompositionRelais ? Grille::EngagementEkiden
+                                             : saisie.grille == Grille::DetailTours     ? Grille::Resultats
+                                                                                        : std::optional<Grille>();
+        if (parent)
+            for (grid::ui::GridView *lignes : fenetre()->currentPage()->findChildren<grid::ui::GridView *>())
+                if (lignes->grille() == *parent && lignes->gridModel()) {
+                    const int ligne = lignes->gridModel()->rowOfKey(cleParent);
+                    int colonne = 0;
+                    while (lignes->isColumnHidden(colonne))
+                        ++colonne;
+                    if (!cleParent.isNull() && ligne >= 0 && ligne != lignes->currentRow())
+                        QTest::mouseClick(lignes->viewport(), Qt::LeftButton, {},
+                                          lignes->visualRect(lignes->gridModel()->index(ligne, colonne)).center());
+                    else if (cleParent.isNull() && lignes->currentRow() >= 0)
+                        cleParent = lignes->gridModel()->key(lignes->currentRow());
                 }
     }
 
@@ -226,22 +337,28 @@ struct Programme {
         return nullptr;
     }
 
-    // The two cells of the first row typed, the row not left: what the base
-    // must then hold.
+    // The key of the first row, the row typed in every case.
+    bool trouverLaLigne()
+    {
+        grid::ui::GridView *g = grille();
+        if (!g || !g->gridModel() || g->gridModel()->rowCount() == 0)
+            return false;
+        if (cle.isNull())
+            cle = g->gridModel()->key(0);
+        return g->gridModel()->rowOfKey(cle) >= 0;
+    }
+
+    // The cells of the row typed, the row not left: what the base must then
+    // hold.
     QString taper()
     {
         const QString suite = lettres(++tape);
+        if (!trouverLaLigne())
+            return QStringLiteral("[pas de ligne]");
         grid::ui::GridView *g = grille();
-        if (!g || !g->gridModel() || g->gridModel()->rowCount() == 0)
-            return QStringLiteral("[pas de grille]");
         grid::GridModel *m = g->gridModel();
-        if (cle.isNull())
-            cle = m->key(0);
-        const int ligne = m->rowOfKey(cle);
-        if (ligne < 0)
-            return QStringLiteral("[ligne absente]");
         g->setFocus();
-        g->setCurrentCell(ligne, m->column(saisie.champ1));
+        g->setCurrentCell(m->rowOfKey(cle), m->column(saisie.champ1));
         const QString v1 = valeur(saisie.champ1, suite);
         if (saisie.champ2.isEmpty()) {
             taperCellule(*g, m->column(saisie.champ1), v1, std::nullopt);
@@ -260,17 +377,17 @@ struct Programme {
     QString taperRefus()
     {
         const QString suite = lettres(++tape);
+        if (!trouverLaLigne())
+            return QStringLiteral("[pas de ligne]");
         grid::ui::GridView *g = grille();
-        if (!g || !g->gridModel())
-            return QStringLiteral("[pas de grille]");
         grid::GridModel *m = g->gridModel();
-        const int ligne = m->rowOfKey(cle);
-        if (ligne < 0)
-            return QStringLiteral("[ligne absente]");
         g->setFocus();
-        g->setCurrentCell(ligne, m->column(saisie.champ1));
+        g->setCurrentCell(m->rowOfKey(cle), m->column(saisie.champ1));
         taperCellule(*g, m->column(saisie.champ1), valeur(saisie.champ1, suite), Qt::Key_Tab);
+        const qsizetype boites = ui.messages.size();
         taperCellule(*g, m->column(saisie.champRefuse), saisie.valeurRefusee, std::nullopt);
+        if (ui.messages.size() != boites)
+            return QStringLiteral("[dit en tapant : %1]").arg(ui.messages.at(boites).text);
         return g->currentText();
     }
 
@@ -285,6 +402,47 @@ struct Programme {
         if (champ == QLatin1String("nomequipe"))
             return QStringLiteral("ALPHA") + suite.toUpper();
         return QStringLiteral("note ") + suite;
+    }
+
+    // The row typed is still being typed (its cells pending, or the one typed
+    // still in its editor), on its node; a refused text still in its cell's
+    // editor.
+    bool ligneGardee(bool refusee)
+    {
+        grid::ui::GridView *g = grille();
+        if (!g || !g->gridModel() || ws().state().tree().selected() != noeudGrille)
+            return false;
+        const int ligne = g->gridModel()->rowOfKey(cle);
+        if (ligne < 0 || g->typedRow() != ligne)
+            return false;
+        return !refusee || (g->isEditing() && g->currentText() == saisie.valeurRefusee && g->currentRow() == ligne);
+    }
+
+    // What the command left typed goes (the next one types anew).
+    void oublierLaSaisie()
+    {
+        if (grid::ui::GridView *g = grille(); g && g->gridModel()) {
+            g->cancelEdit();
+            g->gridModel()->revertRow();
+        }
+    }
+
+    // A key as the user presses it where he is typing.
+    void touche(const std::pair<Qt::Key, Qt::KeyboardModifiers> &t)
+    {
+        grid::ui::GridView *g = grille();
+        QWidget *cible = g && g->isEditing() ? static_cast<QWidget *>(g->cellEditor()) : g;
+        if (!cible)
+            return;
+        // The keys go where the focus is: the window brought back to the
+        // front first (a search window opened by a button took it).
+        QWidget &fenetre = app->mainWindow();
+        if (QApplication::activeWindow() != &fenetre) {
+            fenetre.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+        }
+        cible->setFocus();
+        QTest::keyClick(cible, t.first, t.second);
     }
 };
 
@@ -303,68 +461,328 @@ struct FermeModales {
     }
 };
 
-// The page buttons that delete the current row of a grid without a question.
-const std::map<grid::Grille, QStringList> kSuppressions{
-    {grid::Grille::CompositionRelais, {QStringLiteral("cmdActionInfoAthleteEk(1)")}}};
-
 QList<const workspace::PopupItem *> itemsDe(const QList<workspace::PopupItem> &items)
 {
     QList<const workspace::PopupItem *> tous;
     for (const workspace::PopupItem &i : items) {
         if (i.isSubmenu())
             tous << itemsDe(i.items);
-        else if (!i.command.isEmpty())
+        else
             tous << &i;
     }
     return tous;
 }
 
+// --- What each command does with the row typed -------------------------------
+
+enum class Attendu {
+    Lancee,         // it reads no row: it starts with the row as typed
+    Ecrite,         // the row is written first; refused, it does not start, told
+    Supprimee,      // it deletes the row typed: it starts with the row unwritten
+    Rien,           // it has no use here: the row stays typed, nothing told
+    CelluleQuittee, // it ends the cell's edit and starts nothing else
+};
+
+// The main window's items that must be there, by object name: every item of
+// the menu bar but the window list.
+QStringList itemsDuMenu()
+{
+    using namespace shell::menu;
+    QStringList noms{shell::menu::competition(0)};
+    for (int i = 0; i < 3; ++i)
+        noms << nouvelleCompetition(i);
+    for (int i : {2, 3, 4, 5, 6, 7, 8, 10})
+        noms << shell::menu::competition(i);
+    noms << majLicencies(0) << majLicencies(1);
+    for (int i : {1, 2, 3, 7, 8, 12})
+        noms << maj(i);
+    noms << majRecords(0) << majRecords(1) << majPrenomsF(0) << majPrenomsF(1);
+    noms << chronometre(0) << chronometre(1) << lecteurCodeBar(0) << lecteurCodeBar(1) << kFermerImp;
+    for (int i = 0; i < 3; ++i)
+        noms << base(i);
+    for (int i = 0; i < 4; ++i)
+        noms << aide(i);
+    return noms;
+}
+
+// The items that read no row of the grids: the help, the import log, the
+// shortcuts, the about box, the test of the barcode reader (a label scanned
+// into a box of its own), closing the print preview.
+const QStringList &menusSansLignes()
+{
+    using namespace shell::menu;
+    static const QStringList noms{aide(0), aide(1), aide(2), aide(3), lecteurCodeBar(1), kFermerImp};
+    return noms;
+}
+
+// The items the menu state keeps from the user while a competition is open:
+// "Fermer l'impression" without a preview, the compaction, the new
+// competitions of the other kind.
+QStringList horsDePortee(bool ekiden)
+{
+    using namespace shell::menu;
+    QStringList noms{kFermerImp, base(2)};
+    if (ekiden)
+        noms << nouvelleCompetition(0) << nouvelleCompetition(2);
+    else
+        noms << nouvelleCompetition(1);
+    return noms;
+}
+
+// The popup menus with the number of their items (submenus aside).
+const std::map<QString, int> &menusSurgissants()
+{
+    static const std::map<QString, int> menus{
+        {"mnuSaisieEngage", 3},    {"mnuSaisieResultat", 6},     {"mnuSaisieResultatEq", 1},
+        {"mnuSaisieEquipeInd", 1}, {"mnuSaisieListeAthlete", 1}, {"mnuSaisieAthleteRelais", 9},
+        {"mnuSaisieResDetail", 3}, {"mnuSaisieQualifCourse", 1}, {"mnuLvwCompetition", 1},
+        {"mnuLvwCategAut", 2},     {"mnuTvwCompetition", 36},    {"mnuTvwEquipe", 1},
+        {"mnuTvwEpreuve", 10},     {"mnuTvwCourse", 12},         {"mnuTvwEngagementInd", 5},
+        {"mnuTvwResultatInd", 9},  {"mnuTvwResultatEq", 5},      {"mnulvwGestionReseau", 9},
+    };
+    return menus;
+}
+
+// The popup items out of reach in the workspace: the opening dialog's.
+const QStringList kPopupsHorsDePortee{QStringLiteral("mnuLvwCompetition_sm1(0)")};
+
+// The commands that delete rows, with the grids whose row typed goes with
+// them: the entries chosen (and the legs of a team entry among them), the
+// results chosen or all of them (and their laps), the teams, the athletes,
+// the current lap, the criteria selected.
+const std::map<QString, QList<Grille>> &commandesDeSuppression()
+{
+    static const std::map<QString, QList<Grille>> commandes{
+        {"DeleteEngagement",
+         {Grille::EngagementListe, Grille::EngagementFiche, Grille::EngagementEkiden, Grille::CompositionRelais}},
+        {"DeleteResultat", {Grille::Resultats, Grille::DetailTours}},
+        {"DeleteAllResultat", {Grille::Resultats, Grille::DetailTours}},
+        {"DeleteEquipe", {Grille::Equipes}},
+        {"DeleteAthlete", {Grille::Athletes}},
+        {"DeleteTourDetail", {Grille::DetailTours}},
+        {"DeleteQualifCourse", {Grille::QualifCourse}},
+    };
+    return commandes;
+}
+
+// The page buttons that replace the rows typed with others: "Importer
+// critères qualification" (the race's criteria become those proposed).
+const QStringList kRemplacements{QStringLiteral("cmdActionQualifCourse(1)")};
+
+// The page buttons that delete rows: the command they start, or (none) the
+// grid whose current row their own code deletes.
+const std::map<QString, std::pair<QString, QList<Grille>>> &boutonsDeSuppression()
+{
+    static const std::map<QString, std::pair<QString, QList<Grille>>> boutons{
+        {"cmdActionEngagement(3)", {"DeleteEngagement", {}}},
+        {"cmdActionInfoAthleteEngagement(3)", {"DeleteEngagement", {}}},
+        {"cmdActionEngagementEk(1)", {"DeleteEngagement", {}}},
+        {"cmdActionResInd(2)", {"DeleteResultat", {}}},
+        {"cmdActionEquipe(2)", {"DeleteEquipe", {}}},
+        {"cmdActionInfoAthlete(2)", {"DeleteAthlete", {}}},
+        {"cmdActionInfoAthleteEk(1)", {{}, {Grille::CompositionRelais}}},
+        {"cmdActionResDetail(2)", {{}, {Grille::DetailTours}}},
+    };
+    return boutons;
+}
+
+Attendu attenduCommande(const QString &commande, Grille typee)
+{
+    const auto it = commandesDeSuppression().find(commande);
+    return it != commandesDeSuppression().end() && it->second.contains(typee) ? Attendu::Supprimee : Attendu::Ecrite;
+}
+
+// The buttons each page offers (those reachable as it opens), by name.
+QStringList boutonsDeLaPage(Grille grille)
+{
+    QStringList b{QStringLiteral("cmdActionComp")};
+    const auto serie = [&b](const char *tableau, std::initializer_list<int> indices) {
+        for (int i : indices)
+            b << QStringLiteral("%1(%2)").arg(QLatin1String(tableau)).arg(i);
+    };
+    switch (grille) {
+    case Grille::EngagementListe:
+        serie("cmdActionEngagement", {0, 1, 2, 3, 4});
+        serie("chkSaisieAuto", {0});
+        break;
+    case Grille::Athletes:
+        serie("cmdActionFiltreListeAthlete", {0});
+        break;
+    case Grille::Equipes:
+        serie("cmdActionEquipe", {0, 1, 2});
+        break;
+    case Grille::Resultats:
+        // "Imprimer détail..." and "Calcul place" belong to races over a
+        // fixed duration.
+        serie("cmdActionResInd", {0, 1, 2, 5, 6, 7});
+        break;
+    case Grille::DetailTours:
+        serie("cmdActionResInd", {0, 1, 2, 3, 4, 5, 6, 7});
+        serie("cmdActionResDetail", {0, 1, 2, 3, 4});
+        break;
+    case Grille::QualifCourse:
+        serie("cmdActionQualifCourse", {0, 1});
+        break;
+    case Grille::EngagementEkiden:
+    case Grille::CompositionRelais:
+        serie("cmdActionEngagementEk", {0, 1, 2});
+        serie("cmdActionInfoAthleteEk", {0, 1});
+        serie("cmdActionRechercheAthlete", {0});
+        break;
+    default:
+        break;
+    }
+    return b;
+}
+
+// The workspace's shortcuts as the program lists them ("?" >
+// "Raccourci clavier..."): each key with what it does on the grid typed.
+struct Raccourci {
+    QString nom;
+    Qt::Key touche;
+    Qt::KeyboardModifiers modificateurs;
+};
+QList<Raccourci> raccourcis()
+{
+    QList<Raccourci> r;
+    static const QRegularExpression ligne(QStringLiteral("^(Ctrl\\+)?(F\\d+|[A-Z]) :"));
+    for (const QString &l : shell::GetTexteRaccourciClavier().split(QStringLiteral("\r\n"))) {
+        const QRegularExpressionMatch m = ligne.match(l);
+        if (!m.hasMatch())
+            continue;
+        const QString t = m.captured(2);
+        const Qt::Key touche = t.size() > 1 ? static_cast<Qt::Key>(Qt::Key_F1 + t.mid(1).toInt() - 1)
+                                            : static_cast<Qt::Key>(Qt::Key_A + (t.at(0).unicode() - u'A'));
+        r << Raccourci{m.captured(0).chopped(2), touche,
+                       m.captured(1).isEmpty() ? Qt::NoModifier : Qt::KeyboardModifiers(Qt::ControlModifier)};
+    }
+    return r;
+}
+
+// The shortcuts' keys table, with the page whose keys each node hands on
+// (the results node: the results grid's, under which the laps are typed;
+// the Ekiden entries: the legs' grid when it has the focus).
+Attendu attenduRaccourci(const QString &nom, Grille g)
+{
+    if (nom == QLatin1String("Ctrl+E"))
+        return Attendu::Ecrite; // the entry's athlete erased, on every grid
+    if (nom == QLatin1String("Ctrl+S")) {
+        static const QList<Grille> suppression{Grille::EngagementListe, Grille::EngagementEkiden, Grille::Equipes,
+                                               Grille::Athletes,        Grille::Resultats,        Grille::DetailTours};
+        return suppression.contains(g) ? Attendu::Supprimee : Attendu::Rien;
+    }
+    if (nom == QLatin1String("Ctrl+N")) {
+        // The cell moves first on every grid, then a new row where there is one.
+        static const QList<Grille> nouvelle{Grille::EngagementListe, Grille::Equipes, Grille::Resultats,
+                                            Grille::DetailTours, Grille::EngagementEkiden};
+        return nouvelle.contains(g) ? Attendu::Ecrite : Attendu::CelluleQuittee;
+    }
+    if (nom == QLatin1String("Ctrl+R"))
+        return g == Grille::Resultats || g == Grille::DetailTours ? Attendu::Ecrite : Attendu::Rien;
+    if (nom == QLatin1String("F6"))
+        return g == Grille::EngagementListe ? Attendu::Ecrite : Attendu::Rien;
+    // Ctrl+L: the team column only, where nothing is typed here.
+    return Attendu::Rien;
+}
+
 } // namespace
 
-// A command run while the row typed is refused: the refusal is told, the
-// command does not start, the row keeps its cursor and what was typed, the
-// base holds what it held.
-void commandeRefusee(Programme &p, const QString &nom, const std::function<void()> &lancer, QStringList &fautes)
+// A command tried with the row being typed (`refusee`: its refused value
+// left in its cell): the faults of what it did against what it should do.
+void essayer(Programme &p, bool refusee, const QString &nom, Attendu attendu, const std::function<void()> &lancer,
+             bool nommee, QStringList &fautes)
 {
-    if (p.cle.isNull())
-        p.taper(), p.cle = p.grille()->gridModel()->key(p.grille()->currentRow());
-    if (grid::ui::GridView *g = p.grille(); g && g->gridModel()->hasPending()) {
-        g->cancelEdit();
-        g->gridModel()->revertRow();
+    p.allerALaGrille();
+    if (!p.trouverLaLigne()) {
+        fautes << nom + QStringLiteral(" : pas de ligne à taper");
+        return;
     }
+    p.oublierLaSaisie();
     const QString avant = p.stocke();
-    const QString tape = p.taperRefus();
-    if (tape != p.saisie.valeurRefusee) {
-        fautes << QStringLiteral("%1 : la saisie refusée montre « %2 »").arg(nom, tape);
+    const QString tape = refusee ? p.taperRefus() : p.taper();
+    if (tape.startsWith(QLatin1Char('[')) || (refusee && tape != p.saisie.valeurRefusee)) {
+        fautes << QStringLiteral("%1 : la saisie montre « %2 »").arg(nom, tape);
+        p.oublierLaSaisie();
         return;
     }
     p.lancees.clear();
+    p.vuAuLancement.clear();
     const qsizetype boites = p.ui.messages.size();
+    // A question the command asks (a deletion, a count again) is answered
+    // No: the row typed stays to be read.
     p.ui.answer(Answer::No);
     lancer();
     QCoreApplication::processEvents();
     p.ui.forgetAnswers();
-    grid::ui::GridView *g = p.grille();
+    const bool lancee = !p.lancees.isEmpty();
+    const QString dit = p.ui.messages.size() > boites ? p.ui.messages.at(boites).text : QString();
+    const QString apres = p.stocke();
     QStringList vu;
-    if (!p.lancees.isEmpty())
-        vu << QStringLiteral("lancée");
-    if (p.ui.messages.size() == boites)
-        vu << QStringLiteral("rien dit");
-    if (p.stocke() != avant)
-        vu << QStringLiteral("la base a « %1 »").arg(p.stocke());
-    if (!g || !g->isEditing() || g->currentText() != p.saisie.valeurRefusee ||
-        g->gridModel()->rowOfKey(p.cle) != g->currentRow() || p.ws().state().tree().selected() != p.noeudGrille)
-        vu << QStringLiteral("le curseur a quitté la ligne (« %1 » en saisie : %2, ligne %3, nœud %4)")
-                  .arg(g ? g->currentText() : QString())
-                  .arg(g && g->isEditing() ? QStringLiteral("oui") : QStringLiteral("non"))
-                  .arg(g ? g->currentRow() : -1)
-                  .arg(p.ws().state().tree().selected());
-    if (!vu.isEmpty())
-        fautes << QStringLiteral("%1 (ligne refusée) : %2").arg(nom, vu.join(QStringLiteral(", ")));
-    if (g) {
-        g->cancelEdit();
-        g->gridModel()->revertRow();
+    const auto base = [&] {
+        if (apres != avant)
+            vu << QStringLiteral("la base a « %1 »").arg(apres);
+    };
+    const auto gardee = [&] {
+        if (!p.ligneGardee(refusee))
+            vu << QStringLiteral("la ligne n'est plus en saisie");
+    };
+    switch (attendu) {
+    case Attendu::Lancee:
+    case Attendu::Supprimee:
+        if (!lancee && nommee)
+            vu << QStringLiteral("pas lancée");
+        if (lancee && p.vuAuLancement != avant)
+            vu << QStringLiteral("lancée sur « %1 »").arg(p.vuAuLancement);
+        if (!dit.isEmpty())
+            vu << QStringLiteral("a dit « %1 »").arg(dit);
+        base();
+        gardee();
+        break;
+    case Attendu::Ecrite:
+        if (refusee) {
+            if (lancee)
+                vu << QStringLiteral("lancée");
+            if (dit.isEmpty())
+                vu << QStringLiteral("rien dit");
+            base();
+            gardee();
+        } else {
+            const QString lu = lancee ? p.vuAuLancement : nommee ? QStringLiteral("[pas lancée]") : apres;
+            if (lu != tape)
+                vu << QStringLiteral("« %1 » au lieu de « %2 »%3")
+                          .arg(lu, tape, dit.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(dit));
+        }
+        break;
+    case Attendu::Rien:
+        if (lancee)
+            vu << QStringLiteral("lancée");
+        if (!dit.isEmpty())
+            vu << QStringLiteral("a dit « %1 »").arg(dit);
+        base();
+        gardee();
+        break;
+    case Attendu::CelluleQuittee:
+        if (lancee)
+            vu << QStringLiteral("lancée");
+        if (refusee) {
+            // The cell's check refuses the value as the cell is left.
+            if (dit.isEmpty())
+                vu << QStringLiteral("rien dit");
+            base();
+            gardee();
+        } else {
+            // The cell left as with Tab (its fill-in may write the row).
+            if (!dit.isEmpty())
+                vu << QStringLiteral("a dit « %1 »").arg(dit);
+            if (grid::ui::GridView *g = p.grille(); !g || g->isEditing())
+                vu << QStringLiteral("la cellule est encore en saisie");
+        }
+        break;
     }
+    if (!vu.isEmpty())
+        fautes << QStringLiteral("%1%2 : %3")
+                      .arg(nom, refusee ? QStringLiteral(" (refusée)") : QString(), vu.join(QStringLiteral(", ")));
+    p.oublierLaSaisie();
 }
 
 class TestTypedRowCommands : public QObject
@@ -372,58 +790,28 @@ class TestTypedRowCommands : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void commandsStartWithTheRowWritten_data();
-    void commandsStartWithTheRowWritten();
+    void everyCommandMeetsTheRowTyped_data();
+    void everyCommandMeetsTheRowTyped();
+    void deletionsAskThenTakeTheRowTyped_data();
+    void deletionsAskThenTakeTheRowTyped();
     void athletePanelFollowsTheRowWritten();
 };
 
-void TestTypedRowCommands::commandsStartWithTheRowWritten_data()
+void TestTypedRowCommands::everyCommandMeetsTheRowTyped_data()
 {
     QTest::addColumn<Saisie>("saisie");
-    QTest::addColumn<bool>("refusee"); // the row typed is refused
-    const QString athlete = QStringLiteral("SELECT prenom || ' | ' || nom FROM tAthlete WHERE noathlete = ?");
-    const QList<std::pair<const char *, Saisie>> grilles{
-        {"engagements (liste)",
-         {false, NodeType::Entries, grid::Grille::EngagementListe, "prenom", "commentaire",
-          "SELECT a.prenom || ' | ' || e.commentaire FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = "
-          "e.noathlete WHERE e.noengagement = ?",
-          "perfengagement", "9h"}},
-        {"athlètes", {false, NodeType::Athletes, grid::Grille::Athletes, "prenom", "nom", athlete}},
-        {"équipes",
-         {false,
-          NodeType::Teams,
-          grid::Grille::Equipes,
-          "nomequipe",
-          {},
-          "SELECT nomequipe FROM tEquipe WHERE noequipe = ?"}},
-        {"résultats",
-         {false, NodeType::IndividualResults, grid::Grille::Resultats, "prenom", "nom",
-          "SELECT a.prenom || ' | ' || a.nom FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
-          "r.noengagement JOIN tAthlete a ON a.noathlete = e.noathlete WHERE r.noresultat = ?",
-          "performance", "9h"}},
-        {"engagements Ekiden",
-         {true,
-          NodeType::Entries,
-          grid::Grille::EngagementEkiden,
-          "commentaire",
-          {},
-          "SELECT commentaire FROM tEngagementEkiden WHERE noengagement = ?"}},
-        {"relayeurs Ekiden",
-         {true, NodeType::Entries, grid::Grille::CompositionRelais, "prenom", "nom",
-          "SELECT a.prenom || ' | ' || a.nom FROM tCompositionRelais r JOIN tAthlete a ON a.noathlete = r.noathlete "
-          "WHERE r.nocompositionrelais = ?"}},
-    };
-    for (const auto &[nom, saisie] : grilles) {
+    QTest::addColumn<bool>("refusee"); // a refused value left in its cell
+    for (const auto &[nom, saisie] : grillesBalayees()) {
         QTest::addRow("%s", nom) << saisie << false;
         // A refusal that keeps the typed text in its cell (the other
         // refusals give the cell its stored value back, told, and leave the
         // row as it shows).
         if (!saisie.champRefuse.isEmpty())
-            QTest::addRow("%s, ligne refusée", nom) << saisie << true;
+            QTest::addRow("%s, valeur refusée", nom) << saisie << true;
     }
 }
 
-void TestTypedRowCommands::commandsStartWithTheRowWritten()
+void TestTypedRowCommands::everyCommandMeetsTheRowTyped()
 {
     QFETCH(Saisie, saisie);
     QFETCH(bool, refusee);
@@ -431,137 +819,325 @@ void TestTypedRowCommands::commandsStartWithTheRowWritten()
     p.construire(saisie);
     if (QTest::currentTestFailed())
         return;
+    p.sonderLesCommandes();
     QStringList fautes;
-    const auto commande = [&](const QString &nom, const std::function<void()> &lancer, bool nommee) {
-        p.allerALaGrille();
-        if (refusee) {
-            commandeRefusee(p, nom, lancer, fautes);
-            return;
-        }
-        const QString attendu = p.taper();
-        p.lancees.clear();
-        p.vuAuLancement.clear();
-        const qsizetype boites = p.ui.messages.size();
-        // A question the command asks (a deletion, a count again) is
-        // answered No: the row typed stays to be read.
-        p.ui.answer(Answer::No);
-        lancer();
-        QCoreApplication::processEvents();
-        p.ui.forgetAnswers();
-        QString vu;
-        if (!p.lancees.isEmpty())
-            vu = p.vuAuLancement;
-        else if (nommee)
-            vu = QStringLiteral("[pas lancée]");
-        else
-            vu = p.stocke();
-        if (vu != attendu)
-            fautes << QStringLiteral("%1 : « %2 » au lieu de « %3 »%4")
-                          .arg(nom, vu, attendu,
-                               p.ui.messages.size() > boites
-                                   ? QStringLiteral(" [") + p.ui.messages.at(boites).text + QLatin1Char(']')
-                                   : QString());
-        // What the command left typed goes (the next one types anew).
-        if (grid::ui::GridView *g = p.grille(); g && g->gridModel() && g->gridModel()->hasPending()) {
-            g->cancelEdit();
-            g->gridModel()->revertRow();
-        }
+    const auto manque = [&fautes](const QString &quoi, const QStringList &attendus, const QStringList &vus) {
+        for (const QString &n : attendus)
+            if (!vus.contains(n))
+                fautes << QStringLiteral("%1 %2 : pas essayé").arg(quoi, n);
     };
 
-    // The main window's menu items (the menus, separators, and items the
-    // menu state hides or disables aside: the user cannot reach them).
+    // The main window's items, every one of the registry: those the menu
+    // state hides or disables are out of the user's reach.
     shell::MainWindow &w = p.app->mainWindow();
-    int menus = 0;
+    QStringList menus, horsDeLaMain, tousLesMenus;
     for (const QString &nom : w.actionNames()) {
         QAction *a = w.action(nom);
-        if (!a || a->menu() || a->isSeparator() || !a->isVisible() || !a->isEnabled())
+        if (!a || a->menu() || a->isSeparator())
             continue;
-        ++menus;
-        commande(
-            QStringLiteral("menu ") + a->text(), [a] { a->trigger(); }, true);
+        tousLesMenus << nom;
+        if (!a->isVisible() || !a->isEnabled()) {
+            horsDeLaMain << nom;
+            continue;
+        }
+        menus << nom;
+        essayer(
+            p, refusee, QStringLiteral("menu ") + a->text(),
+            menusSansLignes().contains(nom) ? Attendu::Lancee : Attendu::Ecrite, [a] { a->trigger(); }, true, fautes);
     }
-    // Every popup menu's items.
-    int popups = 0;
+    manque(QStringLiteral("menu"), itemsDuMenu(), tousLesMenus);
+    {
+        QStringList attendus = horsDePortee(saisie.ekiden()), vus = horsDeLaMain;
+        attendus.sort();
+        vus.sort();
+        if (vus != attendus)
+            fautes << QStringLiteral("menus hors de portée : %1 au lieu de %2")
+                          .arg(vus.join(QLatin1Char(',')), attendus.join(QLatin1Char(',')));
+    }
+
+    // Every popup menu's items, every one of the registry.
+    QStringList popups, popupsHorsDeLaMain;
+    std::map<QString, int> comptes;
     for (const workspace::PopupMenu &m : workspace::popupMenus())
         for (const workspace::PopupItem *item : itemsDe(m.items)) {
+            ++comptes[m.name];
             p.app->popups().refreshEnabled();
             QAction *a = p.app->popups().action(item->name);
-            if (!a || !a->isEnabled())
+            if (!a || !a->isEnabled()) {
+                popupsHorsDeLaMain << item->name;
                 continue;
-            ++popups;
-            commande(
-                QStringLiteral("popup %1/%2").arg(m.name, item->name), [a] { a->trigger(); }, true);
+            }
+            popups << item->name;
+            essayer(
+                p, refusee, QStringLiteral("popup %1/%2 « %3 »").arg(m.name, item->name, item->caption),
+                attenduCommande(item->command, saisie.grille), [a] { a->trigger(); }, true, fautes);
         }
-    // The buttons of the page shown and the tree's refresh button.
-    QStringList boutons;
-    const auto suppression = kSuppressions.find(saisie.grille);
-    const QStringList suppressions = suppression == kSuppressions.end() ? QStringList() : suppression->second;
-    QList<QPointer<QAbstractButton>> tous;
-    QStringList noms;
+    if (comptes != menusSurgissants()) {
+        QStringList vus;
+        for (const auto &[nom, n] : comptes)
+            vus << QStringLiteral("%1 %2").arg(nom).arg(n);
+        fautes << QStringLiteral("menus surgissants : ") + vus.join(QStringLiteral(", "));
+    }
+    if (popupsHorsDeLaMain != kPopupsHorsDePortee)
+        fautes << QStringLiteral("popups hors de portée : ") + popupsHorsDeLaMain.join(QLatin1Char(','));
+
+    // The buttons of the page shown and the tree's refresh button. A button
+    // whose own code deletes the row typed runs last: the row then goes.
+    QList<QPointer<QAbstractButton>> boutons;
+    QStringList noms, suppressionsFinales, remplacementsFinals;
     {
         const FermeModales fermer;
-        tous = {static_cast<QAbstractButton *>(p.fenetre()->refresh())};
+        boutons = {static_cast<QAbstractButton *>(p.fenetre()->refresh())};
         noms = QStringList{p.fenetre()->refresh()->objectName()};
         for (QAbstractButton *b : p.fenetre()->currentPage()->findChildren<QAbstractButton *>())
             // The buttons the user can reach: shown where the page is not
             // scrolled past them.
             if (b->isVisible() && b->isEnabled() && b->visibleRegion().contains(b->rect().center()) &&
                 !qobject_cast<grid::ui::GridView *>(b->parentWidget())) {
-                tous << b;
+                boutons << b;
                 noms << (b->objectName().isEmpty() ? b->text() : b->objectName());
             }
-        // A button that deletes the row typed runs last: the row then goes,
-        // written first or not.
-        for (qsizetype i = 0, fin = tous.size(); i < fin; ++i)
-            if (suppressions.contains(noms.at(i))) {
-                tous << tous.takeAt(i);
-                noms << noms.takeAt(i);
-                --fin;
-                --i;
-            }
-        for (qsizetype i = 0; i < tous.size(); ++i) {
-            const QPointer<QAbstractButton> b = tous.at(i);
+        for (qsizetype i = 0; i < boutons.size(); ++i) {
             const QString nom = noms.at(i);
-            if (suppressions.contains(nom))
+            // Refused, the row typed stays to try the next button.
+            if (kRemplacements.contains(nom) && !refusee) {
+                remplacementsFinals << nom;
                 continue;
-            boutons << nom;
-            commande(
-                QStringLiteral("bouton ") + nom,
+            }
+            const auto suppression = boutonsDeSuppression().find(nom);
+            Attendu attendu = Attendu::Ecrite;
+            if (suppression != boutonsDeSuppression().end()) {
+                if (suppression->second.first.isEmpty()) {
+                    if (suppression->second.second.contains(saisie.grille)) {
+                        suppressionsFinales << nom;
+                        continue;
+                    }
+                } else {
+                    attendu = attenduCommande(suppression->second.first, saisie.grille);
+                }
+            }
+            const QPointer<QAbstractButton> b = boutons.at(i);
+            essayer(
+                p, refusee, QStringLiteral("bouton ") + nom, attendu,
                 [b] {
                     if (b && b->isVisible() && b->isEnabled())
                         QTest::mouseClick(b, Qt::LeftButton);
                 },
-                false);
+                false, fautes);
         }
     }
+    manque(QStringLiteral("bouton"), boutonsDeLaPage(saisie.grille), noms);
+
+    // The shortcuts, as the program lists them for the user.
+    QStringList touches;
+    for (const Raccourci &r : raccourcis()) {
+        touches << r.nom;
+        essayer(
+            p, refusee, QStringLiteral("raccourci ") + r.nom, attenduRaccourci(r.nom, saisie.grille),
+            [&p, r] {
+                p.touche({r.touche, r.modificateurs});
+            },
+            false, fautes);
+    }
+    manque(QStringLiteral("raccourci"),
+           {QStringLiteral("Ctrl+N"), QStringLiteral("Ctrl+S"), QStringLiteral("Ctrl+E"), QStringLiteral("Ctrl+L"),
+            QStringLiteral("Ctrl+R"), QStringLiteral("F6")},
+           touches);
+
     // Another node of the tree.
-    commande(
-        QStringLiteral("autre nœud"),
-        [&p] { p.cliquerNoeud(competition::nodeKey(p.ws().competition()->key(), NodeType::Competition)); }, false);
-    // The buttons that delete the row typed: it is gone from the base and
-    // the grid, with nothing typed left pending.
-    for (qsizetype i = 0; i < tous.size(); ++i) {
-        if (!suppressions.contains(noms.at(i)) || !tous.at(i))
-            continue;
+    essayer(
+        p, refusee, QStringLiteral("autre nœud"), Attendu::Ecrite,
+        [&p] { p.cliquerNoeud(competition::nodeKey(p.ws().competition()->key(), NodeType::Competition)); }, false,
+        fautes);
+
+    // The buttons that replace the rows typed: written first, the row goes
+    // with the others, nothing typed left, nothing told.
+    for (const QString &nom : std::as_const(remplacementsFinals)) {
+        const QPointer<QAbstractButton> b = boutons.at(noms.indexOf(nom));
         p.allerALaGrille();
+        const qsizetype boites = p.ui.messages.size();
+        p.taper();
+        QTest::mouseClick(b, Qt::LeftButton);
+        const grid::ui::GridView *g = p.grille();
+        if (!g || g->typedRow() >= 0 || g->isEditing() || p.ui.messages.size() != boites)
+            fautes << QStringLiteral("bouton %1 : une saisie reste, ou dite").arg(nom);
+    }
+
+    // The buttons that delete the current row typed by their own code, without
+    // a question: it is gone from the base and the grid, with nothing typed
+    // left. Enabled on some rows only ("Supprimer" of the laps: the last
+    // one), elsewhere they are tried by the deletions' own test.
+    for (const QString &nom : std::as_const(suppressionsFinales)) {
+        const QPointer<QAbstractButton> b = boutons.at(noms.indexOf(nom));
+        p.allerALaGrille();
+        const qsizetype boites = p.ui.messages.size();
         if (refusee)
             p.taperRefus();
         else
             p.taper();
-        QTest::mouseClick(tous.at(i), Qt::LeftButton);
+        if (!b->isEnabled()) {
+            p.oublierLaSaisie();
+            continue;
+        }
+        QTest::mouseClick(b, Qt::LeftButton);
         const grid::ui::GridView *g = p.grille();
-        if (!p.db().scalar(p.saisie.requete, {p.cle}).isNull() || !g || g->gridModel()->rowOfKey(p.cle) >= 0 ||
-            g->gridModel()->hasPending())
-            fautes << QStringLiteral("bouton %1 : la ligne n'est pas supprimée").arg(noms.at(i));
+        QStringList vu;
+        if (!p.db().scalar(p.saisie.requete, {p.cle}).isNull())
+            vu << QStringLiteral("encore dans la base");
+        if (!g || g->gridModel()->rowOfKey(p.cle) >= 0)
+            vu << QStringLiteral("encore dans la grille");
+        if (g && (g->typedRow() >= 0 || g->isEditing()))
+            vu << QStringLiteral("une saisie reste");
+        if (p.ui.messages.size() != boites)
+            vu << QStringLiteral("a dit « %1 »").arg(p.ui.messages.at(boites).text);
+        if (!vu.isEmpty())
+            fautes << QStringLiteral("bouton %1%2 : %3")
+                          .arg(nom, refusee ? QStringLiteral(" (refusée)") : QString(), vu.join(QStringLiteral(", ")));
     }
 
-    QVERIFY2(menus > 20 && popups > 50 && !boutons.isEmpty(),
-             qPrintable(QStringLiteral("%1 menus, %2 popups, %3").arg(menus).arg(popups).arg(boutons.join(", "))));
+    qDebug().noquote() << QStringLiteral("%1 menus, %2 popups, %3 boutons, %4 raccourcis")
+                              .arg(menus.size())
+                              .arg(popups.size())
+                              .arg(noms.size())
+                              .arg(touches.size());
     // Every fault, each on its line (the check's message is cut short).
     for (const QString &f : std::as_const(fautes))
         qDebug().noquote() << f;
     QVERIFY2(fautes.isEmpty(), qPrintable(QString::number(fautes.size()) + QStringLiteral(" commandes :\n") +
                                           fautes.join(QLatin1Char('\n'))));
+}
+
+void TestTypedRowCommands::deletionsAskThenTakeTheRowTyped_data()
+{
+    QTest::addColumn<QString>("grille");
+    QTest::addColumn<bool>("refusee");
+    QTest::addColumn<QString>("voie");     // "bouton <name>", "popup <name>" or "Ctrl+S"
+    QTest::addColumn<QString>("question"); // none: it deletes at once
+    // The deletion refused after the question (an entry with a result): the
+    // message; the row then stays as typed.
+    QTest::addColumn<QString>("refus");
+    const QString continuer = QStringLiteral("\r\nVoulez-vous continuer ?");
+    const QString engagements = QStringLiteral("Vous allez supprimer les engagements sélectionnés.") + continuer;
+    const QString resultats = QStringLiteral("Vous allez supprimer les résultats sélectionnés.") + continuer;
+    const QString tous = QStringLiteral("ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES RESULTATS DE LA COURSE (1 "
+                                        "résultats).") +
+                         continuer;
+    const QString tour = QStringLiteral("Attention, cette fonctionnalité est destinée à supprimer un tour qui apparaît "
+                                        "en double. Aucun décalage ne sera effectué.") +
+                         continuer;
+    const QString equipes = QStringLiteral("Vous allez supprimer les équipes sélectionnées.\r\nDes athlètes sont "
+                                           "rattachés à ces équipes.") +
+                            continuer;
+    const QString athletes =
+        QStringLiteral("Vous allez supprimer les athlètes sélectionnés de la compétition.") + continuer;
+    const struct {
+        const char *grille;
+        QString voie;
+        QString question;
+    } cas[] = {
+        {"engagements (liste)", QStringLiteral("bouton cmdActionEngagement(3)"), engagements},
+        {"engagements (liste)", QStringLiteral("popup mnuSaisieEngage_sm1(2)"), engagements},
+        {"engagements (liste)", QStringLiteral("Ctrl+S"), engagements},
+        {"résultats", QStringLiteral("bouton cmdActionResInd(2)"), resultats},
+        {"résultats", QStringLiteral("popup mnuSaisieResultat_sm1(1)"), resultats},
+        {"résultats", QStringLiteral("Ctrl+S"), resultats},
+        {"résultats", QStringLiteral("popup mnuTvwResultatInd_sm1(5)"), tous},
+        {"tours", QStringLiteral("bouton cmdActionResDetail(2)"), {}},
+        {"tours", QStringLiteral("popup mnuSaisieResDetail_sm1(2)"), tour},
+        {"tours", QStringLiteral("bouton cmdActionResInd(2)"), resultats},
+        {"critères de qualification", QStringLiteral("popup mnuSaisieQualifCourse_sm1(0)"), {}},
+        {"équipes", QStringLiteral("bouton cmdActionEquipe(2)"), equipes},
+        {"équipes", QStringLiteral("popup mnuSaisieEquipeInd_sm1(0)"), equipes},
+        {"équipes", QStringLiteral("Ctrl+S"), equipes},
+        {"athlètes", QStringLiteral("popup mnuSaisieListeAthlete_sm1(0)"), athletes},
+        {"athlètes", QStringLiteral("Ctrl+S"), athletes},
+        {"engagements Ekiden", QStringLiteral("bouton cmdActionEngagementEk(1)"), engagements},
+        {"engagements Ekiden", QStringLiteral("Ctrl+S"), engagements},
+        {"relayeurs Ekiden", QStringLiteral("bouton cmdActionInfoAthleteEk(1)"), {}},
+        {"relayeurs Ekiden", QStringLiteral("bouton cmdActionEngagementEk(1)"), engagements},
+    };
+    for (const auto &c : cas) {
+        // A row typed and a value refused by the button; by the other ways,
+        // the value refused where the grid has one.
+        const bool refusable = !saisieDe(c.grille).champRefuse.isEmpty();
+        for (const bool refusee : {false, true}) {
+            if (refusee ? !refusable : refusable && !c.voie.startsWith(QLatin1String("bouton ")))
+                continue;
+            QTest::addRow("%s, %s%s", c.grille, qPrintable(c.voie), refusee ? ", valeur refusée" : "")
+                << QString::fromUtf8(c.grille) << refusee << c.voie << c.question << QString();
+        }
+    }
+    // An entry with a result is not deleted: what was typed on it stays.
+    for (const bool refusee : {false, true})
+        QTest::addRow("engagement avec résultat%s", refusee ? ", valeur refusée" : "")
+            << QStringLiteral("engagements (liste)") << refusee << QStringLiteral("bouton cmdActionEngagement(3)")
+            << engagements << QStringLiteral("Suppression impossible: l'athlète possède des résultats\r\n");
+}
+
+// A deletion of the row being typed (or of the result or team entry whose
+// lap or leg is being typed), from its button, its popup or Ctrl+S: it asks
+// its question at once, the refused value left as typed; No keeps the row
+// as typed; Yes takes it, with what was typed, from the base and the grid.
+void TestTypedRowCommands::deletionsAskThenTakeTheRowTyped()
+{
+    QFETCH(QString, grille);
+    QFETCH(bool, refusee);
+    QFETCH(QString, voie);
+    QFETCH(QString, question);
+    QFETCH(QString, refus);
+    Programme p;
+    p.construire(saisieDe(grille.toUtf8().constData()));
+    if (QTest::currentTestFailed())
+        return;
+    // An entry is deleted only without results.
+    if (grille == QLatin1String("engagements (liste)") && refus.isEmpty())
+        p.db().exec(QStringLiteral("DELETE FROM tResultat"));
+    const auto lancer = [&] {
+        if (voie == QLatin1String("Ctrl+S")) {
+            p.touche({Qt::Key_S, Qt::ControlModifier});
+        } else if (voie.startsWith(QLatin1String("popup "))) {
+            p.app->popups().refreshEnabled();
+            QAction *a = p.app->popups().action(voie.mid(6));
+            QVERIFY(a && a->isEnabled());
+            a->trigger();
+        } else {
+            auto *b = p.fenetre()->currentPage()->findChild<QAbstractButton *>(voie.mid(7));
+            QVERIFY(b && b->isVisible() && b->isEnabled());
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+    };
+    QVERIFY(p.trouverLaLigne());
+    // The row is there to be typed.
+    QVERIFY(!p.db().scalar(p.saisie.requete, {p.cle}).isNull());
+    const QString avant = p.stocke();
+    const QString tape = refusee ? p.taperRefus() : p.taper();
+    QCOMPARE(tape.startsWith(QLatin1Char('[')), false);
+    p.ui.messages.clear();
+    if (!question.isEmpty()) {
+        p.ui.answer(Answer::No);
+        lancer();
+        QCOMPARE(p.ui.messageTexts(), QStringList{question});
+        QCOMPARE(p.stocke(), avant);
+        QVERIFY(p.ligneGardee(refusee));
+        p.ui.messages.clear();
+    }
+    p.ui.answer(Answer::Yes);
+    lancer();
+    p.ui.forgetAnswers();
+    if (!refus.isEmpty()) {
+        QCOMPARE(p.ui.messageTexts(), (QStringList{question, refus}));
+        QCOMPARE(p.stocke(), avant);
+        QVERIFY(p.ligneGardee(refusee));
+        return;
+    }
+    QCOMPARE(p.ui.messageTexts(), question.isEmpty() ? QStringList() : QStringList{question});
+    QVERIFY2(p.db().scalar(p.saisie.requete, {p.cle}).isNull(), qPrintable(p.stocke()));
+    if (const grid::ui::GridView *g = p.grille()) {
+        QVERIFY(g->gridModel()->rowOfKey(p.cle) < 0);
+        QCOMPARE(g->typedRow(), -1);
+        QVERIFY(!g->isEditing());
+    }
 }
 
 // The first name typed in the athletes grid and written by "Filtrer": the
@@ -571,9 +1147,9 @@ void TestTypedRowCommands::commandsStartWithTheRowWritten()
 void TestTypedRowCommands::athletePanelFollowsTheRowWritten()
 {
     Programme p;
-    p.construire({false,
+    p.construire({Saisie::Course::Cross,
                   NodeType::Athletes,
-                  grid::Grille::Athletes,
+                  Grille::Athletes,
                   "prenom",
                   {},
                   "SELECT prenom || ' ' || pratiquant FROM tAthlete WHERE noathlete = ?"});

@@ -105,9 +105,20 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event)
         const QWidget *to = QApplication::focusWidget();
         if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || m_view->isHelpList(to))
             return false;
+        const auto raison = static_cast<QFocusEvent *>(event)->reason();
+        if (raison == Qt::MouseFocusReason && to && to->property(kLaisseLaCellule).toBool()) {
+            QMetaObject::invokeMethod(
+                m_editor,
+                [editeur = QPointer<QLineEdit>(m_editor)] {
+                    if (editeur)
+                        editeur->setFocus();
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
         // A click elsewhere in the grid sends the cell itself, once: sent
         // here too, a refusal was told twice and the click then went on.
-        if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason && m_view->clickTakesFocus(to))
+        if (raison == Qt::MouseFocusReason && m_view->clickTakesFocus(to))
             return false;
     }
     return QStyledItemDelegate::eventFilter(object, event);

@@ -665,6 +665,14 @@ void GridView::dropRowChanges()
         m_model->revertRow();
 }
 
+int GridView::typedRow() const
+{
+    if (m_model && m_model->hasPending())
+        return m_model->pendingRow();
+    const QLineEdit *ed = cellEditor();
+    return ed && ed->isModified() ? currentRow() : -1;
+}
+
 bool GridView::enterKey(bool editing)
 {
     // Enter ends the edit and moves one cell to the right.

@@ -27,6 +27,11 @@ class GridDelegate;
 class KeyHold;
 class TypingHelpList;
 
+// The property of a control outside the grids whose click leaves the cell
+// being typed in edit, its text unsent (a button that deletes the row typed,
+// which takes what was typed along): the focus comes back to the cell.
+inline constexpr char kLaisseLaCellule[] = "laisseLaCellule";
+
 // The window end of a grid: a table view over a GridModel that lays the
 // columns out as declared, leaves a row only when its cell check and row
 // check accept it (a refused row keeps the focus, on the column at fault),
@@ -125,6 +130,9 @@ public:
     // Drops what the user typed in the row: the cell being edited and the
     // row's pending changes (a new row stays, empty).
     void dropRowChanges();
+    // The row being typed: the pending row, else the row of a cell changed
+    // in its editor; -1 when none.
+    int typedRow() const;
     // Delete clears the whole current cell: out of edit, or with nothing or
     // all of the editor's text selected (else it deletes the selection).
     bool deleteClearsCell() const;

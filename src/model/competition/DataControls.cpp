@@ -2,6 +2,8 @@
 
 #include "grid/GridModel.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 namespace qp::competition
@@ -74,14 +76,17 @@ void DataControls::moveTo(grid::Grille grille, int row, const QString &field)
 
 bool DataControls::leaveRow(grid::Grille grille)
 {
+    if (m_laissees.contains(grille))
+        return true;
     if (const auto it = m_leavers.constFind(grille); it != m_leavers.cend() && it->context && it->leave)
         return it->leave();
     grid::GridModel *m = model(grille);
     return !m || !m->hasPending() || m->commitRow().left();
 }
 
-bool DataControls::leaveAllRows()
+bool DataControls::leaveAllRows(const QList<grid::Grille> &sauf)
 {
+    const QScopedValueRollback laissees(m_laissees, sauf);
     QList<grid::Grille> grilles = m_leavers.keys();
     for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it) {
         if (!grilles.contains(it.key()))
@@ -89,6 +94,24 @@ bool DataControls::leaveAllRows()
     }
     std::sort(grilles.begin(), grilles.end());
     return std::ranges::all_of(grilles, [this](grid::Grille g) { return leaveRow(g); });
+}
+
+int DataControls::typedRow(grid::Grille grille) const
+{
+    if (const auto it = m_leavers.constFind(grille); it != m_leavers.cend() && it->context && it->typedRow)
+        return it->typedRow();
+    const grid::GridModel *m = model(grille);
+    return m && m->hasPending() ? m->pendingRow() : -1;
+}
+
+void DataControls::dropRow(grid::Grille grille)
+{
+    if (const auto it = m_leavers.constFind(grille); it != m_leavers.cend() && it->context && it->drop) {
+        it->drop();
+        return;
+    }
+    if (grid::GridModel *m = model(grille))
+        m->revertRow();
 }
 
 void DataControls::dropAllRows()

@@ -63,17 +63,29 @@ public:
     // open editor, row check, write); false when it is refused. Without a
     // view, the model's own commit.
     bool leaveRow(grid::Grille grille);
-    // The view of the grid leaves its rows itself; the leaver goes with
+    // The view of the grid leaves its rows itself, drops what was typed in
+    // them (the cell being edited with the row) and tells which row is being
+    // typed (a cell changed in its editor, not yet sent, counts); all go with
     // `context` (the view's side), so that a closed window leaves none behind.
     using RowLeaver = std::function<bool()>;
-    void setRowLeaver(grid::Grille grille, QObject *context, RowLeaver leaver)
+    using RowDropper = std::function<void()>;
+    using TypedRowReader = std::function<int()>;
+    void setRowLeaver(grid::Grille grille, QObject *context, RowLeaver leaver, RowDropper dropper = {},
+                      TypedRowReader typedRow = {})
     {
-        m_leavers.insert(grille, {context, std::move(leaver)});
+        m_leavers.insert(grille, {context, std::move(leaver), std::move(dropper), std::move(typedRow)});
     }
+    // The row being typed in the grid, -1 when none: without a view, the
+    // model's pending row.
+    int typedRow(grid::Grille grille) const;
     // Leaves the edited row of every grid, in the order of the grids; false
     // at the first one refused (its message shown, the row kept), the grids
-    // after it untouched.
-    bool leaveAllRows();
+    // after it untouched. The rows of `sauf` are left alone, even by a grid
+    // that leaves them with its own (a deletion takes them as typed).
+    bool leaveAllRows(const QList<grid::Grille> &sauf = {});
+    // The row being typed in the grid (the view's cell being edited with it)
+    // dropped, unwritten: it is being deleted.
+    void dropRow(grid::Grille grille);
     // Drops the edited row of every grid (the rows shown are going away).
     void dropAllRows();
 
@@ -97,8 +109,11 @@ private:
     struct Leaver {
         QPointer<QObject> context;
         RowLeaver leave;
+        RowDropper drop;
+        TypedRowReader typedRow;
     };
     QMap<grid::Grille, Leaver> m_leavers;
+    QList<grid::Grille> m_laissees; // the rows leaveAllRows leaves alone
     struct Reader {
         QPointer<QObject> context;
         SelectionReader read;

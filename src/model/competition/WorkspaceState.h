@@ -91,6 +91,7 @@ public:
     // The grids' data controls (datDonnee) and the typing-help state of the
     // window's grids (its pause timer runs while a page with grids is shown).
     DataControls &donnees() { return m_donnees; }
+    const DataControls &donnees() const { return m_donnees; }
     grid::TypingHelp &typingHelp() { return m_typingHelp; }
     // The workspace's steps of the grid edits; none while no workspace runs
     // them (every value and row is then accepted as the declaration allows).

@@ -116,7 +116,7 @@ void cEpreuveEk::RefreshEngagement(qint32 selected, bool)
 void cEpreuveEk::DeleteEngagement(bool several)
 {
     competition::WorkspaceState &s = state();
-    const competition::DataControls &donnees = s.donnees();
+    competition::DataControls &donnees = s.donnees();
     const grid::GridModel *m = donnees.model(grid::Grille::EngagementEkiden);
     if (!m)
         return;
@@ -138,6 +138,11 @@ void cEpreuveEk::DeleteEngagement(bool several)
         // the refusal is told once it is over.
         if (!rules::SupprimerEngagementsEkiden(s.db(), {m->key(row).toInt()}).isEmpty())
             throw messageError(rules::message::kAthleteAvecResultat);
+        // The team entry or a leg of it being typed went with what was
+        // typed; refused (a leg has a result), they stay as typed.
+        if (donnees.typedRow(grid::Grille::EngagementEkiden) == row)
+            donnees.dropRow(grid::Grille::EngagementEkiden);
+        donnees.dropRow(grid::Grille::CompositionRelais);
         RefreshEngagement(engagementApresSuppression(*m, row), true);
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);

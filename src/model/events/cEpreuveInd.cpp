@@ -343,6 +343,10 @@ void cEpreuveInd::DeleteEngagement(bool several)
             s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {m->key(row)});
             t.commit();
         }
+        // The entry being typed went with what was typed; refused (it has
+        // results), it stays as typed.
+        if (s.donnees().typedRow(grille) == row)
+            s.donnees().dropRow(grille);
         RefreshEngagement(engagementApresSuppression(*m, row), true);
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);

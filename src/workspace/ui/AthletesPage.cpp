@@ -7,6 +7,7 @@
 #include "model/competition/cCompetition.h"
 #include "reference/ui/FlowLayout.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/BoutonSuppression.h"
 #include "workspace/ui/ChampsCombo.h"
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/GridBinding.h"
@@ -126,6 +127,7 @@ AthletesPage::AthletesPage(Workspace &workspace, QWidget *parent) : QWidget(pare
             // Never shown: athletes are deleted from the list's popup or
             // with Ctrl+S.
             b->setVisible(false);
+            marquerSuppression(*b, QStringLiteral("DeleteAthlete"));
             connect(b, &QPushButton::clicked, this, [this] { m_ws.commandes().run(QStringLiteral("DeleteAthlete")); });
         }
     }

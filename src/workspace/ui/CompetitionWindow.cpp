@@ -14,6 +14,7 @@
 #include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/AthletesPage.h"
+#include "workspace/ui/BoutonSuppression.h"
 #include "workspace/ui/EntryListPage.h"
 #include "workspace/ui/EventPage.h"
 #include "workspace/ui/PageCourse.h"
@@ -451,19 +452,19 @@ bool CompetitionWindow::boutonRetenu(QObject *watched, QEvent *event)
     for (QWidget *w = bouton->parentWidget(); w && w != this; w = w->parentWidget())
         if (qobject_cast<grid::ui::GridView *>(w))
             return false;
-    // A button deleting the row being typed takes what was typed along.
-    competition::DataControls &donnees = m_ws.state().donnees();
-    if (const QVariant supprimee = bouton->property(kSupprimeLaLigne); supprimee.isValid()) {
-        const grid::GridModel *m = donnees.model(static_cast<grid::Grille>(supprimee.toInt()));
-        if (m && m->hasPending())
-            return false;
-    }
+    // A button deleting the row being typed takes what was typed along:
+    // only the other rows typed are written.
+    if (const QVariant commande = bouton->property(kCommandeDeSuppression); commande.isValid())
+        return !m_ws.avantCommande(m_ws.commandes().garde(commande.toString()));
+    QList<grid::Grille> supprimees;
+    if (const QVariant grille = bouton->property(kSupprimeLaLigne); grille.isValid())
+        supprimees = m_ws.ligneTapeeCourante(static_cast<grid::Grille>(grille.toInt()));
     // Every other button of the pages starts something that reads or
     // changes the base (a filter, "Nouveau", a mode, a count, a print): the
     // row being typed is written first, else the list read again dropped it
     // without a word. Refused, the row keeps its cursor and the button is
     // not pressed.
-    return !donnees.leaveAllRows();
+    return !m_ws.state().donnees().leaveAllRows(supprimees);
 }
 
 bool CompetitionWindow::eventFilter(QObject *watched, QEvent *event)

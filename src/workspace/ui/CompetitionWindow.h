@@ -23,12 +23,6 @@ namespace qp::workspace
 class PopupMenuWidgets;
 class Workspace;
 
-// The property of a page button that deletes the current row of a grid
-// (its grid::Grille): while a row of that grid is being typed, the button
-// acts at once and what was typed goes with the row, unwritten; else the
-// rows typed are written first, as for every other button of the window.
-inline constexpr char kSupprimeLaLigne[] = "supprimeLaLigne";
-
 // fCompet, "Gestion des courses": the competition workspace's window, a child
 // of the main window. It draws the workspace's tree and shows the page of the
 // selected node; a click on a node, the refresh button and a right click in

@@ -10,6 +10,7 @@
 #include "reference/ui/FlowLayout.h"
 #include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/BoutonSuppression.h"
 #include "workspace/ui/ChampsCombo.h"
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/GridBinding.h"
@@ -89,6 +90,8 @@ EntryFormPage::EntryFormPage(Workspace &workspace, QWidget *parent) : QWidget(pa
         auto *b = new QPushButton(QString::fromUtf8(caption), fiche);
         b->setObjectName(QStringLiteral("cmdActionInfoAthleteEngagement(%1)").arg(index));
         connect(b, &QPushButton::clicked, this, [this, i = index] { action(i); });
+        if (index == 3)
+            marquerSuppression(*b, QStringLiteral("DeleteEngagement"));
         buttons->addWidget(b);
     }
     auto *recherche = new QPushButton(QStringLiteral("Recherche..."), fiche);

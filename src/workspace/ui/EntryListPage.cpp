@@ -12,6 +12,7 @@
 #include "workspace/LecteurCodeBarre.h"
 #include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/BoutonSuppression.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/InterrupteurPlage.h"
 
@@ -59,6 +60,7 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
         buttons->addWidget(b);
         m_buttons << b;
     }
+    marquerSuppression(*m_buttons[3], QStringLiteral("DeleteEngagement"));
     m_saisieAuto = new QCheckBox(QStringLiteral("activer la recherche automatique des noms"), this);
     m_saisieAuto->setObjectName(QStringLiteral("chkSaisieAuto(0)"));
     m_saisieAuto->setChecked(s.typingHelp().autoSearch());

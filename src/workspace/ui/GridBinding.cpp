@@ -203,7 +203,9 @@ GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView 
         m_donnees.setCurrent(m_grille, current.row(), current.column());
         nationaliteInconnue(current);
     });
-    donnees.setRowLeaver(grille, this, [this] { return m_view.leaveRow(); });
+    donnees.setRowLeaver(
+        grille, this, [this] { return m_view.leaveRow(); }, [this] { m_view.dropRowChanges(); },
+        [this] { return m_view.typedRow(); });
     // The selection as it stands when a command reads it.
     donnees.setSelectionReader(grille, this, [this] {
         return m_view.gridModel() && m_view.gridModel() == m_donnees.model(m_grille) ? m_view.selectedRowNumbers()

@@ -229,6 +229,14 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     m_grilleQualif->setSortKeepsRow(false);
     connect(m_grilleQualif, &grid::ui::GridView::sorted, this,
             [this](const grid::Sort &sort) { m_page.trierQualif(sort); });
+    // The criteria selected deleted: the one being typed among them is not
+    // written first.
+    m_ws.commandes().setGarde(QStringLiteral("DeleteQualifCourse"),
+                              {workspace::LignesEnCours::Supprimees, [self = QPointer<PageCourse>(this)] {
+                                   return self && self->ligneTapeeChoisie()
+                                              ? QList<grid::Grille>{grid::Grille::QualifCourse}
+                                              : QList<grid::Grille>();
+                               }});
     m_ws.commandes().add(QStringLiteral("DeleteQualifCourse"),
                          [self = QPointer<PageCourse>(this)](const QVariantList &) {
                              if (self)
@@ -335,8 +343,17 @@ bool PageCourse::enregistrer()
     return false;
 }
 
+bool PageCourse::ligneTapeeChoisie() const
+{
+    const int tapee = m_grilleQualif->typedRow();
+    return tapee >= 0 && m_grilleQualif->selectedRowNumbers().contains(tapee);
+}
+
 void PageCourse::DeleteCritereQualif()
 {
+    // The criterion being typed goes with what was typed.
+    if (ligneTapeeChoisie())
+        m_grilleQualif->dropRowChanges();
     lancer([&] { m_page.DeleteCritereQualif(m_grilleQualif->selectedRowNumbers()); });
 }
 

@@ -51,6 +51,8 @@ Q_SIGNALS:
 private:
     // Runs a call of the page model, then reports what failed on its way.
     template <typename F> void lancer(F &&appel);
+    // The criterion being typed is one of those selected.
+    bool ligneTapeeChoisie() const;
 
     Workspace &m_ws;
     races::PageCourse m_page;

@@ -16,7 +16,7 @@
 #include "rules/RelaisEkiden.h"
 #include "workspace/Evenements.h"
 #include "workspace/Workspace.h"
-#include "workspace/ui/CompetitionWindow.h"
+#include "workspace/ui/BoutonSuppression.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/InterrupteurPlage.h"
 #include "workspace/ui/RechercheAthleteDialog.h"
@@ -78,6 +78,7 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
     connect(boutons.at(0), &QPushButton::clicked, this, &PageEngagementsEkiden::nouvelEngagement);
     // The team entries selected, else the current one, deleted as the
     // entries of an individual event are.
+    marquerSuppression(*boutons.at(1), QStringLiteral("DeleteEngagement"));
     connect(boutons.at(1), &QPushButton::clicked, this,
             [this] { m_ws.commandes().run(QStringLiteral("DeleteEngagement")); });
     connect(boutons.at(2), &QPushButton::clicked, this,
@@ -149,8 +150,10 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
     });
     // The legs typed for a team entry are written (or refused, told) before
     // another team entry is chosen, as when their own row is left: leaving
-    // them by a click anywhere never drops them.
-    m_grilleEquipes->setDependentRowLeaver([this] { return m_grilleRelais->leaveRow(); });
+    // them by a click anywhere never drops them. Through the data controls:
+    // a leg being deleted is left alone there.
+    m_grilleEquipes->setDependentRowLeaver(
+        [this] { return m_ws.state().donnees().leaveRow(Grille::CompositionRelais); });
     for (grid::ui::GridView *g : {m_grilleEquipes, m_grilleRelais}) {
         connect(g, &grid::ui::GridView::editEnded, this,
                 [this, g](const QModelIndex &index) { editionFinie(*g, index); });
@@ -165,7 +168,7 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
     connect(m_nouveauRelais, &QPushButton::clicked, this, &PageEngagementsEkiden::nouveauRelais);
     connect(m_rechercheRelais, &QPushButton::clicked, this, &PageEngagementsEkiden::rechercheAthletes);
     // The leg deleted takes what was typed on it along.
-    m_supprimerRelais->setProperty(kSupprimeLaLigne, static_cast<int>(grid::Grille::CompositionRelais));
+    marquerSuppression(*m_supprimerRelais, Grille::CompositionRelais);
     connect(m_supprimerRelais, &QPushButton::clicked, this, [this] {
         if (!m_commandes || !m_modeleRelais || m_grilleRelais->currentRow() < 0)
             return;

@@ -150,8 +150,9 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     m_grille->setObjectName(QStringLiteral("dbgDonnee(8)"));
     m_grille->setGrille(grid::Grille::ResultatsEquipe);
     // Points typed for an adapted youth event are written before the page is left.
-    m_ws.state().donnees().setRowLeaver(grid::Grille::ResultatsEquipe, m_grille,
-                                        [this] { return m_grille->leaveRow(); });
+    m_ws.state().donnees().setRowLeaver(
+        grid::Grille::ResultatsEquipe, m_grille, [this] { return m_grille->leaveRow(); },
+        [this] { m_grille->dropRowChanges(); }, [this] { return m_grille->typedRow(); });
     // Delete on the points of an adapted youth event, in edit or not: the
     // team has none (points left in the cell are read again as it is left).
     m_grille->setKeyHandler([this](grid::ui::GridView &v, QKeyEvent &e) {

@@ -11,6 +11,7 @@
 #include "reference/PickList.h"
 #include "workspace/SaisieDonnee.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/BoutonSuppression.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/PanneauTours.h"
 
@@ -36,6 +37,7 @@ PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
     new GridBinding(donnees, grille(), kGrilleResultats);
+    marquerSuppression(bouton(results::BoutonRes::Supprimer), QStringLiteral("DeleteResultat"));
     connect(&donnees, &competition::DataControls::bound, this, [this](grid::Grille g) {
         if (g == kGrilleResultats)
             lier();

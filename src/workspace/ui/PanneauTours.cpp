@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/MessageTable.h"
+#include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/DataControls.h"
 #include "model/competition/WorkspaceState.h"
@@ -10,6 +11,7 @@
 #include "reference/ui/FlowLayout.h"
 #include "workspace/Commandes.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/BoutonSuppression.h"
 #include "workspace/ui/GridBinding.h"
 
 #include <QHBoxLayout>
@@ -65,6 +67,8 @@ PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(pa
         boutons->addWidget(b);
         m_boutons[static_cast<std::size_t>(i)] = b;
     }
+    // The lap deleted takes what was typed on it along.
+    marquerSuppression(bouton(BoutonTour::Supprimer), kGrilleTours);
     layout->addLayout(boutons);
 
     connect(&donnees, &competition::DataControls::currentRowChanged, this, [this](grid::Grille g, int) {
@@ -208,6 +212,12 @@ void PanneauTours::clic(BoutonTour b)
                 montrer(d->AddLastTour());
             break;
         case BoutonTour::Supprimer:
+            // The current lap, being typed, goes with what was typed; a lap
+            // typed elsewhere is written first.
+            if (m_grille->typedRow() >= 0 && m_grille->typedRow() == m_grille->currentRow())
+                m_grille->dropRowChanges();
+            else if (!m_grille->leaveRow())
+                break;
             montrer(d->Delete(m_grille->currentRow()));
             break;
         case BoutonTour::Imprimer:

@@ -48,7 +48,7 @@ void PopupMenuWidgets::build(QMenu *menu, const QList<PopupItem> &items)
                     m_commandes.run(def->command, def->argsFor(m_typeGestion ? m_typeGestion() : TypeGestion::Aucune));
                 };
                 if (m_runner)
-                    m_runner(run);
+                    m_runner(run, m_commandes.garde(def->command).lignes);
                 else
                     run();
             });

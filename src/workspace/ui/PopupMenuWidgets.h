@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/Commandes.h"
 #include "workspace/PopupMenus.h"
 
 #include <QHash>
@@ -17,17 +18,16 @@ class QWidget;
 namespace qp::workspace
 {
 
-class Commandes;
-
 // The eighteen popup menus as hidden menus of the main window: each item
 // starts its command from the workspace's commands, through `runner` (the
-// main window's one-command-at-a-time guard). An item is enabled when its
-// command exists and nothing disabled it; a submenu when one of its items is.
+// main window's one-command-at-a-time guard), told what the command does with
+// the rows being typed. An item is enabled when its command exists and
+// nothing disabled it; a submenu when one of its items is.
 class PopupMenuWidgets : public QObject
 {
     Q_OBJECT
 public:
-    using Runner = std::function<void(const std::function<void()> &)>;
+    using Runner = std::function<void(const std::function<void()> &, LignesEnCours)>;
 
     PopupMenuWidgets(QWidget *owner, Commandes &commandes, std::function<TypeGestion()> typeGestion,
                      Runner runner = {});

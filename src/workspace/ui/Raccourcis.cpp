@@ -157,6 +157,10 @@ bool resultats(CompetitionWindow &w, int keyCode)
     // Under the result lock, nothing is typed, added or numbered here.
     if (verrouResultats(ws))
         return true;
+    // A new result or the places numbered again show other laps: the lap
+    // being typed is written first (refused, told, it stays to be mended).
+    if ((keyCode == Qt::Key_N || keyCode == Qt::Key_R) && !ws.state().donnees().leaveRow(grid::Grille::DetailTours))
+        return true;
     if (toucheGrille(&p->grille(), keyCode))
         return true;
     return keyCode == Qt::Key_E && effacerEngagement(ws);

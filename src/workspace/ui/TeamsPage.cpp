@@ -8,6 +8,7 @@
 #include "model/teams/cEquipe.h"
 #include "reference/ui/FlowLayout.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/BoutonSuppression.h"
 #include "workspace/ui/GridBinding.h"
 
 #include <QHBoxLayout>
@@ -43,6 +44,7 @@ TeamsPage::TeamsPage(Workspace &workspace, QWidget *parent) : QWidget(parent), m
     m_buttons[0]->setText(QStringLiteral("Nouvelle équipe"));
     m_buttons[1]->setText(QStringLiteral("Imprimer ..."));
     m_buttons[2]->setText(QStringLiteral("Supprimer"));
+    marquerSuppression(*m_buttons[2], QStringLiteral("DeleteEquipe"));
     m_noClub = new QLineEdit(this);
     m_noClub->setObjectName(QStringLiteral("txtNoClub"));
     m_noClub->setMaxLength(6);
