@@ -514,6 +514,8 @@ private Q_SLOTS:
     void competitionQualificationAllOrNone();
     void newPlacesDropThePodiums_data();
     void newPlacesDropThePodiums();
+    void anEmptiedTeamOnTheOpenRowAsksNothing_data();
+    void anEmptiedTeamOnTheOpenRowAsksNothing();
     void placesAndPodiumsGoTogether_data();
     void placesAndPodiumsGoTogether();
     void timeTypedOnARow_data();
@@ -2973,6 +2975,55 @@ void TestResultsPages::newPlacesDropThePodiums()
     }
     QCOMPARE(r.ranking(), ranking);
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tPodium").toInt(), 0);
+}
+
+// The team of the row Ctrl+N opens, emptied (blanks alone, its text erased,
+// Delete) then left: nothing is asked and no entry, team or row is made.
+void TestResultsPages::anEmptiedTeamOnTheOpenRowAsksNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("blanks") << "  ";
+    QTest::newRow("erased") << "";
+    QTest::newRow("Delete") << "suppr";
+}
+
+void TestResultsPages::anEmptiedTeamOnTheOpenRowAsksNothing()
+{
+    QFETCH(QString, how);
+    Run r;
+    r.enter(2);
+    const auto compte = [&r] {
+        return r.db()
+            .scalar("SELECT (SELECT count(*) FROM tResultat) || ':' || (SELECT count(*) FROM "
+                    "tEngagement_Individuel) || ':' || (SELECT count(*) FROM tEquipe)")
+            .toString();
+    };
+    r.grid().setFocus();
+    QTest::keyClick(&r.grid(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(r.ranking().size(), 3);
+    const QString ouvert = compte();
+    r.ui.messages.clear();
+    // Yes, were it asked: the question's default made an entry of nobody.
+    r.ui.answer(Answer::Yes);
+    r.grid().setCurrentCell(r.grid().currentRow(), static_cast<int>(ColRes::nomequipe));
+    if (how == "suppr") {
+        QTest::keyClick(&r.grid(), Qt::Key_Delete);
+    } else {
+        r.grid().editCurrent();
+        QLineEdit *editor = r.grid().cellEditor();
+        QVERIFY(editor);
+        editor->selectAll();
+        if (how.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(editor, how);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(r.grid().leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.messageTexts().join(" | ")));
+    QCOMPARE(compte(), ouvert);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tResultat WHERE noengagement IS NULL").toInt(), 1);
 }
 
 void TestResultsPages::placesAndPodiumsGoTogether_data()
