@@ -515,6 +515,57 @@ private slots:
         f.close();
     }
 
+    // A validated podium whose place is emptied (Delete, blanks, the text
+    // erased) is counted alike by the window and by the check before the
+    // export: not validated, since it is not exported; so is one without
+    // place that "Valider les podiums" validated.
+    void emptiedPlaceOfAValidatedPodium_data()
+    {
+        QTest::addColumn<QString>("geste");
+        QTest::newRow("Delete") << "suppr";
+        QTest::newRow("blanks") << "   ";
+        QTest::newRow("erased") << "";
+        QTest::newRow("validated afterwards") << "suppr, valider";
+    }
+
+    void emptiedPlaceOfAValidatedPodium()
+    {
+        QFETCH(QString, geste);
+        test::ScriptedInteraction ui;
+        QList<qint32> res;
+        const std::unique_ptr<workspace::FenetrePodium> fenetre = fenetreDetectee(ui, "1 2 3 4", res);
+        workspace::FenetrePodium &f = *fenetre;
+        cliquer(&f, "cmdAction(3)");
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
+        grid::ui::GridView &vue = f.grille();
+        vue.setFocus();
+        vue.setCurrentCell(2, static_cast<int>(PodiumCol::placepodium));
+        if (geste.startsWith(QLatin1String("suppr"))) {
+            QTest::keyClick(&vue, Qt::Key_Delete);
+        } else {
+            vue.editCurrent();
+            QVERIFY(vue.cellEditor());
+            vue.cellEditor()->selectAll();
+            if (geste.isEmpty())
+                QTest::keyClick(vue.cellEditor(), Qt::Key_Backspace);
+            else
+                QTest::keyClicks(vue.cellEditor(), geste);
+            QTest::keyClick(vue.cellEditor(), Qt::Key_Return);
+        }
+        if (geste.endsWith(QLatin1String("valider")))
+            cliquer(&f, "cmdAction(3)");
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE placepodium IS NULL AND statutvalid <> 0").toInt(), 1);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,seulement 2 validés"));
+        QTemporaryDir dir;
+        records::JournalTexte journal(dir.filePath("ErrImport.log"));
+        const auto podiums = records::ControlerValidationPodium(
+            records::sourcePodiums(m_db), journal, 1, m_db.scalar("SELECT nocompetition FROM tCompetition").toInt(), 0);
+        QVERIFY(podiums && !podiums->tousValides);
+        QVERIFY2(podiums->texte.startsWith("3 podiums individuels ont été détectés sur les courses et 2 validés."),
+                 qPrintable(podiums->texte));
+        f.close();
+    }
+
     // A right click leaves the current row and the selection as they are:
     // the popup's commands act on the current row, not on the row under
     // the pointer.
