@@ -36,6 +36,12 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
+// A cell that holds nothing: Null, or the empty text of a field that takes one.
+bool emptyCell(const QVariant &v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
 bool blanksAlone(const QVariant &v)
 {
     return v.typeId() == QMetaType::QString && !v.toString().isEmpty() && v.toString().trimmed().isEmpty();
@@ -347,11 +353,19 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
 
     const QVariant before = value(row, column);
     QVariant v = def.format == Format::YesNo ? yesNoValue(typed) : typed;
-    bool emptied = v.typeId() == QMetaType::QString && v.toString().isEmpty();
+    // Blanks alone are no value: the cell is emptied as Delete empties it,
+    // before any check or fill-in sees them. Stored, " " showed nothing and
+    // yet was a category, a licence or a time's text that no search, count
+    // or ranking took for none; seen by a check, it made a podium on a row
+    // without one or offered an entry for a team nobody named.
+    bool emptied = v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty();
     if (emptied)
         v = emptyValue(column);
-    if (sameValue(v, before) && !def.retypeIsEdit)
-        return true; // an unchanged cell is not an edit
+    // An unchanged cell is not an edit, nor an empty one emptied: Null and
+    // the empty text are both nothing (the row Ctrl+N opened asked for the
+    // entry of a team nobody named).
+    if ((sameValue(v, before) || (emptied && emptyCell(before))) && !def.retypeIsEdit)
+        return true;
 
     // The check works on a copy, so that a refusal leaves the row untouched.
     Pending tentative = m_pending ? *m_pending : Pending{row, false, m_rows[row]};
@@ -379,10 +393,8 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
         return false;
     }
     if (!emptied && blanksAlone(tentative.cells[column])) {
-        // Blanks alone, as the row's checks let them through, are no value:
-        // the cell is emptied as Delete empties it. Stored, " " showed
-        // nothing and yet was a category, a licence or a time's text that no
-        // search, count or ranking took for none.
+        // Blanks alone that a check wrote back (a typed text it kept as
+        // typed) are no value either.
         tentative.cells[column] = emptyValue(column);
         emptied = true;
     }

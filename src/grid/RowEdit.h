@@ -47,6 +47,9 @@ public:
 
     // True when a cell differs from its record.
     bool changed(int column) const;
+    // True when a cell was given a value other than its record's: a cell
+    // emptied (Delete, blanks alone) was given none.
+    bool givenNewValue(int column) const { return changed(column) && !value(column).isNull(); }
 
     template <typename Col>
     requires std::is_enum_v<Col> QVariant value(Col c)

@@ -31,6 +31,11 @@ void JournalTexte::fermer()
     writer->close();
 }
 
+bool compteValide(const QVariant &statutValid, bool aPlace)
+{
+    return aPlace && Database::fromStored(statutValid);
+}
+
 PodiumsNonValides ListerPodiumsNonValides(const SourcePodiums &source, TypePodium type, qint32 noCompetition,
                                           qint32 noCourse, JournalPodiums &journal)
 {
@@ -42,7 +47,7 @@ PodiumsNonValides ListerPodiumsNonValides(const SourcePodiums &source, TypePodiu
         // A podium without a place is not exported, validated or not: told
         // here as not validated, its group listed, rather than counted among
         // the validated ones the export then leaves out without a word.
-        if (Database::fromStored(row.statutValid) && !row.sansPlace)
+        if (compteValide(row.statutValid, !row.sansPlace))
             ++p.valides;
         else
             p.groupes.add(QStringLiteral("_C") + row.cleGroupe, row.nomGroupe);

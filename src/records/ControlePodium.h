@@ -27,6 +27,11 @@ struct LignePodium {
     bool sansPlace = false; // its place emptied (placepodium Null or 0)
 };
 
+// A podium counted as validated, by this check and by the podium window's
+// counter alike: validated and holding a place. A podium whose place was
+// emptied is not exported, validated or not.
+bool compteValide(const QVariant &statutValid, bool aPlace);
+
 // The podium rows of a kind for a competition and a race (0: all races).
 using SourcePodiums = std::function<QList<LignePodium>(TypePodium, qint32 noCompetition, qint32 noCourse)>;
 

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void declarationFaultsAreFoundAtOnce();
     void typedValues_data();
     void typedValues();
+    void emptyCellEmptiedAgainIsNoEdit_data();
+    void emptyCellEmptiedAgainIsNoEdit();
     void refusedValueLeavesTheRowAsItWas();
     void derivedColumnsFollowAnAcceptedValue();
     void pendingRowIsWrittenWhenLeft();
@@ -147,6 +149,31 @@ void TestGridModel::declarationFaultsAreFoundAtOnce()
     QVERIFY_THROWS_EXCEPTION(Error, GridModel(m_db, d));
 }
 
+// A cell that holds nothing (Null, or the empty text) emptied again, by its
+// text erased or blanks alone, is no edit: no pending row, no value written
+// for a fill-in to start from, whichever empty the field stores.
+void TestGridModel::emptyCellEmptiedAgainIsNoEdit_data()
+{
+    QTest::addColumn<QVariant>("stored"); // the comment before
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Null, erased") << QVariant() << "";
+    QTest::newRow("Null, blanks") << QVariant() << "   ";
+    QTest::newRow("empty text, blanks") << QVariant(QString("")) << " ";
+}
+
+void TestGridModel::emptyCellEmptiedAgainIsNoEdit()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, typed);
+    m_db.exec("UPDATE tEngagement_Individuel SET commentaire = ?", {stored});
+    GridModel &m = model();
+    int ecrites = 0;
+    connect(&m, &GridModel::valueWritten, this, [&ecrites] { ++ecrites; });
+    QVERIFY(m.setCell(0, m.column(EntryCol::commentaire), typed));
+    QVERIFY(!m.hasPending());
+    QCOMPARE(ecrites, 0);
+}
+
 void TestGridModel::typedValues_data()
 {
     QTest::addColumn<int>("column");
@@ -176,6 +203,8 @@ void TestGridModel::typedValues_data()
         << col(EntryCol::hc) << QVariant("peut-être") << false << QVariant(0) << 893 << restore;
     QTest::newRow("emptied text that allows the empty text")
         << col(EntryCol::commentaire) << QVariant("") << true << QVariant(QString("")) << 0 << 0;
+    QTest::newRow("blanks alone, emptied as Delete empties")
+        << col(EntryCol::commentaire) << QVariant("   ") << true << QVariant(QString("")) << 0 << 0;
     QTest::newRow("emptied licence (no empty text) becomes Null")
         << col(EntryCol::nolicence) << QVariant("") << true << QVariant() << 0 << 0;
     QTest::newRow("locked column") << col(EntryCol::noengagement) << QVariant("7") << false << QVariant() << 0 << -1;
@@ -198,6 +227,8 @@ void TestGridModel::typedValues()
             return CellVerdict::refuse();
         return CellVerdict::accept();
     };
+    // A comment stored, that an emptied cell replaces.
+    m_db.exec("UPDATE tEngagement_Individuel SET commentaire = 'Note'");
     GridModel &m = model(d);
     const QVariant before = m.value(0, column);
     QCOMPARE(m.setData(m.index(0, column), typed), accepted);

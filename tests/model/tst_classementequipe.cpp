@@ -108,6 +108,8 @@ private Q_SLOTS:
     void teamResultsPage();
     void adaptedYouthPointsTyped_data();
     void adaptedYouthPointsTyped();
+    void teamPlaceEmptiedKeepsThePodiums_data();
+    void teamPlaceEmptiedKeepsThePodiums();
     void rankingsTellWhatTheyCannotWrite_data();
     void rankingsTellWhatTheyCannotWrite();
     void placeTypedOnTheTeamResults_data();
@@ -1876,6 +1878,57 @@ void TestClassementEquipe::adaptedYouthPointsTyped()
             .toString(),
         points);
     QCOMPARE(base.count("SELECT count(*) FROM tPodium"), podiums);
+}
+
+// A team's place typed on the team results grid: the race's team podiums go
+// with the places they followed. A place emptied (Delete, blanks alone, its
+// text erased) types none: the podiums, validated ones too, stay.
+void TestClassementEquipe::teamPlaceEmptiedKeepsThePodiums_data()
+{
+    QTest::addColumn<QString>("how"); // "suppr", or the text typed over the place
+    QTest::addColumn<int>("podiums");
+    QTest::newRow("a place typed") << "2" << 0;
+    QTest::newRow("Delete") << "suppr" << 2;
+    QTest::newRow("blanks") << "   " << 2;
+    QTest::newRow("erased") << "" << 2;
+}
+
+void TestClassementEquipe::teamPlaceEmptiedKeepsThePodiums()
+{
+    QFETCH(QString, how);
+    QFETCH(int, podiums);
+    teamtest::Race r(base);
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
+    PageEquipesCourse p(base, r);
+    p.calculPlace();
+    QCOMPARE(p.classement(), QString("A:1 B:2"));
+    base.db.exec("INSERT INTO tPodium (noresultat3, placepodium, statutvalid) SELECT noresultatequipe, place, -1 "
+                 "FROM tResultatEquipe WHERE nocourse = ?",
+                 {r.course});
+    grid::GridModel *grid = p.page->modele();
+    QVERIFY(grid);
+    grid::ui::GridView &view = *p.page->grille();
+    const int place = grid->column("place");
+    view.setFocus();
+    view.setCurrentCell(0, place);
+    base.ui.messages.clear();
+    if (how == "suppr") {
+        QTest::keyClick(&view, Qt::Key_Delete);
+    } else {
+        view.editCurrent();
+        QLineEdit *editor = view.cellEditor();
+        QVERIFY(editor);
+        editor->selectAll();
+        if (how.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(editor, how);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QVERIFY(view.leaveRow());
+    QCOMPARE(base.count("SELECT count(*) FROM tPodium WHERE statutvalid <> 0"), podiums);
+    QCOMPARE(base.ui.lastMessage(), QString());
 }
 
 void TestClassementEquipe::rankingsTellWhatTheyCannotWrite_data()

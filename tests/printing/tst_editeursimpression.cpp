@@ -765,9 +765,9 @@ void TestEditeursImpression::everyCellTyped()
                 stocke = v.size() > n ? QVariant() : QVariant(v.trimmed().isEmpty() ? QString("") : v);
                 message = v.size() > n ? trop : QString();
             };
-            // Under "temps maxi", "" and zero empty the limit; nothing else
-            // of these is a limit's digits.
-            const bool vide = v.isEmpty() || v == QLatin1String("0") || v == QLatin1String("000000");
+            // Under "temps maxi", "", blanks alone and zero empty the limit;
+            // nothing else of these is a limit's digits.
+            const bool vide = v.trimmed().isEmpty() || v == QLatin1String("0") || v == QLatin1String("000000");
             if (col.field == QLatin1String("nomfiltre"))
                 taille(255);
             else if (col.field == QLatin1String("typeparticipant"))

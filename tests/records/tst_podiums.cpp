@@ -446,6 +446,126 @@ private slots:
         f.close();
     }
 
+    // Blanks alone typed in a podium cell of a row without podium are no
+    // value, as Delete: left by Enter or with the row, they make no podium
+    // (its label of the athlete's sex alone, counted by the check before
+    // the export). A value typed in a column without label ("Ratt.") makes
+    // the podium when the row is left, and the counter says it at once.
+    void blanksOnARowWithoutPodium_data()
+    {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<bool>("ligneQuittee"); // the row left by a click on another row, else Enter alone
+        QTest::addColumn<int>("podiums");       // in the base and in the counter afterwards
+        for (const PodiumCol col :
+             {PodiumCol::niveaupodium, PodiumCol::rattachement, PodiumCol::placepodium, PodiumCol::categoriepodium})
+            for (const bool quittee : {false, true}) {
+                const QString nom = QStringLiteral("%1, %2").arg(grid::field(col), quittee ? "row left" : "Enter");
+                QTest::newRow(qPrintable(nom + ", a blank")) << int(col) << " " << quittee << 3;
+                QTest::newRow(qPrintable(nom + ", blanks")) << int(col) << "   " << quittee << 3;
+                QTest::newRow(qPrintable(nom + ", erased")) << int(col) << "" << quittee << 3;
+            }
+        QTest::newRow("rattachement, a value, row left") << int(PodiumCol::rattachement) << "ABC" << true << 4;
+    }
+
+    void blanksOnARowWithoutPodium()
+    {
+        QFETCH(int, colonne);
+        QFETCH(QString, tape);
+        QFETCH(bool, ligneQuittee);
+        QFETCH(int, podiums);
+        test::ScriptedInteraction ui;
+        QList<qint32> res;
+        const std::unique_ptr<workspace::FenetrePodium> fenetre = fenetreDetectee(ui, "1 2 3 4 5", res);
+        workspace::FenetrePodium &f = *fenetre;
+        grid::ui::GridView &vue = f.grille();
+        const grid::GridModel &g = f.modele().grille();
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,aucun validé"));
+        QVERIFY(g.value(3, PodiumCol::nopodium).isNull());
+        // The hidden "Ratt." shown, as a user may type into it.
+        vue.setColumnHidden(colonne, false);
+        vue.setFocus();
+        vue.setCurrentCell(3, colonne);
+        vue.editCurrent();
+        QLineEdit *e = vue.cellEditor();
+        QVERIFY(e);
+        e->selectAll();
+        if (tape.isEmpty())
+            QTest::keyClick(e, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(e, tape);
+        QTest::keyClick(e, Qt::Key_Return);
+        if (ligneQuittee) {
+            const QModelIndex autre = g.index(1, static_cast<int>(PodiumCol::nom));
+            QTest::mouseClick(vue.viewport(), Qt::LeftButton, {}, vue.visualRect(autre).center());
+        }
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium").toInt(), podiums);
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE noresultat1 = ?", {res[3]}).toInt(), podiums - 3);
+        QCOMPARE(texte(&f, "lblNbPodium"), QStringLiteral("%1 podiums ,aucun validé").arg(podiums));
+        QTemporaryDir dir;
+        records::JournalPodiums journal;
+        journal.chemin = dir.filePath("ErrImport.log");
+        journal.fermer = true;
+        QCOMPARE(records::ListerPodiumsNonValides(records::sourcePodiums(m_db), TypePodium::Individuel,
+                                                  m_db.scalar("SELECT nocompetition FROM tCompetition").toInt(), 0,
+                                                  journal)
+                     .detectes,
+                 podiums);
+        QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.messageTexts().join(" | ")));
+        f.close();
+    }
+
+    // A validated podium whose place is emptied (Delete, blanks, the text
+    // erased) is counted alike by the window and by the check before the
+    // export: not validated, since it is not exported; so is one without
+    // place that "Valider les podiums" validated.
+    void emptiedPlaceOfAValidatedPodium_data()
+    {
+        QTest::addColumn<QString>("geste");
+        QTest::newRow("Delete") << "suppr";
+        QTest::newRow("blanks") << "   ";
+        QTest::newRow("erased") << "";
+        QTest::newRow("validated afterwards") << "suppr, valider";
+    }
+
+    void emptiedPlaceOfAValidatedPodium()
+    {
+        QFETCH(QString, geste);
+        test::ScriptedInteraction ui;
+        QList<qint32> res;
+        const std::unique_ptr<workspace::FenetrePodium> fenetre = fenetreDetectee(ui, "1 2 3 4", res);
+        workspace::FenetrePodium &f = *fenetre;
+        cliquer(&f, "cmdAction(3)");
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
+        grid::ui::GridView &vue = f.grille();
+        vue.setFocus();
+        vue.setCurrentCell(2, static_cast<int>(PodiumCol::placepodium));
+        if (geste.startsWith(QLatin1String("suppr"))) {
+            QTest::keyClick(&vue, Qt::Key_Delete);
+        } else {
+            vue.editCurrent();
+            QVERIFY(vue.cellEditor());
+            vue.cellEditor()->selectAll();
+            if (geste.isEmpty())
+                QTest::keyClick(vue.cellEditor(), Qt::Key_Backspace);
+            else
+                QTest::keyClicks(vue.cellEditor(), geste);
+            QTest::keyClick(vue.cellEditor(), Qt::Key_Return);
+        }
+        if (geste.endsWith(QLatin1String("valider")))
+            cliquer(&f, "cmdAction(3)");
+        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE placepodium IS NULL AND statutvalid <> 0").toInt(), 1);
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,seulement 2 validés"));
+        QTemporaryDir dir;
+        records::JournalTexte journal(dir.filePath("ErrImport.log"));
+        const auto podiums = records::ControlerValidationPodium(
+            records::sourcePodiums(m_db), journal, 1, m_db.scalar("SELECT nocompetition FROM tCompetition").toInt(), 0);
+        QVERIFY(podiums && !podiums->tousValides);
+        QVERIFY2(podiums->texte.startsWith("3 podiums individuels ont été détectés sur les courses et 2 validés."),
+                 qPrintable(podiums->texte));
+        f.close();
+    }
+
     // A right click leaves the current row and the selection as they are:
     // the popup's commands act on the current row, not on the row under
     // the pointer.

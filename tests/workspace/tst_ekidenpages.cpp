@@ -3424,6 +3424,8 @@ void TestEkidenPages::teamPlacesAndPodiumsGoTogether_data()
     // A place is its digits alone: anything else is refused, nothing written.
     for (const char *texte : {"1e3", "-5", "1.5"})
         QTest::newRow(texte) << texte << false << "Presses:-,Rapides:1,Tenaces:2" << 3;
+    // Emptied (blanks alone, as Delete): no place typed, the podiums stay.
+    QTest::newRow("emptied by blanks") << "   " << false << "Presses:-,Rapides:-,Tenaces:2" << 3;
 }
 
 // "Calcul place" of the team results ranks the teams, and a place typed on
@@ -3436,7 +3438,7 @@ void TestEkidenPages::teamPlacesAndPodiumsGoTogether()
     QFETCH(bool, failing);
     QFETCH(QString, places);
     QFETCH(int, podiums);
-    const bool refused = !typed.isEmpty() && typed != "5";
+    const bool refused = !typed.trimmed().isEmpty() && typed != "5";
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     Database &db = p.db;

@@ -514,6 +514,10 @@ private Q_SLOTS:
     void competitionQualificationAllOrNone();
     void newPlacesDropThePodiums_data();
     void newPlacesDropThePodiums();
+    void anEmptiedPlaceKeepsThePodiums_data();
+    void anEmptiedPlaceKeepsThePodiums();
+    void anEmptiedTeamOnTheOpenRowAsksNothing_data();
+    void anEmptiedTeamOnTheOpenRowAsksNothing();
     void placesAndPodiumsGoTogether_data();
     void placesAndPodiumsGoTogether();
     void timeTypedOnARow_data();
@@ -2973,6 +2977,109 @@ void TestResultsPages::newPlacesDropThePodiums()
     }
     QCOMPARE(r.ranking(), ranking);
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tPodium").toInt(), 0);
+}
+
+// A place emptied (Delete, blanks alone, its text erased) types no place:
+// the race's podiums stay, the validated ones too, on a finisher's row as on
+// the row "Nouveau" left open.
+void TestResultsPages::anEmptiedPlaceKeepsThePodiums_data()
+{
+    QTest::addColumn<QString>("how"); // "suppr", or the text typed over the place
+    QTest::addColumn<bool>("open");   // on the row "Nouveau" opened, else the winner's
+    QTest::addColumn<QStringList>("ranking");
+    for (const bool open : {false, true}) {
+        const QStringList ranking = open ? QStringList{"-:", "1:1", "2:2", "3:3"} : QStringList{"1:", "2:2", "3:3"};
+        const QString row = open ? QStringLiteral("open row") : QStringLiteral("finisher");
+        QTest::newRow(qPrintable(row + ", Delete")) << "suppr" << open << ranking;
+        QTest::newRow(qPrintable(row + ", blanks")) << "   " << open << ranking;
+        QTest::newRow(qPrintable(row + ", erased")) << "" << open << ranking;
+    }
+}
+
+void TestResultsPages::anEmptiedPlaceKeepsThePodiums()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, open);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(3);
+    r.db().exec("INSERT INTO tPodium (noresultat1, placepodium, statutvalid) SELECT noresultat, place, "
+                "CASE WHEN place < 3 THEN -1 ELSE 0 END FROM tResultat WHERE nocourse = ?",
+                {r.noCourse});
+    r.grid().setFocus();
+    if (open) {
+        r.press(BoutonRes::Nouveau);
+        QCOMPARE(r.ranking().size(), 4);
+    } else {
+        r.grid().setCurrentCell(0, 0);
+    }
+    r.grid().setCurrentCell(r.grid().currentRow(), static_cast<int>(ColRes::place));
+    if (how == "suppr") {
+        QTest::keyClick(&r.grid(), Qt::Key_Delete);
+    } else {
+        r.grid().editCurrent();
+        QLineEdit *editor = r.grid().cellEditor();
+        QVERIFY(editor);
+        editor->selectAll();
+        if (how.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(editor, how);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(r.ranking(), ranking);
+    QCOMPARE(r.db().scalar("SELECT count(*) || ':' || sum(statutvalid <> 0) FROM tPodium").toString(), QString("3:2"));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.messageTexts().join(" | ")));
+}
+
+// The team of the row Ctrl+N opens, emptied (blanks alone, its text erased,
+// Delete) then left: nothing is asked and no entry, team or row is made.
+void TestResultsPages::anEmptiedTeamOnTheOpenRowAsksNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("blanks") << "  ";
+    QTest::newRow("erased") << "";
+    QTest::newRow("Delete") << "suppr";
+}
+
+void TestResultsPages::anEmptiedTeamOnTheOpenRowAsksNothing()
+{
+    QFETCH(QString, how);
+    Run r;
+    r.enter(2);
+    const auto compte = [&r] {
+        return r.db()
+            .scalar("SELECT (SELECT count(*) FROM tResultat) || ':' || (SELECT count(*) FROM "
+                    "tEngagement_Individuel) || ':' || (SELECT count(*) FROM tEquipe)")
+            .toString();
+    };
+    r.grid().setFocus();
+    QTest::keyClick(&r.grid(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(r.ranking().size(), 3);
+    const QString ouvert = compte();
+    r.ui.messages.clear();
+    // Yes, were it asked: the question's default made an entry of nobody.
+    r.ui.answer(Answer::Yes);
+    r.grid().setCurrentCell(r.grid().currentRow(), static_cast<int>(ColRes::nomequipe));
+    if (how == "suppr") {
+        QTest::keyClick(&r.grid(), Qt::Key_Delete);
+    } else {
+        r.grid().editCurrent();
+        QLineEdit *editor = r.grid().cellEditor();
+        QVERIFY(editor);
+        editor->selectAll();
+        if (how.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(editor, how);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(r.grid().leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.messageTexts().join(" | ")));
+    QCOMPARE(compte(), ouvert);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tResultat WHERE noengagement IS NULL").toInt(), 1);
 }
 
 void TestResultsPages::placesAndPodiumsGoTogether_data()

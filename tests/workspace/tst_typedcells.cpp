@@ -61,6 +61,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -729,6 +730,8 @@ private Q_SLOTS:
     void refusedValueThenAKey();
     void typingHelpListInEveryGrid_data();
     void typingHelpListInEveryGrid();
+    void emptiedCellThenEachWayOut_data();
+    void emptiedCellThenEachWayOut();
     void init();
     void cleanupTestCase();
 
@@ -1280,6 +1283,228 @@ void TestTypedCells::typingHelpListInEveryGrid()
     if (v->gridModel() == &m && m.hasPending())
         QVERIFY2(v->leaveRow(), qPrintable("« " + ligne + " » : " + b.ui.messageTexts().join(" | ")));
     QVERIFY2(b.ui.messages.isEmpty(), qPrintable("« " + ligne + " » : " + b.ui.messageTexts().join(" | ")));
+}
+
+// --- A cell emptied, then each way out ------------------------------------------
+
+namespace
+{
+
+// What empties the cell: blanks alone typed over its text, its text erased
+// (nothing typed), or the Delete key.
+enum class Vide { Blancs, Rien, Suppr };
+// How the cell (and the row) is then left.
+enum class Sortie { Entree, Bas, Tab, ClicAutreLigne, QuitterPage };
+// The rows typed into: a row that stands (a placed finisher, a podium), a
+// row without podium, the row Ctrl+N opens, the new line Down opens under
+// the last row.
+enum class LigneVidee { Placee, SansPodium, Ouverte, Nouvelle };
+
+const QStringList kNomsVide{"blanks", "nothing", "Delete"};
+const QStringList kNomsSortie{"Enter", "Down", "Tab", "a click on another row", "the page left"};
+const QStringList kNomsLigneVidee{"a placed row", "a row without podium", "the row Ctrl+N opens",
+                                  "the new line under the last"};
+
+// The row of that kind, made current; -1 when the grid has none.
+int ligneVidee(GridView &v, LigneVidee ligne)
+{
+    grid::GridModel &m = *v.gridModel();
+    switch (ligne) {
+    case LigneVidee::Placee:
+        return ligneTapee(v, Rang::Premiere);
+    case LigneVidee::SansPodium: {
+        const int podium = m.column(QStringLiteral("nopodium"));
+        if (podium < 0 || m.column(QStringLiteral("placepodium")) < 0)
+            return -1;
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (m.value(r, podium).isNull()) {
+                v.setCurrentCell(r, 0);
+                return r;
+            }
+        return -1;
+    }
+    case LigneVidee::Ouverte:
+        return ligneTapee(v, Rang::Ouverte);
+    case LigneVidee::Nouvelle: {
+        const int avant = m.rowCount();
+        if (avant == 0)
+            return -1;
+        QApplication::setActiveWindow(v.window());
+        v.setFocus();
+        v.setCurrentCell(avant - 1, 0);
+        QTest::keyClick(&v, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        if (m.pendingRow() >= 0 && m.isNewRow(m.pendingRow()))
+            return m.pendingRow();
+        return m.rowCount() > avant ? v.currentRow() : -1;
+    }
+    }
+    return -1;
+}
+
+// Rows added to or removed from a table, "table +rowid" or "table -rowid".
+QStringList lignesAjouteesOtees(Instantane &instantane)
+{
+    QStringList out;
+    for (const Changement &c : instantane.changements())
+        if (c.ajoutee || c.otee)
+            out << QStringLiteral("%1 %2%3").arg(c.table, c.ajoutee ? "+" : "-").arg(c.ligne);
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+// Every cell a user can type into, on every row kind of every grid: emptied
+// by blanks alone, by its text erased or by Delete, then left by each way
+// out (Enter, Down, Tab, a click on another row, the page left). An empty
+// cell asks for no row: no result, entry, podium, team or athlete is made
+// or deleted (blanks alone do what Delete does: a podium made of them on a
+// row without one, an entry offered for a team nobody named; a place
+// emptied deleted the race's podiums). Down on the last row asks for a new
+// line where the grid adds one. Each cell is emptied the three ways, the way
+// out turning with them, so that each row kind meets every pair.
+void TestTypedCells::emptiedCellThenEachWayOut_data()
+{
+    QTest::addColumn<int>("surface");
+    QTest::addColumn<int>("ligne");
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<int>("vide");
+    QTest::addColumn<int>("sortie");
+    Banc &b = banc();
+    for (int s = 0; s < b.surfaces.size(); ++s) {
+        for (const LigneVidee ligne :
+             {LigneVidee::Placee, LigneVidee::SansPodium, LigneVidee::Ouverte, LigneVidee::Nouvelle}) {
+            GridView *v = b.surfaces[s].ouvrir();
+            const int r = v ? ligneVidee(*v, ligne) : -1;
+            QList<int> colonnes;
+            if (r >= 0) {
+                const grid::GridModel &m = *v->gridModel();
+                for (int c = 0; c < m.columnCount(); ++c)
+                    if (!v->isColumnHidden(c) && (m.flags(m.index(r, c)) & Qt::ItemIsEditable))
+                        colonnes << c;
+            }
+            if (v)
+                v->dropRowChanges();
+            b.instantane->restaurer();
+            int k = 0;
+            for (const int c : colonnes)
+                for (int vide = 0; vide < kNomsVide.size(); ++vide, ++k) {
+                    const int sortie = k % kNomsSortie.size();
+                    QTest::newRow(
+                        qPrintable(QStringLiteral("%1 / %2 / %3 / %4 / %5")
+                                       .arg(b.surfaces[s].nom, kNomsLigneVidee[int(ligne)],
+                                            v->gridModel()->columnDef(c).field, kNomsVide[vide], kNomsSortie[sortie])))
+                        << s << int(ligne) << c << vide << sortie;
+                }
+        }
+    }
+}
+
+void TestTypedCells::emptiedCellThenEachWayOut()
+{
+    QFETCH(int, surface);
+    QFETCH(int, ligne);
+    QFETCH(int, colonne);
+    QFETCH(int, vide);
+    QFETCH(int, sortie);
+    Banc &b = banc();
+    GridView *v = b.surfaces[surface].ouvrir();
+    QVERIFY(v);
+    QPointer<GridView> vue(v);
+    const auto remettre = qScopeGuard([&b, &vue] {
+        if (vue)
+            b.remettre(*vue);
+        b.ui.messages.clear();
+        b.ui.errorDialogs.clear();
+        b.instantane->restaurer();
+    });
+    grid::GridModel &m = *v->gridModel();
+    const int r = ligneVidee(*v, static_cast<LigneVidee>(ligne));
+    QVERIFY(r >= 0);
+    // What opening the row made (Ctrl+N writes some rows at once).
+    const QStringList ouverture = lignesAjouteesOtees(*b.instantane);
+    const bool derniere = r == m.rowCount() - 1;
+    const QString base = m.declaration().base.table;
+    const QString champ = m.columnDef(colonne).field;
+    const bool temps = base == QLatin1String("tResultat") && !m.value(r, colonne).isNull() &&
+                       (champ == QLatin1String("performance") || champ == QLatin1String("performanceind") ||
+                        champ == QLatin1String("tpsreelformate"));
+    b.ui.messages.clear();
+    b.ui.errorDialogs.clear();
+    QApplication::setActiveWindow(v->window());
+    v->setFocus();
+    v->setCurrentCell(r, colonne);
+    QWidget *cible = v;
+    if (static_cast<Vide>(vide) == Vide::Suppr) {
+        QTest::keyClick(v, Qt::Key_Delete);
+    } else {
+        v->editCurrent();
+        if (QLineEdit *e = v->cellEditor()) {
+            e->selectAll();
+            if (static_cast<Vide>(vide) == Vide::Blancs)
+                QTest::keyClicks(e, QStringLiteral(" "));
+            else
+                QTest::keyClick(e, Qt::Key_Backspace);
+            cible = e;
+        } else if (static_cast<Vide>(vide) == Vide::Blancs) {
+            QTest::keyClick(v, Qt::Key_Space);
+        }
+    }
+    switch (static_cast<Sortie>(sortie)) {
+    case Sortie::Entree:
+        QTest::keyClick(cible, Qt::Key_Return);
+        break;
+    case Sortie::Bas:
+        QTest::keyClick(cible, Qt::Key_Down);
+        break;
+    case Sortie::Tab:
+        QTest::keyClick(cible, Qt::Key_Tab);
+        break;
+    case Sortie::ClicAutreLigne: {
+        const int autre = r == 0 ? 1 : 0;
+        if (autre < m.rowCount()) {
+            const QModelIndex i = m.index(autre, colonne);
+            v->scrollTo(i);
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+        }
+        break;
+    }
+    case Sortie::QuitterPage:
+        if (b.compet() && b.compet()->isAncestorOf(v)) {
+            // Another node of the tree: its page replaces this one.
+            QTreeWidget *arbre = b.compet()->tree();
+            QTreeWidgetItem *autre = arbre->topLevelItem(0);
+            if (autre == arbre->currentItem() && autre->childCount() > 0)
+                autre = autre->child(0);
+            QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(autre).center());
+        } else {
+            v->window()->close();
+        }
+        break;
+    }
+    QCoreApplication::processEvents();
+    // The row left for good, where the way out left only the cell.
+    if (vue && vue->isVisible()) {
+        if (vue->isEditing())
+            QTest::keyClick(vue->cellEditor(), Qt::Key_Escape);
+        if (vue->gridModel()->hasPending() && !vue->leaveRow())
+            vue->dropRowChanges();
+        QCoreApplication::processEvents();
+    }
+    QStringList apres = lignesAjouteesOtees(*b.instantane);
+    // A time emptied is no longer the one a record was claimed for: the
+    // result's candidates go with it.
+    if (temps)
+        apres.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("tRecordAthlete -")); });
+    // Down on the last row asks for the grid's next line.
+    if (static_cast<Sortie>(sortie) == Sortie::Bas && derniere)
+        apres.removeIf([&](const QString &l) {
+            return l.startsWith(base + QStringLiteral(" +"), Qt::CaseInsensitive) && !ouverture.contains(l);
+        });
+    QVERIFY2(apres == ouverture,
+             qPrintable(QStringLiteral("%1 → %2 ; %3")
+                            .arg(ouverture.join(", "), apres.join(", "), b.ui.messageTexts().join(" | ").left(200))));
 }
 
 Banc &TestTypedCells::banc()

@@ -40,9 +40,9 @@ grid::Declaration PageResultatsEkiden::grille() const
     d.defaultSort = {QStringLiteral("place"), false};
     d.cellCheck = [](grid::RowEdit &, const grid::CellEdit &cell) { return teams::VerifierPlaceEquipeTapee(cell); };
     // A place typed: the event's team podiums, which followed the places, go
-    // with the write.
+    // with the write; a place emptied types none and leaves them.
     d.inWrite = [&db = m_db, noEpreuve = m_noEpreuve](grid::RowEdit &row, const QVariant &) {
-        if (row.changed(row.column(QStringLiteral("place"))))
+        if (row.givenNewValue(row.column(QStringLiteral("place"))))
             records::SupprimerPodiumsCourse(db, records::GroupePodium::EquipesEkiden, noEpreuve);
     };
     return d;

@@ -129,7 +129,11 @@ QString GestionPodium::compteurPodiums() const
         if (v.isNull())
             continue;
         ++n;
-        if (Database::fromStored(v))
+        // Counted as the check before the export counts it: a validated
+        // podium whose place was emptied is not exported, and was said
+        // validated here while the check said it was not.
+        if (records::compteValide(
+                v, records::placeDonnee(m_grille->recordValue(r, static_cast<int>(PodiumCol::placepodium)))))
             ++i;
     }
     return records::TexteNbPodium(n, i);

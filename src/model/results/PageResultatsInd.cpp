@@ -204,13 +204,15 @@ grid::Declaration PageResultatsInd::declaration()
     d.cellCheck = [this](grid::RowEdit &row, grid::CellEdit &cell) { return verifierCellule(row, cell); };
     d.rowCheck = [this](grid::RowEdit &row) { return verifierLigne(row); };
     // A place typed by hand: the race's podiums followed the places it
-    // replaces, and go with its write. A changed performance no longer is
+    // replaces, and go with its write. A place emptied (Delete, blanks
+    // alone) types none and leaves them: a validated podium was lost to a
+    // key that gave nobody another place. A changed performance no longer is
     // the one a record was claimed for: the result's candidates, its mark
     // and the race's detection go with the write too.
     d.inWrite = [this](grid::RowEdit &row, const QVariant &key) {
         // A range lost since the values were typed: nothing is written.
         verifierPlage();
-        if (!m_course.ekiden() && row.changed(row.column(QStringLiteral("place"))))
+        if (!m_course.ekiden() && row.givenNewValue(row.column(QStringLiteral("place"))))
             records::SupprimerPodiumsCourse(m_db, records::GroupePodium::ResultatsCourse, m_course.noCourse());
         if (m_course.competition.noTypeCompetition != 2 && !row.isNew() &&
             (row.changed(row.column(QStringLiteral("performance"))) ||

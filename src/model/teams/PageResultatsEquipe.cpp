@@ -107,8 +107,9 @@ grid::Declaration PageResultatsEquipe::grille()
         return cell.field == QLatin1String("place") ? VerifierPlaceEquipeTapee(cell) : verifierPointsEquipe(row, cell);
     };
     d.inWrite = [this](grid::RowEdit &row, const QVariant &) {
+        // Points changed rank the teams again; a place emptied types none.
         const bool points = row.changed(row.column(QStringLiteral("placecumul")));
-        if (!points && !row.changed(row.column(QStringLiteral("place"))))
+        if (!points && !row.givenNewValue(row.column(QStringLiteral("place"))))
             return;
         if (points)
             m_constatsEcriture = rules::CalculerPlace(m_db, m_regles, couche(), m_vue->criteres).findings;

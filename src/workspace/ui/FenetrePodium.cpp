@@ -127,6 +127,9 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
             apresSaisie(index.row());
     });
     connect(m_vue, &grid::ui::GridView::yesNoWritten, this, [this](int, int) { afficherCompteur(); });
+    // A row written when it is left (a value typed in a column without
+    // label) may have made its podium: the counter says it at once.
+    connect(&m_modele.grille(), &grid::GridModel::rowWritten, this, [this](int) { afficherCompteur(); });
     connect(m_vue, &grid::ui::GridView::sorted, this, [this](const grid::Sort &) { afficherCompteur(); });
 
     m_menu = new QMenu(QStringLiteral("_podium"), this);
