@@ -597,6 +597,11 @@ bool GridView::handleKey(QKeyEvent *event, bool editing)
             enterHelpList();
             return true;
         }
+        // Down sends the cell being typed as any key leaving it does, on
+        // the last row too, where the cursor has nowhere to go: a text
+        // refused again is told again, as Enter or Tab tell it, and stays.
+        if (isEditing() && currentRow() == m_model->rowCount() - 1)
+            return !commitEditor();
         return false;
     case Qt::Key_Escape:
         if (isHelpShown()) {
