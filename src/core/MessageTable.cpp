@@ -117,6 +117,10 @@ QMap<qint32, QString> ChargerTableErreurs()
         // Under the refusal of a bib while what was typed after it waited.
         {1202, QStringLiteral("Ce qui a été saisi après ce dossard n'a pas été pris en compte.")},
         {1203, QStringLiteral("Si vous répondez Non, ce qui a été saisi après ce dossard ne sera pas pris en compte.")},
+        // Under any other refusal (or box) that dropped the keys typed ahead of it.
+        {1204, QStringLiteral("Ce qui a été saisi ensuite n'a pas été pris en compte.")},
+        // Under the refusal of a bib typed in the chronometer: its press is kept.
+        {1205, QStringLiteral("Le temps a été enregistré sans dossard : complétez son dossard dans la liste.")},
         {10613, QStringLiteral("Impossible de créer la clé dans la base de registre")},
         {10723, QStringLiteral("Le référentiel officiel est introuvable. La mise à jour est impossible.")},
         {10813, QStringLiteral("Aucun athlète sélectionné pour la mise à jour")},
@@ -173,6 +177,11 @@ QString descriptionLisible(const Error &error)
 QString texteSaisieApresDossard(bool question)
 {
     return GetLibErreur(customError(question ? kMessageSaisieApresDossardSiNon : kMessageSaisieApresDossard));
+}
+
+QString texteSaisieEnsuite()
+{
+    return GetLibErreur(customError(kMessageSaisieEnsuite));
 }
 
 Error messageError(int messageNumber, const QString &source)

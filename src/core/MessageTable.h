@@ -48,6 +48,13 @@ inline constexpr int kMessageSaisieApresDossard = 1202;
 inline constexpr int kMessageSaisieApresDossardSiNon = 1203;
 // Its words: those of a refusal, or of a question (`question`).
 QString texteSaisieApresDossard(bool question);
+// Said under any other refusal, or box, that dropped the keys typed ahead of
+// it (they were meant for what should have followed).
+inline constexpr int kMessageSaisieEnsuite = 1204;
+QString texteSaisieEnsuite();
+// Said under the refusal of a bib typed in the chronometer: the press keeps
+// its time on a row without bib, the bib to be typed there.
+inline constexpr int kMessageTempsSansDossard = 1205;
 
 // The program's own failure with message number n: error customError(n) with
 // the table's text as description.

@@ -212,6 +212,17 @@ template <typename Col> void setColumns(Declaration &d)
     d.columnEnum = std::type_index(typeid(Col));
 }
 
+// A column table of the program, as its declaration registers it.
+struct TableDeclaree {
+    std::type_index colonnes;
+    const char *nom; // the name of its column enum
+};
+// Every column table the program's code declares, each once: QP_GRID_COLUMNS
+// registers each as the program starts, wherever and however it is written.
+QList<TableDeclaree> tablesDeclarees();
+// Registers a column table (QP_GRID_COLUMNS does it); answers true.
+bool declarerTable(std::type_index colonnes, const char *nom);
+
 // The field of a column of a column table.
 template <typename Col>
 requires std::is_enum_v<Col> QString field(Col c)
@@ -229,7 +240,9 @@ requires std::is_enum_v<Col> QString field(Col c)
 // .visible, .locked, .writable...). QP_GRID_COLUMNS(Col, LIST) makes of the
 // list the column enum, whose enumerators are the fields, then Count; the
 // table, columnTable(Col{}); and fieldName(Col). A column is thus named once,
-// and the model checks its field against the catalogue when it is made.
+// and the model checks its field against the catalogue when it is made. The
+// table registers itself (tablesDeclarees), so that what walks every grid
+// finds it.
 #define QP_GRID_ENUMERATOR(table_, field_, ...) field_,
 #define QP_GRID_FIELD_NAME(table_, field_, ...) #field_,
 #define QP_GRID_COLUMN(table_, field_, ...)                                                                            \
@@ -244,4 +257,5 @@ requires std::is_enum_v<Col> QString field(Col c)
     {                                                                                                                  \
         constexpr const char *fields[] = {LIST(QP_GRID_FIELD_NAME)};                                                   \
         return fields[static_cast<int>(c)];                                                                            \
-    }
+    }                                                                                                                  \
+    [[maybe_unused]] static const bool qpTableDeclaree##Col = ::qp::grid::declarerTable(typeid(Col), #Col);

@@ -15,9 +15,33 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <vector>
 
 namespace qp::grid
 {
+
+namespace
+{
+// Filled as the program's libraries load, before main; read only after.
+std::vector<TableDeclaree> &registreTables()
+{
+    static std::vector<TableDeclaree> tables;
+    return tables;
+}
+} // namespace
+
+bool declarerTable(std::type_index colonnes, const char *nom)
+{
+    std::vector<TableDeclaree> &tables = registreTables();
+    if (std::ranges::none_of(tables, [&colonnes](const TableDeclaree &t) { return t.colonnes == colonnes; }))
+        tables.push_back({colonnes, nom});
+    return true;
+}
+
+QList<TableDeclaree> tablesDeclarees()
+{
+    return QList<TableDeclaree>(registreTables().begin(), registreTables().end());
+}
 
 namespace
 {

@@ -110,17 +110,19 @@ Answer QtInteraction::message(const MessageBox &box)
         mb.setDefaultButton(buttons[def].first);
     if (buttons.size() > 1)
         mb.setEscapeButton(buttons.last().first);
-    // Its note, the first time it takes a key typed before it could be read.
-    const QString note = box.noteSaisieAvance;
-    const SaisieAvance::Boite garde(m_saisieAvance, mb, false, [&mb, &text, note] {
-        if (note.isEmpty() || text.contains(note))
-            return;
-        // On the line under the text, whatever line break ends it.
-        QString avec = text;
-        while (avec.endsWith(QLatin1Char('\n')))
-            avec.chop(1);
-        mb.setText(avec + QLatin1Char('\n') + note);
-    });
+    // Its note, once it takes a key typed before it could be read.
+    const SaisieAvance::Boite garde(
+        m_saisieAvance, mb, false,
+        [&mb, &text](const QString &note) {
+            if (note.isEmpty() || text.contains(note))
+                return;
+            // On the line under the text, whatever line break ends it.
+            QString avec = text;
+            while (avec.endsWith(QLatin1Char('\n')))
+                avec.chop(1);
+            mb.setText(avec + QLatin1Char('\n') + note);
+        },
+        box.noteSaisieAvance);
     const int result = mb.exec();
     for (const auto &[button, answer] : buttons)
         if (result == button)
@@ -136,7 +138,9 @@ std::optional<QString> QtInteraction::input(const QString &prompt, const QString
     dialog.setLabelText(prompt);
     dialog.setTextEchoMode(QLineEdit::Normal);
     dialog.setTextValue(defaultValue);
-    const SaisieAvance::Boite garde(m_saisieAvance, dialog, true);
+    const SaisieAvance::Boite garde(m_saisieAvance, dialog, true, [&dialog, &prompt](const QString &note) {
+        dialog.setLabelText(prompt + QLatin1Char('\n') + note);
+    });
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -307,7 +311,10 @@ void QtInteraction::errorDialog(const QString &procedure, qint32 number, const Q
     dialog.setPassNumErreur(number);
     dialog.setPassLibErreur(text);
     dialog.setPassCommentaires(comment);
-    const SaisieAvance::Boite garde(m_saisieAvance, dialog, false);
+    const SaisieAvance::Boite garde(m_saisieAvance, dialog, false, [&dialog, &text](const QString &note) {
+        dialog.setPassLibErreur(text + QLatin1Char('\n') + note);
+        dialog.load();
+    });
     dialog.exec();
 }
 

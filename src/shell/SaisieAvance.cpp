@@ -1,9 +1,11 @@
 #include "shell/SaisieAvance.h"
 
+#include "core/MessageTable.h"
 #include "grid/ui/KeyHold.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QWidget>
 #include <QWindow>
 
@@ -22,12 +24,14 @@ SaisieAvance::~SaisieAvance()
         qApp->removeEventFilter(this);
 }
 
-SaisieAvance::Boite::Boite(SaisieAvance &suivi, QWidget &boite, bool textesRepondent, std::function<void()> dire)
+SaisieAvance::Boite::Boite(SaisieAvance &suivi, QWidget &boite, bool textesRepondent,
+                           std::function<void(const QString &)> dire, QString note)
     : m_suivi(suivi), m_precedente(suivi.m_boite), m_boite(&boite), m_dessous(QApplication::focusWidget()),
-      m_textesRepondent(textesRepondent), m_dire(std::move(dire))
+      m_textesRepondent(textesRepondent), m_dire(std::move(dire)), m_note(std::move(note))
 {
     m_suivi.m_boite = this;
     m_suivi.m_enCours = nullptr;
+    m_suivi.rassembler();
 }
 
 SaisieAvance::Boite::~Boite()
@@ -51,26 +55,61 @@ bool SaisieAvance::enAvance(const Boite &b, const QKeyEvent &k) const
     return rafale && !b.m_ouverte;
 }
 
-bool SaisieAvance::filtrer(Boite &b, QEvent::Type type, const QKeyEvent &k)
+namespace
+{
+// A modifier alone types nothing: dropped, nothing typed is lost.
+bool modificateurSansTexte(const QKeyEvent &k)
+{
+    switch (k.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool clicFenetreSousBoite(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool SaisieAvance::filtrer(Boite &b, QEvent::Type type, const QKeyEvent &k, bool avance)
 {
     switch (type) {
     case QEvent::ShortcutOverride:
         // Accepted, the override makes the key come as a press, taken then.
-        return enAvance(b, k);
-    case QEvent::KeyPress:
-        if (!enAvance(b, k)) {
+        return avance || enAvance(b, k);
+    case QEvent::KeyPress: {
+        if (!avance && !enAvance(b, k)) {
             b.m_ouverte = true;
             b.m_acceptees.insert(k.key());
             return false;
         }
         b.m_ouverte = false;
         b.m_prises.insert(k.key());
-        offrir(b, k);
-        if (!b.m_dite && b.m_dire) {
+        const bool gardee = offrir(b, k);
+        // The caller's note as soon as a key is taken; else, once a key
+        // typed is dropped, that it was not taken.
+        if (!b.m_dite && b.m_dire && (!b.m_note.isEmpty() || (!gardee && !modificateurSansTexte(k)))) {
             b.m_dite = true;
-            b.m_dire();
+            b.m_dire(b.m_note.isEmpty() ? texteSaisieEnsuite() : b.m_note);
         }
         return true;
+    }
     case QEvent::KeyRelease:
         if (b.m_prises.remove(k.key())) {
             offrir(b, k);
@@ -84,22 +123,41 @@ bool SaisieAvance::filtrer(Boite &b, QEvent::Type type, const QKeyEvent &k)
     }
 }
 
-void SaisieAvance::offrir(Boite &b, const QKeyEvent &k)
+bool SaisieAvance::offrir(Boite &b, const QKeyEvent &k)
 {
     if (!b.m_dessous)
-        return;
+        return false;
     grid::ui::ToucheAvance offre(k);
     QCoreApplication::sendEvent(b.m_dessous, &offre);
+    return offre.isAccepted();
+}
+
+void SaisieAvance::rassembler()
+{
+    // Only the box being opened takes them: another box opened meanwhile
+    // (by what the events run) is answered as any box is.
+    const QScopedValueRollback pour(m_rassemblePour, m_boite);
+    QCoreApplication::processEvents();
 }
 
 bool SaisieAvance::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    const bool rassemblement = m_boite && m_rassemblePour == m_boite;
+    // As the box opens, the clicks not read yet go nowhere: the box would
+    // have blocked them.
+    if (rassemblement && clicFenetreSousBoite(type))
+        return true;
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return QObject::eventFilter(watched, event);
     const auto &k = static_cast<const QKeyEvent &>(*event);
     bool prise = false;
-    if (m_boite && m_boite->m_boite) {
+    if (rassemblement) {
+        // Typed before the box opened, read only now: taken whatever it is,
+        // at the first stage it comes to (its window's, or the widget it
+        // was sent to).
+        prise = filtrer(*m_boite, type, k, true);
+    } else if (m_boite && m_boite->m_boite) {
         QWidget *boite = m_boite->m_boite;
         // A key of the window system comes to the box's window first, then
         // to its widget that has the focus: it is decided once, at the

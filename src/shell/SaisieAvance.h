@@ -20,10 +20,13 @@ namespace qp::shell
 // refusal before anyone saw it. So while a box is open, a key that comes at
 // a stretch with the key before it (under kRafaleMs after it, whatever
 // window took that one) is taken from the box until a key comes after a
-// pause; a letter or a digit answers no button and is always taken. A key
-// taken is offered to the widget that had the focus under the box (a hold
-// of the keys there takes it in its turn), else dropped; the box then says
-// so with its note, when it has one.
+// pause; a letter or a digit answers no button and is always taken. The keys
+// typed before the box opened that the program had not read yet are taken
+// too, as it opens: under it their window takes no key, and they were gone
+// unseen. A key taken is offered to the widget that had the focus under the
+// box (a hold of the keys there takes it in its turn), else dropped; the box
+// then says so with its note (the caller's, said at the first key taken; or,
+// at the first key dropped, that what was typed then was not taken).
 //
 // One per port: an application event filter that follows every key's time.
 class SaisieAvance : public QObject
@@ -42,9 +45,14 @@ public:
     {
     public:
         // `textesRepondent`: the box takes text (an input box): letters
-        // and digits answer it once typed after a pause. `dire`: the box
-        // says so the first time a key is taken from it (its note).
-        Boite(SaisieAvance &suivi, QWidget &boite, bool textesRepondent, std::function<void()> dire = {});
+        // and digits answer it once typed after a pause. `dire` shows a
+        // note under the box's text; `note` is the caller's, said as soon
+        // as a key is taken from the box (the caller knows what becomes of
+        // keys typed ahead), or none: the box then says that what was typed
+        // was not taken once a key is dropped. Made right before the box is
+        // shown: the keys typed and not read yet are taken in first.
+        Boite(SaisieAvance &suivi, QWidget &boite, bool textesRepondent,
+              std::function<void(const QString &note)> dire = {}, QString note = {});
         ~Boite();
         Boite(const Boite &) = delete;
         Boite &operator=(const Boite &) = delete;
@@ -57,7 +65,8 @@ public:
         // The widget that had the focus under the box.
         QPointer<QWidget> m_dessous;
         bool m_textesRepondent;
-        std::function<void()> m_dire;
+        std::function<void(const QString &)> m_dire;
+        QString m_note;
         bool m_dite = false;
         // A key came after a pause: the user answers (until keys come at a
         // stretch again).
@@ -72,11 +81,19 @@ protected:
 private:
     // Whether a key pressed now is typed ahead of the box (no side effect).
     bool enAvance(const Boite &b, const QKeyEvent &k) const;
-    // A key event of the box: true when taken from it.
-    bool filtrer(Boite &b, QEvent::Type type, const QKeyEvent &k);
-    void offrir(Boite &b, const QKeyEvent &k);
+    // A key event of the box: true when taken from it (`avance`: typed
+    // before it opened, taken whatever it is).
+    bool filtrer(Boite &b, QEvent::Type type, const QKeyEvent &k, bool avance = false);
+    // Offered to the widget under the box: true when a hold there took it.
+    bool offrir(Boite &b, const QKeyEvent &k);
+    // The input of the windows not read yet, read as the box opens: its
+    // keys taken from the box, any other input to the windows dropped (the
+    // box would have blocked it).
+    void rassembler();
 
     Boite *m_boite = nullptr;
+    // The box whose opening reads the input not read yet.
+    Boite *m_rassemblePour = nullptr;
     bool m_toucheVue = false;
     quint64 m_derniereTouche = 0;
     // The key event let through at its first stage (the box's window): its

@@ -225,10 +225,10 @@ bool ChronoStore::aLaLigne(qint64 noChrono) const
 Enregistrement ChronoStore::EnregistrerTemps(ModeChrono mode, const SaisieChrono &s)
 {
     Enregistrement e;
-    const QVariant dossard = dossardDe(s.dossard, mode);
-    if (mode == ModeChrono::Course && !IsDossardLibre(s.dossard))
+    const QVariant dossard = s.sansDossard ? QVariant() : dossardDe(s.dossard, mode);
+    if (!s.sansDossard && mode == ModeChrono::Course && !IsDossardLibre(s.dossard))
         throw messageError(kDossardAttribue, kSource);
-    if (mode == ModeChrono::Duree && dossard.isNull())
+    if (!s.sansDossard && mode == ModeChrono::Duree && dossard.isNull())
         throw messageError(kDossardObligatoire, kSource);
 
     Transaction tr(m_db);
@@ -237,7 +237,15 @@ Enregistrement ChronoStore::EnregistrerTemps(ModeChrono mode, const SaisieChrono
                        "performance, alluretemps, alluretempsn) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     const auto ajouter = [&](const QVariantList &valeurs) { return m_db.insert(sqlAjouter, valeurs); };
     std::optional<qint32> temps = s.temps;
-    if (mode == ModeChrono::Duree) {
+    if (mode == ModeChrono::Duree && s.sansDossard) {
+        // A passage whose bib was refused: kept as a row without bib or lap,
+        // which takes its place among the laps of the bib typed on it. The
+        // race's first passage still gives its time to the later bibs.
+        if (!aDesLignes() && temps)
+            e.tempsCommun = *temps;
+        e.noChrono = ajouter({m_poste, QVariant(), 0, QVariant(), temps ? QVariant(*temps) : QVariant(),
+                              temps ? formaterTemps(*temps) : QString(), QString(), kPerformanceVide});
+    } else if (mode == ModeChrono::Duree) {
         std::optional<DernierTour> dernier = GetDernierTour(dossard.toInt());
         if (dernier && dernier->typeTour == 2)
             throw messageError(kDernierTourSaisi, kSource);

@@ -67,6 +67,10 @@ struct SaisieChrono {
     std::optional<qint32> tempsCommun; // the race's first passage, when known
     qint32 nbSaisie = 0;               // race mode: records since the last stop
     DistancesTour distances;           // lap mode: for the lap time
+    // The press kept on a row without bib, its bib refused: in either mode,
+    // without the checks of a bib, nor a lap (its lap comes with the bib
+    // typed in the grid).
+    bool sansDossard = false;
 };
 
 struct Enregistrement {

@@ -42,6 +42,20 @@ qint32 metres(const QString &texte)
     return lireMetres(texte).value_or(0);
 }
 
+// A press whose bib is refused keeps its row without it: one that takes a
+// time (neither "Ajouter" nor the final lap, whose distance is typed later:
+// refused, they lose nothing), refused for its bib alone (its text, beyond
+// a bib's range, already recorded, none in lap mode, or after the bib's
+// final lap).
+bool gardeSansDossard(const AppuiChrono &a, const Error &refus)
+{
+    if (!a.temps || (a.mode == ModeChrono::Duree && a.dernierTour))
+        return false;
+    const qint32 n = refus.number();
+    return n == customError(kFormatDossard) || n == customError(kDossardAttribue) ||
+           n == customError(kDossardObligatoire) || n == customError(kDernierTourSaisi) || n == rt::kOverflow;
+}
+
 } // namespace
 
 SessionChrono::SessionChrono(Database &db, const Clock &clock, Interaction &ui, QString poste,
@@ -95,12 +109,12 @@ QString messageJournalIllisible(const ContenuJournal &c)
            QDir::toNativeSeparators(c.miseDeCote);
 }
 
-void SessionChrono::echecJournal(const Error &e, QList<Error> *plusTard)
+void SessionChrono::echecJournal(const Error &e, QList<std::pair<Error, QString>> *plusTard)
 {
     if (std::exchange(m_journalEnEchec, true))
         return;
     if (plusTard)
-        *plusTard << e;
+        plusTard->append({e, {}});
     else
         TraiteErreur(m_ui, e);
 }
@@ -190,7 +204,8 @@ bool SessionChrono::ecrireAvant()
 EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
 {
     EcritureChrono resultat;
-    QList<Error> refus;
+    // What is told once the writes have ended, with the line under it.
+    QList<std::pair<Error, QString>> refus;
     // Not waiting, a record the file refuses stays in memory to be written
     // later, so that the window goes on taking the times.
     std::optional<SansAttente> sansAttente;
@@ -199,6 +214,7 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
     while (enAttente()) {
         const bool avecAppui = !m_appuis.isEmpty();
         std::optional<Error> echec;
+        std::optional<Error> sansDossard; // the press's bib refused, its row kept without
         try {
             // The row and the clock's state that counts it: both or neither.
             Transaction tr(m_db);
@@ -218,7 +234,19 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
                                         .tempsCommun = etat.tempsCommun,
                                         .nbSaisie = etat.nbSaisie,
                                         .distances = a.distances};
-                    e = m_store.EnregistrerTemps(a.mode, saisie);
+                    try {
+                        e = m_store.EnregistrerTemps(a.mode, saisie);
+                    } catch (const Error &refusDossard) {
+                        // A press taken is never lost to its bib: the
+                        // time is kept on a row without bib, the bib to
+                        // be typed there, and the refusal told with it.
+                        // (Refused whole, the finish time was lost.)
+                        if (!gardeSansDossard(a, refusDossard))
+                            throw;
+                        saisie.sansDossard = true;
+                        e = m_store.EnregistrerTemps(a.mode, saisie);
+                        sansDossard = refusDossard;
+                    }
                     if (a.mode == ModeChrono::Course)
                         etat.nbSaisie = e.nbSaisie;
                     if (e.tempsCommun)
@@ -241,11 +269,15 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
             m_etatAEcrire = false;
             if (avecAppui) {
                 resultat.lignes << e.noChrono;
+                if (sansDossard) {
+                    resultat.sansDossard << m_appuis.first().numero;
+                    refus.append({*sansDossard, GetLibErreur(customError(kMessageTempsSansDossard))});
+                }
                 finirAppui();
             }
             // Recorded without a lap time: the user hears why.
             if (e.tempsTourNegatif)
-                refus << messageError(kFormatPerfInvalide, QStringLiteral("fChrono"));
+                refus.append({messageError(kFormatPerfInvalide, QStringLiteral("fChrono")), {}});
         } catch (const Error &e) {
             // The file held elsewhere, full, read-only or out of reach: the
             // record is not refused, it waits (in the journal) with those
@@ -257,7 +289,7 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
                 if (e.number() == kDatabaseBusyNumber)
                     m_baseEnEchec = false;
                 else if (!std::exchange(m_baseEnEchec, true) && !attendre)
-                    refus << e;
+                    refus.append({e, {}});
                 break;
             }
             echec = e;
@@ -269,15 +301,15 @@ EcritureChrono SessionChrono::ecrireEnAttente(bool attendre)
                 finirAppui();
             } else
                 m_etatAEcrire = false;
-            refus << *echec;
+            refus.append({*echec, {}});
         }
     }
     if (m_appuis.isEmpty())
         oublierJournal();
     // The messages once the file is waited for again as usual.
     sansAttente.reset();
-    for (const Error &e : refus)
-        TraiteErreur(m_ui, e);
+    for (const auto &[e, dessous] : refus)
+        TraiteErreur(m_ui, e, {.contexte = dessous});
     return resultat;
 }
 
@@ -422,7 +454,7 @@ std::optional<qint64> SessionChrono::enregistrer(bool sansTemps, std::optional<q
     dossardAChoisir = false;
     m_appuis.append(a);
     const EcritureChrono e = ecrireEnAttente();
-    if (e.refuses.contains(a.numero)) {
+    if (e.refuses.contains(a.numero) || e.sansDossard.contains(a.numero)) {
         dossard = a.dossard;
         dossardAChoisir = true;
     }

@@ -16,6 +16,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace qp
 {
@@ -37,6 +38,7 @@ QString messageJournalIllisible(const ContenuJournal &c);
 struct EcritureChrono {
     QList<qint64> lignes;        // the rows written, in the order of the presses
     QList<qint64> refuses;       // the journal numbers of the presses refused
+    QList<qint64> sansDossard;   // those kept on a row without bib, their bib refused
     std::optional<Error> occupe; // the file stayed busy or out of reach: the rest waits
 };
 
@@ -153,7 +155,7 @@ private:
     // No press waits: the journal goes.
     void oublierJournal();
     // A failure of the journal, told once until it works again.
-    void echecJournal(const Error &e, QList<Error> *plusTard = nullptr);
+    void echecJournal(const Error &e, QList<std::pair<Error, QString>> *plusTard = nullptr);
     Database &m_db;
     const Clock &m_clock;
     Interaction &m_ui;

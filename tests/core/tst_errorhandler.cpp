@@ -62,9 +62,10 @@ void TestErrorHandler::tableHasEveryRowOnce()
 {
     const auto table = ChargerTableErreurs();
     // With the nine messages of the multi-station ranges (1191 to 1199),
-    // the bib of another leg's runner (1201) and what was typed after a bib
-    // refused (1202, 1203).
-    QCOMPARE(table.size(), 94);
+    // the bib of another leg's runner (1201), what was typed after a bib
+    // refused (1202, 1203) or after another refusal (1204), and the press
+    // the chronometer keeps without the bib it refused (1205).
+    QCOMPARE(table.size(), 96);
     QCOMPARE(table.firstKey(), customError(583));
     QCOMPARE(table.lastKey(), customError(10813));
     QCOMPARE(customError(637), qint32(0x8004027D));

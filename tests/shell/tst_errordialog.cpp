@@ -30,6 +30,8 @@ private Q_SLOTS:
     void boxOpensOverTheActiveWindow();
     void keysTypedBeforeABoxCanBeReadNeverAnswerIt_data();
     void keysTypedBeforeABoxCanBeReadNeverAnswerIt();
+    void keysTypedAheadAndDroppedAreSaid_data();
+    void keysTypedAheadAndDroppedAreSaid();
 };
 
 void TestErrorDialog::showsStoredValues()
@@ -78,7 +80,7 @@ void TestErrorDialog::portOpensTheDialog()
 {
     QtInteraction port;
     QString title;
-    QTimer::singleShot(0, this, [&] {
+    test::quandLaBoiteEstOuverte([&](bool) {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<ErrorDialog *>(w); d && d->isVisible()) {
                 title = d->windowTitle();
@@ -102,7 +104,7 @@ void TestErrorDialog::boxOpensOverTheActiveWindow()
     QtInteraction port;
     port.setMainWindow(&main);
     QWidget *parent = nullptr;
-    QTimer::singleShot(0, this, [&] {
+    test::quandLaBoiteEstOuverte([&](bool) {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             parent = box->parentWidget();
             box->accept();
@@ -211,11 +213,8 @@ void TestErrorDialog::keysTypedBeforeABoxCanBeReadNeverAnswerIt()
     const QString note("Ce qui a été saisi après ce dossard n'a pas été pris en compte.");
     bool prete = false, ouverte = false, restee = false;
     QString texteAvant, texteApres;
-    QTimer::singleShot(0, this, [&] {
-        prete = QTest::qWaitFor([] {
-            QWidget *m = QApplication::activeModalWidget();
-            return m && QApplication::focusWidget() && QApplication::focusWidget()->window() == m;
-        });
+    test::quandLaBoiteEstOuverte([&](bool estPrete) {
+        prete = estPrete;
         auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         texteAvant = mb ? mb->text() : QString();
         if (prete) {
@@ -262,6 +261,105 @@ void TestErrorDialog::keysTypedBeforeABoxCanBeReadNeverAnswerIt()
         QCOMPARE(texteAvant, QString("L'athlète participe déjà à cette course\n"));
         QCOMPARE(texteApres, avance.isEmpty() ? texteAvant : texteAvant + note);
     }
+}
+
+void TestErrorDialog::keysTypedAheadAndDroppedAreSaid_data()
+{
+    QTest::addColumn<QString>("boite");   // refus (a box of the program), saisie (an input box), erreur (the dialog)
+    QTest::addColumn<bool>("prend");      // a hold under the box takes the keys it offers
+    QTest::addColumn<QString>("avant");   // typed before the box opened, not read yet by then
+    QTest::addColumn<QString>("pendant"); // typed at a stretch once it shows
+    QTest::addColumn<bool>("dite");       // the box says that what was typed was not taken
+    // "1e3" refused, then the next time and Return typed with no pause.
+    QTest::newRow("typed while it opens, dropped") << "refus" << false << ""
+                                                   << "1108\n"
+                                                   << true;
+    QTest::newRow("typed while it opens, held under it") << "refus" << true << ""
+                                                         << "1108\n"
+                                                         << false;
+    QTest::newRow("typed before it opened, dropped") << "refus" << false << "1108\n"
+                                                     << "" << true;
+    QTest::newRow("typed before it opened, held under it") << "refus" << true << "1108\n"
+                                                           << "" << false;
+    QTest::newRow("nothing typed ahead") << "refus" << false << ""
+                                         << "" << false;
+    QTest::newRow("input box, typed before it opened") << "saisie" << false << "1108\n"
+                                                       << "" << true;
+    QTest::newRow("error dialog, typed while it opens") << "erreur" << false << ""
+                                                        << "1108\n"
+                                                        << true;
+}
+
+// A box with no note of its own that drops keys typed ahead of it (no hold
+// under it took them) says so under its text: typed before it opened and
+// not read yet (their window takes no key under the box: they were gone
+// unseen), or while it opened. Keys a hold took are not lost: nothing said.
+// Either way none answers the box, nor reaches the window as typed there.
+void TestErrorDialog::keysTypedAheadAndDroppedAreSaid()
+{
+    QFETCH(QString, boite);
+    QFETCH(bool, prend);
+    QFETCH(QString, avant);
+    QFETCH(QString, pendant);
+    QFETCH(bool, dite);
+    QMainWindow principale;
+    auto *dessous = new Dessous(&principale);
+    dessous->prend = prend;
+    principale.setCentralWidget(dessous);
+    principale.show();
+    QVERIFY(QTest::qWaitForWindowActive(&principale));
+    dessous->setFocus();
+    QtInteraction port;
+    port.setMainWindow(&principale);
+    quint64 temps = 100000;
+    test::toucheA(QLatin1Char('\n'), temps);
+    // Typed on: the window system hands them to the window, which reads
+    // them at its next turn of the events.
+    for (const QChar c : avant) {
+        const int touche = c == QLatin1Char('\n') ? int(Qt::Key_Return) : int(c.unicode());
+        const QString t = c == QLatin1Char('\n') ? QStringLiteral("\r") : QString(c);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            auto *k = new QKeyEvent(type, touche, Qt::NoModifier, t);
+            k->setTimestamp(temps += 15);
+            QCoreApplication::postEvent(principale.windowHandle(), k);
+        }
+    }
+    const QString note("Ce qui a été saisi ensuite n'a pas été pris en compte.");
+    bool prete = false, ouverte = false;
+    QString texte;
+    const auto lire = [&boite] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (auto *mb = qobject_cast<QMessageBox *>(m))
+            return mb->text();
+        if (auto *d = qobject_cast<QInputDialog *>(m))
+            return d->labelText();
+        QStringList labels;
+        if (m)
+            for (const QLabel *l : m->findChildren<QLabel *>())
+                labels << l->text();
+        return labels.join(QLatin1Char('\n'));
+    };
+    test::quandLaBoiteEstOuverte([&](bool estPrete) {
+        prete = estPrete;
+        for (const QChar c : pendant)
+            test::toucheA(c, temps += 30);
+        QApplication::processEvents();
+        ouverte = QApplication::activeModalWidget() != nullptr;
+        texte = lire();
+        if (QWidget *m = QApplication::activeModalWidget())
+            m->close();
+    });
+    if (boite == "refus")
+        port.message({.text = "Format de performance non valide\r\n", .icon = Icon::Exclamation});
+    else if (boite == "saisie")
+        port.input("Dossard :", "", "");
+    else
+        port.errorDialog("SaisieResultat", 1013, "Format de performance non valide", "");
+    QVERIFY(prete);
+    QVERIFY2(ouverte, "a key typed ahead answered the box");
+    QCOMPARE(dessous->offertes, avant + pendant);
+    QCOMPARE(dessous->text(), QString());
+    QVERIFY2(texte.contains(note) == dite, qPrintable(texte));
 }
 
 QTEST_MAIN(TestErrorDialog)

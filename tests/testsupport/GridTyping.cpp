@@ -5,11 +5,14 @@
 #include "testsupport/ScriptedInteraction.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace qp::test
 {
@@ -106,15 +109,31 @@ void toucheA(QChar c, quint64 temps)
         QApplication::sendEvent(ici, &relache);
 }
 
+void quandLaBoiteEstOuverte(const std::function<void(bool prete)> &faire)
+{
+    // Looked for at each turn of the events: the box reads the events not
+    // read yet before it shows, and a check run then must let it open.
+    auto *attente = new QTimer;
+    attente->setInterval(5);
+    auto depuis = std::make_shared<QElapsedTimer>();
+    depuis->start();
+    QObject::connect(attente, &QTimer::timeout, [attente, depuis, faire] {
+        QWidget *b = QApplication::activeModalWidget();
+        const bool prete = b && QApplication::focusWidget() && QApplication::focusWidget()->window() == b;
+        if (!prete && depuis->elapsed() < 5000)
+            return;
+        attente->stop();
+        attente->deleteLater();
+        faire(prete);
+    });
+    attente->start();
+}
+
 void montrerBoite(QMainWindow &fenetre, const MessageBox &m, const std::function<void()> &pendant)
 {
     shell::QtInteraction port;
     port.setMainWindow(&fenetre);
-    QTimer::singleShot(0, [&pendant] {
-        const bool prete = QTest::qWaitFor([] {
-            QWidget *b = QApplication::activeModalWidget();
-            return b && QApplication::focusWidget() && QApplication::focusWidget()->window() == b;
-        });
+    quandLaBoiteEstOuverte([pendant](bool prete) {
         if (prete)
             pendant();
         if (QWidget *b = QApplication::activeModalWidget())

@@ -48,6 +48,10 @@ void taperAuClavier(const QString &touches);
 // the character 27 Escape).
 void toucheA(QChar c, quint64 temps);
 
+// Once a modal box of the program has the focus (looked for at each turn of
+// the events), `faire` runs, once; `prete` false when none came within 5 s.
+void quandLaBoiteEstOuverte(const std::function<void(bool prete)> &faire);
+
 // The program's own box for `m`, shown over `fenetre` as the user sees it:
 // once the box has the focus, `pendant` runs (the keys typed as it opens, its
 // text read), then the box is closed.

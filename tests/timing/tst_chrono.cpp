@@ -29,6 +29,7 @@
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/FileSizeLimit.h"
+#include "testsupport/GridTyping.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -49,6 +50,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -412,6 +414,8 @@ private Q_SLOTS:
     void ctrlKeysTakenByTheWindow();
     void refusedBibStaysSelected_data();
     void refusedBibStaysSelected();
+    void keysTypedUnderARefusalAreEachAPress_data();
+    void keysTypedUnderARefusalAreEachAPress();
     void recordBeforeTheFirstStartDoesNothing();
     void lapTimeHeaderAndRaceRowsInLapMode();
     void cellCorrectedInPlace_data();
@@ -1219,9 +1223,13 @@ void TestChrono::windowFromTheMenu()
     QTest::keyClick(bib, Qt::Key_Return);
     QTest::keyClicks(bib, "12");
     QTest::keyClick(bib, Qt::Key_Return);
-    QCOMPARE(ui.lastMessage().trimmed(), QStringLiteral("Le dossard est déjà attribué"));
-    QCOMPARE(test::firstColumn(db, "SELECT dossard || ':' || notour || ':' || performance FROM tChrono"),
-             QStringList{"12:1:1'01''"});
+    QCOMPARE(ui.lastMessage().trimmed(),
+             QStringLiteral("Le dossard est déjà attribué\r\nLe temps a été enregistré sans dossard : complétez son "
+                            "dossard dans la liste."));
+    // The second press kept its time, on a row without bib.
+    QCOMPARE(test::firstColumn(db, "SELECT COALESCE(dossard, '') || ':' || notour || ':' || performance FROM tChrono "
+                                   "ORDER BY notour"),
+             (QStringList{"12:1:1'01''", ":2:1'01''"}));
 
     // A restart: the new window resumes the clock and the running number.
     const QString path = db.path();
@@ -1241,7 +1249,7 @@ void TestChrono::windowFromTheMenu()
     QCOMPARE(test::firstColumn(again->context().session.database,
                                "SELECT COALESCE(dossard, '-') || ':' || notour || ':' || performancen FROM tChrono "
                                "ORDER BY nochrono"),
-             (QStringList{"12:1:101", "-:2:201"}));
+             (QStringList{"12:1:101", "-:2:101", "-:3:201"}));
 }
 
 // A value typed in "Perf.": a status text or an empty value counts as no
@@ -1853,42 +1861,50 @@ void TestChrono::ctrlKeysTakenByTheWindow()
 }
 
 // A refused record leaves its bib in the box, selected whole: the next bib
-// typed replaces it instead of running into it.
+// typed replaces it instead of running into it. A press refused for its bib
+// alone keeps its time all the same, on a row without bib, and the refusal
+// says so: a finish time is never lost to its bib. A press with no time to
+// keep (the clock stopped, the final lap's distance typed later) keeps no
+// row.
 void TestChrono::refusedBibStaysSelected_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("before"); // what happened before the refused record
     QTest::addColumn<QString>("bib");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("gardee"); // its time kept on a row without bib
     QTest::newRow("race: clock stopped after a start") << 0 << "stopped"
                                                        << "12"
-                                                       << "Le chronomètre est arrêté";
+                                                       << "Le chronomètre est arrêté" << false;
     QTest::newRow("race: bib already recorded (632)") << 0 << "12"
                                                       << "12"
-                                                      << "Le dossard est déjà attribué";
+                                                      << "Le dossard est déjà attribué" << true;
     QTest::newRow("laps: no bib (1017)") << 1 << ""
                                          << ""
-                                         << "La saisie du dossard est obligatoire";
+                                         << "La saisie du dossard est obligatoire" << true;
     QTest::newRow("laps: bib not a number (1017)") << 1 << ""
                                                    << "x"
-                                                   << "La saisie du dossard est obligatoire";
+                                                   << "La saisie du dossard est obligatoire" << true;
     QTest::newRow("laps: final lap recorded (1018)") << 1 << "final 12"
                                                      << "12"
-                                                     << "Le dernier tour est déjà saisi pour ce dossard";
+                                                     << "Le dernier tour est déjà saisi pour ce dossard" << true;
+    QTest::newRow("laps: final lap of no bib (1017)") << 1 << "final"
+                                                      << ""
+                                                      << "La saisie du dossard est obligatoire" << false;
     // A number beyond a bib's range is refused as range bounds are.
     const QString depassement("L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6");
     QTest::newRow("race: bib beyond a bib's range") << 0 << ""
-                                                    << "99999999999" << depassement;
+                                                    << "99999999999" << depassement << true;
     QTest::newRow("laps: bib beyond a bib's range") << 1 << ""
-                                                    << "99999999999" << depassement;
+                                                    << "99999999999" << depassement << true;
     // A bib is its digits alone: read by its leading number, "1e3" was
     // recorded as bib 1000, ".5" as bib 1, "-1" as a bib nobody wears and a
     // letter in race mode as no bib at all.
     const QString format("Format de dossard non valide (format numérique)");
-    for (const char *typed : {"1e3", "+5", ".5", "-1", "12abc", "x"})
-        QTest::addRow("race: \"%s\" is no bib", typed) << 0 << "" << typed << format;
+    for (const char *typed : {"1e3", "+5", ".5", "-1", "12abc", "x", "4b"})
+        QTest::addRow("race: \"%s\" is no bib", typed) << 0 << "" << typed << format << true;
     for (const char *typed : {"1e3", "-1", "5-"})
-        QTest::addRow("laps: \"%s\" is no bib", typed) << 1 << "" << typed << format;
+        QTest::addRow("laps: \"%s\" is no bib", typed) << 1 << "" << typed << format << true;
 }
 
 void TestChrono::refusedBibStaysSelected()
@@ -1897,25 +1913,47 @@ void TestChrono::refusedBibStaysSelected()
     QFETCH(QString, before);
     QFETCH(QString, bib);
     QFETCH(QString, message);
+    QFETCH(bool, gardee);
     FenetreChrono w(m_base.db, static_cast<ModeChrono>(mode));
     QTest::keyClick(w.dossard(), Qt::Key_F8);
     w.t.advance(30);
+    auto *dernier = w.f->findChild<QCheckBox *>("chkSaisieLastTour");
     if (before == u"stopped") {
         QTest::keyClick(w.dossard(), Qt::Key_F6); // no record, no top: the clock stops
         QVERIFY(!w.f->session().enMarche());
     } else if (before.startsWith(u"final ")) {
-        auto *dernier = w.f->findChild<QCheckBox *>("chkSaisieLastTour");
         QTest::mouseClick(dernier, Qt::LeftButton);
         w.enregistrer(before.mid(6));
         QTest::mouseClick(dernier, Qt::LeftButton);
+    } else if (before == u"final") {
+        QTest::mouseClick(dernier, Qt::LeftButton); // the final lap of the bib typed next
     } else if (!before.isEmpty()) {
         w.enregistrer(before);
     }
     const qint64 lignes = m_base.count("SELECT count(*) FROM tChrono");
+    const qint64 dernierNo = m_base.count("SELECT COALESCE(MAX(nochrono), 0) FROM tChrono");
     w.ui.messages.clear();
     w.enregistrer(bib);
-    QVERIFY(w.ui.lastMessage().trimmed().startsWith(message));
-    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), lignes);
+    const QString dit = w.ui.lastMessage().trimmed();
+    QVERIFY2(dit.startsWith(message), qPrintable(dit));
+    const QString garde("Le temps a été enregistré sans dossard : complétez son dossard dans la liste.");
+    QCOMPARE(dit.endsWith(garde), gardee);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), lignes + (gardee ? 1 : 0));
+    if (gardee) {
+        // Its time, 30 s after the start, without bib or lap; the row made
+        // current in the grid.
+        QCOMPARE(m_base.db
+                     .scalar("SELECT COALESCE(dossard, '') || ':' || COALESCE(typetour, '') || ':' || performancen "
+                             "|| ':' || performance FROM tChrono WHERE nochrono > ?",
+                             {dernierNo})
+                     .toString(),
+                 QStringLiteral("::30:30''"));
+        const auto *m = qobject_cast<ChronoModel *>(w.grille()->model());
+        QCOMPARE(m->lignes().at(w.grille()->currentIndex().row()).noChrono,
+                 m_base.count("SELECT MAX(nochrono) FROM tChrono"));
+    }
+    if (before == u"final")
+        QTest::mouseClick(dernier, Qt::LeftButton);
     QCOMPARE(w.dossard()->text(), bib);
     QCOMPARE(w.dossard()->selectedText(), bib);
     if (!w.f->session().enMarche())
@@ -1923,6 +1961,79 @@ void TestChrono::refusedBibStaysSelected()
     w.t.advance(30);
     w.enregistrer("303");
     QCOMPARE(m_base.count("SELECT count(*) FROM tChrono WHERE dossard = 303"), 1);
+    QCOMPARE(w.dossard()->text(), QString());
+}
+
+void TestChrono::keysTypedUnderARefusalAreEachAPress_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("avant");   // typed a minute after the start, a box opening at a refused bib
+    QTest::addColumn<QString>("pendant"); // typed at a stretch as the box opens
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("rows"); // "bib:time" in the order taken
+    const QString garde("\r\nLe temps a été enregistré sans dossard : complétez son dossard dans la liste.");
+    QTest::newRow("race: bib already recorded, the next bib typed on")
+        << 0 << "12\n12\n"
+        << "7\n"
+        << "Le dossard est déjà attribué" + garde << QStringList{"12:100", ":100", "7:100", "8:120"};
+    QTest::newRow("race: bib refused, two finishers typed on")
+        << 0 << "4b\n"
+        << "7\n9\n"
+        << "Format de dossard non valide (format numérique)" + garde << QStringList{":100", "7:100", "9:100", "8:120"};
+    QTest::newRow("laps: no bib, the next bib typed on")
+        << 1 << "\n"
+        << "7\n"
+        << "La saisie du dossard est obligatoire" + garde << QStringList{":100", "7:100", "8:120"};
+}
+
+// The keys typed with no pause after a press whose bib is refused come while
+// its box opens: they never answer it, and none is lost either. Each Enter
+// among them is a press, taken once the box is answered, with the time its
+// key was pressed (the box read 20 s later), its bib typed before it; the
+// refused press keeps its time on a row without bib.
+void TestChrono::keysTypedUnderARefusalAreEachAPress()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, avant);
+    QFETCH(QString, pendant);
+    QFETCH(QString, box);
+    QFETCH(QStringList, rows);
+    FenetreChrono w(m_base.db, static_cast<ModeChrono>(mode));
+    QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
+    QMainWindow principale; // the program's main window, under the boxes
+    quint64 temps = 100000;
+    QString lue;
+    bool tapee = false;
+    w.ui.onMessage = [&](const MessageBox &m) {
+        test::montrerBoite(principale, m, [&] {
+            tapee = true;
+            for (const QChar c : pendant)
+                test::toucheA(c, temps += 30);
+            QApplication::processEvents();
+            lue = test::texteBoiteModale();
+            // Read 20 s later, then answered.
+            w.t.advance(20);
+            test::toucheA(QLatin1Char('\n'), temps += 20000);
+        });
+    };
+    w.dossard()->setFocus();
+    QTest::keyClick(w.dossard(), Qt::Key_F8);
+    w.t.advance(60);
+    for (const QChar c : avant)
+        test::toucheA(c, temps += 30);
+    QTRY_VERIFY(tapee);
+    QTRY_COMPARE(m_base.count("SELECT count(*) FROM tChrono"), qint64(rows.size() - 1));
+    QVERIFY2(lue.startsWith(QString(box).replace("\r\n", "\n").trimmed()), qPrintable(lue));
+    QCOMPARE(w.ui.messages.size(), 1);
+    QCOMPARE(w.ui.messages.first().text, box);
+    // The next finisher, typed once the box is gone: the clock's time now.
+    QApplication::setActiveWindow(w.f.get());
+    QCOMPARE(QApplication::focusWidget(), w.dossard());
+    for (const QChar c : QStringLiteral("8\n"))
+        test::toucheA(c, temps += 1000);
+    QCOMPARE(test::firstColumn(m_base.db,
+                               "SELECT COALESCE(dossard, '') || ':' || performancen FROM tChrono ORDER BY nochrono"),
+             rows);
     QCOMPARE(w.dossard()->text(), QString());
 }
 
@@ -2138,7 +2249,10 @@ void TestChrono::enterInACellRecords_data()
     QTest::addColumn<QStringList>("expected"); // bib:performance, by bib and lap
     QTest::addColumn<QString>("message");
     QTest::newRow("race") << 0 << QStringList{":2'00''", "7:1'15''"} << "";
-    QTest::newRow("laps") << 1 << QStringList{"7:1'15''"} << "La saisie du dossard est obligatoire";
+    // Lap mode needs a bib: the press is kept without one, and told.
+    QTest::newRow("laps") << 1 << QStringList{":2'00''", "7:1'15''"}
+                          << "La saisie du dossard est obligatoire\r\nLe temps a été enregistré sans dossard : "
+                             "complétez son dossard dans la liste.";
 }
 
 void TestChrono::enterInACellRecords()

@@ -564,6 +564,8 @@ private Q_SLOTS:
     void finishesTypedFasterThanTheBibsAreFound();
     void keysTypedAfterABibNotTaken_data();
     void keysTypedAfterABibNotTaken();
+    void keysTypedAfterARefusedTimeNotTaken_data();
+    void keysTypedAfterARefusedTimeNotTaken();
     void keysTypedAfterABibNeverAnswerItsBox_data();
     void keysTypedAfterABibNeverAnswerItsBox();
     void adaptedYouthFinishTypedAtTheKeyboard();
@@ -4265,6 +4267,56 @@ void TestResultsPages::keysTypedAfterABibNotTaken()
                  .toInt(),
              3100);
     QCOMPARE(r.ui.messages.size(), refus == "category" ? 1 : 0);
+}
+
+void TestResultsPages::keysTypedAfterARefusedTimeNotTaken_data()
+{
+    // Typed at a stretch on a new row after bibs 1 and 2 (a bib, its time
+    // refused, what follows); those after a "|" while the program waited on
+    // the base, read once it turns again.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("box"); // the one box shown, whole
+    const QString refus("Format de performance non valide\r\n");
+    const QString note("Ce qui a été saisi ensuite n'a pas été pris en compte.");
+    QTest::newRow("the next time typed on") << "3\n1e3\n1108\n" << refus + note;
+    QTest::newRow("the next bib typed on") << "3\n1e3\n4\n" << refus + note;
+    QTest::newRow("typed during a wait") << "3\n1e3\n|1108\n" << refus + note;
+    QTest::newRow("nothing typed after") << "3\n1e3\n" << refus;
+    QTest::newRow("a letter in the time") << "3\n31x5\n1108\n" << refus + note;
+}
+
+// A time refused, the keys typed on after it with no pause (the next time,
+// the next bib) are dropped: they were meant for what follows it, never for
+// the cell that keeps the refused text. Its box says so; the cell stays in
+// edit with what was typed, the bib placed without a time, nothing else.
+void TestResultsPages::keysTypedAfterARefusedTimeNotTaken()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, box);
+    Run r;
+    r.enter(2);
+    r.db().exec("UPDATE tResultat SET performance = '20''00''''', performancen = 2000");
+    r.model()->reload();
+    r.press(BoutonRes::Nouveau);
+    r.grid().setFocus();
+    QCOMPARE(boitesApresSaisie(r.ui, keys), box);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:3"}));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tResultat WHERE performancen <> 99999999").toInt(), 2);
+    QVERIFY(r.grid().isEditing());
+    QCOMPARE(r.grid().currentField(), QString("performance"));
+    const QString tape = keys.section(QLatin1Char('\n'), 1, 1);
+    QCOMPARE(r.grid().cellEditor()->text(), tape);
+    QCOMPARE(QApplication::focusWidget(), r.grid().cellEditor());
+    // Once told, keys go on as ever: the time mended is taken.
+    r.ui.messages.clear();
+    r.grid().cellEditor()->selectAll();
+    taperSansPause("5000\n");
+    QTRY_COMPARE(r.db()
+                     .scalar("SELECT r.performancen FROM tResultat r JOIN tEngagement_Individuel e ON "
+                             "e.noengagement = r.noengagement WHERE e.dossard = 3")
+                     .toInt(),
+                 5000);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.messageTexts().join(" | ")));
 }
 
 void TestResultsPages::keysTypedAfterABibNeverAnswerItsBox_data()

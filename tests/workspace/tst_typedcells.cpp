@@ -22,6 +22,7 @@
 #include "core/Performance.h"
 #include "database/Catalogue.h"
 #include "database/SearchKeys.h"
+#include "grid/Declaration.h"
 #include "grid/GridModel.h"
 #include "grid/Grille.h"
 #include "grid/ui/GridView.h"
@@ -58,8 +59,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -85,6 +84,14 @@ using grid::ui::GridView;
 
 namespace
 {
+
+// A column table declared indented, as the program's code may write one:
+// it registers itself all the same (everyGridIsListed).
+// clang-format off
+    #define QP_ESSAI_COLUMNS(X) X(tChrono, commentaire, .caption = "Commentaire")
+    QP_GRID_COLUMNS(ColEssai, QP_ESSAI_COLUMNS)
+    #undef QP_ESSAI_COLUMNS
+// clang-format on
 
 // The kinds of competition whose pages show athletes.
 enum class Sorte { Individuel, Ekiden };
@@ -709,6 +716,202 @@ int autreCellule(const GridView &v, int ligne, int colonne)
     return -1;
 }
 
+// A refusal of the cell check, written from the cell's rule: the grid (its
+// surface's name), the column, the row typed over, the text typed, whether
+// the text stays in the cell (refused) or the value before the edit comes
+// back (restored), and the boxes it shows, whole (none: a refusal its rule
+// makes without a word).
+struct RefusAttendu {
+    QString surface;
+    QString champ;
+    Rang rang;
+    QString tape;
+    bool garde;
+    QStringList boites;
+};
+
+// The refusals of every grid, one per rule that refuses in a cell: a time
+// or a number that is not its digits alone, a code outside its list, a text
+// longer than its field, a value the row cannot take yet.
+QList<RefusAttendu> refusAttendus()
+{
+    const QString long300(300, QLatin1Char('x'));
+    const QString trop("La valeur saisie est trop longue\r\n");
+    const QString perf("Format de performance non valide\r\n");
+    const QString incorrecte("Valeur incorrecte.\r\n");
+    const QString sexe("Le code sexe est incorrect: M ou F\r\n");
+    const QString categorie("Le code catégorie est requis.\r\n");
+    const QString naissance("Date ou année de naissance non valide.\r\nLes formats acceptés sont : jj/mm/aaaa - "
+                            "jj/mm/aa - jjmmaaaa - jjmmaa - aa - aaaa\r\n");
+    const QString nationalite("Code Nationalité absent ou incorrect.\r\n");
+    const QString dept("Vous devez choisir un département présent dans la liste\r\n");
+    const QString ligue("Vous devez choisir une ligue présente dans la liste\r\n");
+    const QString indice("Indice d'équipe non valide\r\n");
+    const QString dossard("Format de dossard non valide (format numérique)\r\n");
+    const QString licence("Format de licence non valide (10 car., ' et \" interdit)\r\n");
+    const QString typeEngagement("Le type d'engagement n'est pas valide: E ou I (E par défaut)\r\n");
+    const QString depassement(
+        "L'erreur suivante s'est déclenchée:\r\n\r\nDépassement de capacité\r\n No : 6\r\n Source : Quorel Pedral\r\n");
+    const QString course("Le nom de la course est manquant.\r\n");
+    constexpr bool garde = true;   // the text typed stays in the cell
+    constexpr bool rendue = false; // the value before the edit comes back
+    const Rang p = Rang::Premiere;
+    const Rang o = Rang::Ouverte;
+    QList<RefusAttendu> l;
+    const auto cas = [&l](const QString &surface, Rang rang, const QString &champ, const QString &tape, bool reste,
+                          const QString &boite = {}) {
+        l.append({surface, champ, rang, tape, reste, boite.isEmpty() ? QStringList{} : QStringList{boite}});
+    };
+    // The athlete's own cells, on a row that has its athlete.
+    const auto athlete = [&](const QString &s, bool ligueEtDept) {
+        cas(s, p, "sexe", "X", rendue, sexe);
+        cas(s, p, "categorie", "", rendue, categorie);
+        cas(s, p, "anneenaissance", "4b", rendue, naissance);
+        cas(s, p, "nationalite", "X", rendue, nationalite);
+        if (ligueEtDept) {
+            cas(s, p, "nodept", "X", rendue, dept);
+            cas(s, p, "noligue", "X", rendue, ligue);
+        }
+        cas(s, p, "nom", long300, rendue, trop);
+        cas(s, p, "prenom", long300, rendue, trop);
+    };
+    for (const QString s : {"Cross : Athlètes", "Ekiden : Athlètes"}) {
+        athlete(s, true);
+        for (const char *nombre : {"codeetranger", "codemute", "datecartesejour", "datemutation", "datevalidlicence"})
+            cas(s, p, nombre, "4b", rendue, incorrecte);
+        for (const char *texte : {"anpremlicence", "niveauclassean_1", "nolicence", "typelicence"})
+            cas(s, p, texte, long300, rendue, trop);
+    }
+    // The entries, on an entry and on the row of a new one (its athlete's
+    // cells and its team's index wait for an athlete and a team: refused
+    // without a word).
+    const QString liste("Cross : Engagements (liste)");
+    athlete(liste, true);
+    cas(liste, p, "codeetranger", "4b", rendue, incorrecte);
+    cas(liste, p, "indiceequipe", "X", rendue, indice);
+    cas(liste, p, "typelicence", long300, rendue, trop);
+    cas(liste, p, "typeparticipant", long300, rendue, trop);
+    for (const Rang r : {p, o}) {
+        cas(liste, r, "dossard", "4b", rendue, dossard);
+        cas(liste, r, "dossard", "99999999999", rendue, depassement);
+        cas(liste, r, "perfengagement", "1e3", garde, perf);
+        cas(liste, r, "perfengagement", long300, rendue, trop);
+        cas(liste, r, "nolicence", long300, rendue, licence);
+        cas(liste, r, "commentaire", long300, rendue, trop);
+        cas(liste, r, "nomequipe", long300, rendue, trop);
+        cas(liste, r, "typeengagement", "X", rendue, typeEngagement);
+    }
+    cas(liste, o, "nom", long300, rendue, trop);
+    cas(liste, o, "sexe", "X", garde);
+    cas(liste, o, "anneenaissance", "4b", garde);
+    cas(liste, o, "indiceequipe", "X", garde);
+    // The results of a race and of a leg: a time kept to be mended, a place
+    // that is no number, a bib emptied on a placed row (no bib typed).
+    for (const QString s : {"Cross : Résultats d'une course ou d'un relais Ekiden",
+                            "Ekiden : Résultats d'une course ou d'un relais Ekiden"}) {
+        const bool cross = s.startsWith(QLatin1String("Cross"));
+        athlete(s, cross);
+        cas(s, p, "dossard", "", rendue);
+        cas(s, p, "indiceequipe", "X", rendue, indice);
+        cas(s, p, "nomequipe", long300, rendue, trop);
+        cas(s, p, "typeparticipant", long300, rendue, trop);
+        for (const Rang r : {p, o}) {
+            cas(s, r, "performance", "1e3", garde, perf);
+            cas(s, r, "place", "4b", rendue, incorrecte);
+            cas(s, r, "nolicence", long300, rendue, licence);
+            cas(s, r, "record", long300, rendue, trop);
+        }
+        if (cross) {
+            cas(s, p, "qualif", long300, rendue, trop);
+            cas(s, o, "qualif", long300, rendue, trop);
+            cas(s, o, "nomequipe", long300, rendue, trop);
+        } else {
+            cas(s, o, "nomequipe", "X", garde);
+        }
+        cas(s, o, "nom", long300, rendue, trop);
+        cas(s, o, "sexe", "X", garde);
+        cas(s, o, "indiceequipe", "X", garde);
+    }
+    // The legs of an Ekiden team entry, and the team entries.
+    const QString relais("Ekiden : Composition équipe Ekiden");
+    athlete(relais, true);
+    cas(relais, p, "dossard", "4b", rendue, dossard);
+    cas(relais, p, "dossard", "99999999999", rendue, depassement);
+    cas(relais, p, "nolicence", long300, rendue, licence);
+    const QString equipesEk("Ekiden : Engagements Ekiden");
+    cas(equipesEk, p, "sexe", "X", rendue, sexe);
+    cas(equipesEk, p, "categorie", "", rendue, categorie);
+    cas(equipesEk, p, "indiceequipe", "X", rendue, indice);
+    cas(equipesEk, p, "typeparticipant", long300, rendue, trop);
+    for (const Rang r : {p, o}) {
+        cas(equipesEk, r, "commentaire", long300, rendue, trop);
+        cas(equipesEk, r, "nomequipe", long300, rendue, trop);
+    }
+    for (const char *champ : {"sexe", "categorie", "indiceequipe", "typeparticipant"})
+        cas(equipesEk, o, champ, "X", garde);
+    // The teams.
+    for (const QString s : {"Cross : Equipes", "Ekiden : Equipes"})
+        for (const Rang r : {p, o}) {
+            cas(s, r, "indiceequipe", "X", rendue, indice);
+            cas(s, r, "noclub", long300, rendue, trop);
+            cas(s, r, "nodept", "X", rendue, dept);
+            cas(s, r, "noligue", "X", rendue, ligue);
+            cas(s, r, "nomequipe", long300, rendue, trop);
+            cas(s, r, "typeparticipant", long300, rendue, trop);
+            if (s.startsWith(QLatin1String("Ekiden"))) {
+                cas(s, r, "sexe", "X", rendue, sexe);
+                cas(s, r, "categorie", long300, rendue, trop);
+            }
+        }
+    cas("Ekiden : Equipes", p, "categorie", "", rendue, categorie);
+    // The race's qualification criteria, its laps, its podiums and records.
+    const QString qualif("Cross : Critères de qualification d'une course");
+    cas(qualif, p, "categorie", "", rendue, categorie);
+    cas(qualif, p, "conditionq", "4b", rendue, incorrecte);
+    cas(qualif, p, "nbathleteqind", "4b", rendue, incorrecte);
+    cas(qualif, p, "perfmin", "1e3", garde, perf);
+    cas(qualif, p, "sexe", "X", rendue, sexe);
+    cas(qualif, p, "uniteconditionq", long300, rendue, trop);
+    cas("Cross : Détail des tours", p, "performance", "1e3", garde, perf);
+    cas("Cross : Détail des tours", p, "commentaire", long300, rendue, trop);
+    cas("Cross : Podiums", p, "placepodium", "4b", rendue, incorrecte);
+    cas("Cross : Podiums", p, "categoriepodium", long300, rendue, trop);
+    cas("Cross : Podiums", p, "niveaupodium", long300, rendue, trop);
+    for (const char *champ : {"categorierecord", "record", "typerecord"})
+        cas("Cross : Candidats aux records", p, champ, long300, rendue, trop);
+    // The team results: a place that is no number; points that are none,
+    // refused without a word.
+    cas("Cross : Résultats par équipe", p, "place", "4b", garde, incorrecte);
+    cas("Cross : Résultats par équipe", p, "placecumul", "4b", garde);
+    cas("Ekiden : Résultats par équipe Ekiden", p, "place", "4b", garde, incorrecte);
+    // The print dialog's editors.
+    const QString filtres("Cross : Filtres de résultats");
+    cas(filtres, p, "performance", "1e3", rendue, perf);
+    cas(filtres, p, "sexe", "X", rendue, sexe);
+    for (const char *champ : {"nomfiltre", "typeparticipant", "unitelimitation"})
+        cas(filtres, p, champ, long300, rendue, trop);
+    cas("Formats d'étiquettes", p, "taillepolice", "4b", rendue, incorrecte);
+    cas("Formats d'étiquettes", p, "libformat", long300, garde, trop);
+    cas("Formats d'étiquettes", p, "nomformat", long300, garde, trop);
+    // The qualifiable athletes.
+    const QString qualifiables("Qualifiables");
+    cas(qualifiables, p, "sexe", "X", rendue, sexe);
+    cas(qualifiables, p, "categorie", "", rendue, categorie);
+    cas(qualifiables, p, "anneenaissance", "4b", rendue, naissance);
+    cas(qualifiables, p, "nationalite", "X", rendue, nationalite);
+    cas(qualifiables, p, "nodept", "X", rendue, dept);
+    cas(qualifiables, p, "noligue", "X", rendue, ligue);
+    cas(qualifiables, p, "nomcourse", "", rendue, course);
+    cas(qualifiables, p, "performance", "1e3", garde, perf);
+    cas(qualifiables, p, "performance", "99999999999", rendue, depassement);
+    cas(qualifiables, p, "performance", long300, rendue, trop);
+    cas(qualifiables, p, "place", "4b", rendue, incorrecte);
+    for (const char *champ : {"codeappel", "criterevalid", "lieucompetition", "noclub", "nolicence", "nomcompetition",
+                              "nom", "prenom", "qualif"})
+        cas(qualifiables, p, champ, long300, rendue, trop);
+    return l;
+}
+
 } // namespace
 
 class TestTypedCells : public QObject
@@ -954,85 +1157,48 @@ void TestTypedCells::clickAwayFromARefusedTime()
     QCOMPARE(m.value(0, colonne).toString(), montre);
 }
 
-// Every refusal of the cell check, in every grid of the program (from its
-// list of grids), on its first row and on the row opened for a new one: the
-// values of the sweep that each cell refuses, one per kind of refusal (kept
-// with its text, or with the value before the edit given back), then each
-// thing a user does next. Refused, the cell stays in edit with the text
-// typed; refused and restored, it stays in edit with its value before the
-// edit, selected. Either way the focus stays in the cell, the refusal is
-// told once (as many boxes as the value brought, none more), and nothing
-// refused is stored. A key typed then goes on the text kept, or replaces
-// the value given back. Escape leaves the cell, a second Escape the row.
-// Enter, Down, Tab or a click tell a text kept once more and stay in the
-// cell; a value given back is no edit: they leave it, telling nothing.
+// Every rule of the cell check that refuses, in every grid of the program,
+// on its first row and on the row opened for a new one (the refusals and
+// their boxes written from the rules, refusAttendus), then each thing a user
+// does next. Refused, the cell stays in edit with the text typed; refused
+// and restored, it stays in edit with its value before the edit, selected.
+// Either way the focus stays in the cell, the refusal is told once (its
+// boxes, none more), and nothing refused is stored. A key typed then goes on
+// the text kept, or replaces the value given back. Escape leaves the cell, a
+// second Escape the row. Enter, Down, Tab or a click tell a text kept once
+// more and stay in the cell; a value given back is no edit: they leave it,
+// telling nothing.
 void TestTypedCells::refusedValueThenAKey_data()
 {
     QTest::addColumn<int>("surface");
     QTest::addColumn<int>("rang");
     QTest::addColumn<int>("colonne");
-    QTest::addColumn<int>("valeur");
-    QTest::addColumn<int>("issue");  // the cell check's outcome (CellOutcome)
-    QTest::addColumn<int>("boites"); // the boxes the refusal showed
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<bool>("garde");
+    QTest::addColumn<QStringList>("boitesAttendues");
     QTest::addColumn<Apres>("apres");
     Banc &b = banc();
-    const QList<ValeurHostile> vs = valeursHostiles();
-    for (int s = 0; s < b.surfaces.size(); ++s) {
-        for (const Rang rang : {Rang::Premiere, Rang::Ouverte}) {
-            GridView *v = b.surfaces[s].ouvrir();
-            const int ligne0 = v ? ligneTapee(*v, rang) : -1;
-            if (ligne0 < 0) {
-                if (v)
-                    v->dropRowChanges();
-                b.instantane->restaurer();
-                continue;
-            }
-            const grid::GridModel &m0 = *v->gridModel();
-            QList<int> colonnes;
-            for (int c = 0; c < m0.columnCount(); ++c)
-                if (!v->isColumnHidden(c) && (m0.flags(m0.index(ligne0, c)) & Qt::ItemIsEditable))
-                    colonnes << c;
+    for (const RefusAttendu &r : refusAttendus()) {
+        const QString nom = QStringLiteral("%1 / %2 / %3 / « %4 »")
+                                .arg(r.surface, r.champ, nomRang(r.rang),
+                                     r.tape.size() > 20 ? QStringLiteral("300 caracteres") : r.tape);
+        int s = 0;
+        while (s < b.surfaces.size() && b.surfaces[s].nom != r.surface)
+            ++s;
+        GridView *v = s < b.surfaces.size() ? b.surfaces[s].ouvrir() : nullptr;
+        const int colonne = v ? v->gridModel()->column(r.champ) : -1;
+        if (v)
             v->dropRowChanges();
-            b.instantane->restaurer();
-            for (const int c : colonnes) {
-                // One value per kind of refusal: its outcome and its boxes.
-                QSet<QString> sortes;
-                for (int i = 0; i < vs.size(); ++i) {
-                    GridView *w = b.surfaces[s].ouvrir();
-                    const int ligne = w ? ligneTapee(*w, rang) : -1;
-                    if (ligne < 0)
-                        break;
-                    grid::GridModel &m = *w->gridModel();
-                    b.ui.messages.clear();
-                    b.ui.errorDialogs.clear();
-                    taperValeur(*w, ligne, c, vs[i].texte);
-                    const auto &refus = m.lastRefusal();
-                    const bool refuse = w->isEditing() && refus && refus->column == c;
-                    const int issue = refuse ? static_cast<int>(refus->outcome) : 0;
-                    const int boites = static_cast<int>(b.ui.messages.size() + b.ui.errorDialogs.size());
-                    const QString sorte = QStringLiteral("%1:%2").arg(issue).arg(
-                        b.ui.messageTexts().join(QLatin1Char('|')).left(30) + QString::number(boites));
-                    if (w->isEditing())
-                        w->cancelEdit();
-                    w->dropRowChanges();
-                    QCoreApplication::processEvents();
-                    b.ui.messages.clear();
-                    b.ui.errorDialogs.clear();
-                    b.instantane->restaurer();
-                    if (!refuse || sortes.contains(sorte))
-                        continue;
-                    sortes.insert(sorte);
-                    for (auto a = nomsApres().cbegin(); a != nomsApres().cend(); ++a)
-                        QTest::newRow(qPrintable(
-                            QStringLiteral("%1 / %2 / %3 / « %4 » / %5 / %6")
-                                .arg(b.surfaces[s].nom, m.columnDef(c).field, nomRang(rang), vs[i].nom,
-                                     issue == static_cast<int>(grid::CellOutcome::Refuse) ? QStringLiteral("refused")
-                                                                                          : QStringLiteral("restored"),
-                                     a.value())))
-                            << s << static_cast<int>(rang) << c << i << issue << boites << a.key();
-                }
-            }
+        b.instantane->restaurer();
+        // A case whose grid or cell is gone fails rather than vanishes.
+        if (colonne < 0) {
+            QTest::newRow(qPrintable(nom + QStringLiteral(" : not found")))
+                << -1 << 0 << -1 << QString() << false << QStringList{} << Apres::Echap;
+            continue;
         }
+        for (auto a = nomsApres().cbegin(); a != nomsApres().cend(); ++a)
+            QTest::newRow(qPrintable(nom + QStringLiteral(" / ") + a.value()))
+                << s << static_cast<int>(r.rang) << colonne << r.tape << r.garde << r.boites << a.key();
     }
 }
 
@@ -1041,19 +1207,21 @@ void TestTypedCells::refusedValueThenAKey()
     QFETCH(int, surface);
     QFETCH(int, rang);
     QFETCH(int, colonne);
-    QFETCH(int, valeur);
-    QFETCH(int, issue);
-    QFETCH(int, boites);
+    QFETCH(QString, tape);
+    QFETCH(bool, garde);
+    QFETCH(QStringList, boitesAttendues);
     QFETCH(Apres, apres);
+    QVERIFY2(surface >= 0 && colonne >= 0, "the grid or its column is not shown");
+    const int boites = static_cast<int>(boitesAttendues.size());
     Banc &b = banc();
     GridView *v = b.surfaces[surface].ouvrir();
     QVERIFY(v);
     const auto remettre = qScopeGuard([&b, v] { b.remettre(*v); });
     grid::GridModel &m = *v->gridModel();
     const int ligne = ligneTapee(*v, static_cast<Rang>(rang));
-    QVERIFY(ligne >= 0);
-    const bool garde = issue == static_cast<int>(grid::CellOutcome::Refuse);
-    const QString typed = valeursHostiles().at(valeur).texte;
+    QVERIFY2(ligne >= 0, "no row of that kind");
+    QVERIFY2(m.flags(m.index(ligne, colonne)) & Qt::ItemIsEditable, "the cell takes no typing");
+    const QString typed = tape;
     const QString montre = m.data(m.index(ligne, colonne)).toString();
     const QString ouvert = texteEdite(*v, ligne, colonne);
     const auto compte = [&b] { return static_cast<int>(b.ui.messages.size() + b.ui.errorDialogs.size()); };
@@ -1078,9 +1246,12 @@ void TestTypedCells::refusedValueThenAKey()
     b.ui.errorDialogs.clear();
     QVERIFY(taperValeur(*v, ligne, colonne, typed, apres == Apres::Touche ? QStringLiteral("7") : QString()));
     const QString dit = b.ui.messageTexts().join(QStringLiteral(" | "));
-    // Told once, the cell in edit with the focus.
-    QCOMPARE(compte(), boites);
-    QVERIFY(v->isEditing());
+    // Told once, as its rule says, the cell in edit with the focus.
+    QCOMPARE(b.ui.messageTexts(), boitesAttendues);
+    QVERIFY2(b.ui.errorDialogs.isEmpty(), "an error dialog shown");
+    QVERIFY2(v->isEditing(), "the value was taken");
+    QVERIFY(m.lastRefusal());
+    QCOMPARE(m.lastRefusal()->outcome, garde ? grid::CellOutcome::Refuse : grid::CellOutcome::RefuseRestore);
     QCOMPARE(v->currentIndex(), m.index(ligne, colonne));
     QCOMPARE(QApplication::focusWidget(), v->cellEditor());
     if (apres == Apres::Touche) {
@@ -1119,14 +1290,9 @@ void TestTypedCells::refusedValueThenAKey()
             // No row below: the key goes where it goes on a cell not refused
             // (a new row, or nowhere), telling nothing.
             QCOMPARE(compte(), boites);
-        } else if (k == Qt::Key_Down && derniere) {
-            // No row below, and the page adds none: the cell is not left, and
-            // stays in edit with its text; told again where the page sends it.
-            QVERIFY(compte() == boites || compte() == 2 * boites);
-            QVERIFY(v->isEditing());
-            QCOMPARE(v->cellEditor()->text(), typed);
         } else if (garde) {
-            // Told once more, the text kept in the cell.
+            // Told once more (on the last row too, where Down has nowhere
+            // to go: it sends the cell as Enter does), the text kept.
             QCOMPARE(compte(), 2 * boites);
             QVERIFY(v->isEditing());
             QCOMPARE(v->currentIndex(), m.index(ligne, colonne));
@@ -1528,36 +1694,27 @@ void TestTypedCells::init()
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^Erreur non traitée")));
 }
 
-// Every column table of the sources is in the program's list of its grids.
+// Every column table the program declares (each registers itself, however
+// its declaration is written) is in the program's list of its grids, and the
+// list holds no other.
 void TestTypedCells::everyGridIsListed()
 {
-    const QString sources = qEnvironmentVariable("QP_SOURCE_DIR") + QStringLiteral("/src");
-    QVERIFY(QDir(sources).exists());
-    QStringList listees;
-    for (const shell::GrilleProgramme &g : shell::grillesProgramme())
-        listees << typeName(g.colonnes);
-    static const QRegularExpression table(QStringLiteral(R"(^QP_GRID_COLUMNS\((\w+),)"),
-                                          QRegularExpression::MultilineOption);
     QStringList manquantes;
-    int trouvees = 0;
-    QDirIterator it(sources, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString texte = QString::fromUtf8(f.readAll());
-        for (auto m = table.globalMatch(texte); m.hasNext();) {
-            const QString enumeration = m.next().captured(1);
-            ++trouvees;
-            const bool listee = std::any_of(listees.begin(), listees.end(), [&](const QString &l) {
-                return l.endsWith(QStringLiteral("::") + enumeration);
-            });
-            if (!listee)
-                manquantes << enumeration + QStringLiteral(" (") + it.fileName() + QStringLiteral(")");
+    int declarees = 0;
+    bool essaiVu = false;
+    for (const grid::TableDeclaree &t : grid::tablesDeclarees()) {
+        // This file's own table, declared indented: registered as any.
+        if (t.colonnes == std::type_index(typeid(ColEssai))) {
+            essaiVu = true;
+            continue;
         }
+        ++declarees;
+        if (shell::proprietaireGrille(t.colonnes).isEmpty())
+            manquantes << typeName(t.colonnes);
     }
+    QVERIFY2(essaiVu, "a column table declared indented is not registered");
     QVERIFY2(manquantes.isEmpty(), qPrintable("not listed: " + manquantes.join(", ")));
-    QCOMPARE(trouvees, shell::grillesProgramme().size());
+    QCOMPARE(declarees, shell::grillesProgramme().size());
 }
 
 // Every grid of the program's list was reached by the sweep.

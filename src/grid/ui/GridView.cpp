@@ -285,7 +285,7 @@ bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
 void GridView::commitData(QWidget *editor)
 {
     // The cell's refusal being told: the edit ends once it is.
-    if (m_refusantDossard)
+    if (m_refusEnCours)
         return;
     if (!m_model || editor != cellEditor() || m_committing) {
         if (!m_committing)
@@ -324,39 +324,50 @@ void GridView::commitData(QWidget *editor)
 
 void GridView::reportRefusal(const CellRefusal &refusal)
 {
-    if (refusal.finding)
-        report(*refusal.finding);
-    if (refusal.error)
-        report(*refusal.error);
+    direRefus(refusal.finding, refusal.error, texteSaisieEnsuite());
 }
 
 void GridView::reportBibRefusal(const CellRefusal &refusal)
 {
     // The keys typed after a bib refused (its runner's licence or name, the
-    // next bib) were meant for what follows it: they never go into the
-    // bib's cell the cursor stays on, where they made another bib. Held
-    // while the refusal is told, said in its box, then dropped.
+    // next bib) never go into the bib's cell the cursor stays on, where they
+    // made another bib.
+    direRefus(refusal.finding, refusal.error, texteSaisieApresDossard(false));
+}
+
+void GridView::direRefus(const std::optional<Finding> &finding, const std::optional<Error> &error, const QString &note)
+{
+    direEnLachant(note, [&](const QString &apres) {
+        const auto sous = [&apres](const QString &contexte) {
+            return contexte.isEmpty() || apres.isEmpty() ? contexte + apres : contexte + kCrLf + apres;
+        };
+        if (finding)
+            TraiteErreur(m_ui, messageError(finding->message),
+                         {.contexte = sous(finding->context), .noteSaisieAvance = note});
+        if (error)
+            TraiteErreur(m_ui, *error, {.contexte = sous({}), .noteSaisieAvance = note});
+    });
+}
+
+void GridView::direEnLachant(const QString &note, const std::function<void(const QString &apres)> &dire)
+{
+    // The keys typed after what is refused (its time, the next value, the
+    // next row) were meant for what should have followed it: they never go
+    // on into the cell or row the cursor stays on. Held while the refusal is
+    // told (those typed during a long wait, not read yet, taken in first),
+    // said in its box, then dropped.
     holdKeys();
     const auto lacher = qScopeGuard([this] { releaseKeys(HeldKeys::Dropped); });
     // The events read meanwhile (the keys, a window activated) may move the
     // focus off the cell: its edit is not committed or closed under this one.
-    const QScopedValueRollback refusant(m_refusantDossard, true);
-    const QString note = texteSaisieApresDossard(false);
-    const QString apres = keysTypedAhead(true) > 0 ? note : QString();
-    const auto sous = [&apres](const QString &contexte) {
-        return contexte.isEmpty() || apres.isEmpty() ? contexte + apres : contexte + kCrLf + apres;
-    };
-    if (refusal.finding)
-        TraiteErreur(m_ui, messageError(refusal.finding->message),
-                     {.contexte = sous(refusal.finding->context), .noteSaisieAvance = note});
-    if (refusal.error)
-        TraiteErreur(m_ui, *refusal.error, {.contexte = sous({}), .noteSaisieAvance = note});
+    const QScopedValueRollback refusant(m_refusEnCours, true);
+    dire(keysTypedAhead(true) > 0 ? note : QString());
 }
 
 void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool cellEditor = editor == this->cellEditor();
-    if (cellEditor && m_refusantDossard)
+    if (cellEditor && m_refusEnCours)
         return;
     if (cellEditor && m_refusal && hint != QAbstractItemDelegate::RevertModelCache) {
         if (m_refusal->outcome == CellOutcome::Refuse) {
@@ -441,14 +452,21 @@ bool GridView::leaveRow()
 
 void GridView::showRowRefusal(const RowCommit &commit)
 {
-    if (commit.finding)
-        report(*commit.finding);
     // The file held past the wait: the row stays pending with what was
     // typed, and the words are the user's, not the engine's statement.
-    if (commit.error && commit.error->number() == kDatabaseBusyNumber)
-        m_ui.message(texteLigneNonEnregistree(), Buttons::Ok, Icon::Exclamation);
-    else if (commit.error)
-        report(*commit.error);
+    if (commit.error && commit.error->number() == kDatabaseBusyNumber) {
+        if (commit.finding)
+            report(*commit.finding);
+        const QString note = texteSaisieEnsuite();
+        direEnLachant(note, [&](const QString &apres) {
+            m_ui.message({.text = texteLigneNonEnregistree() + (apres.isEmpty() ? QString() : kCrLf + apres),
+                          .buttons = Buttons::Ok,
+                          .icon = Icon::Exclamation,
+                          .noteSaisieAvance = note});
+        });
+    } else {
+        direRefus(commit.finding, commit.error, texteSaisieEnsuite());
+    }
     // The focus stays on the refused row, on the column at fault.
     setCurrentCell(m_model->pendingRow(), commit.faultColumn >= 0 ? commit.faultColumn : currentColumn());
     setFocus();
@@ -498,12 +516,12 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
 
 void GridView::report(const Finding &finding)
 {
-    TraiteErreur(m_ui, messageError(finding.message), {.contexte = finding.context});
+    direRefus(finding, std::nullopt, texteSaisieEnsuite());
 }
 
 void GridView::report(const Error &error)
 {
-    TraiteErreur(m_ui, error);
+    direRefus(std::nullopt, error, texteSaisieEnsuite());
 }
 
 void GridView::reportWarning(const Finding &warning)
@@ -512,7 +530,7 @@ void GridView::reportWarning(const Finding &warning)
     // The keys already typed, not read yet, are taken in first: the box
     // opened over them would drop them unseen, its window blocking this one.
     keysTypedAhead(true);
-    report(warning);
+    TraiteErreur(m_ui, messageError(warning.message), {.contexte = warning.context});
     // Told outside the handling of a key (a click elsewhere left the cell):
     // the keys go on once the events come round again.
     if (m_touchesEnCours > 0)
@@ -579,6 +597,11 @@ bool GridView::handleKey(QKeyEvent *event, bool editing)
             enterHelpList();
             return true;
         }
+        // Down sends the cell being typed as any key leaving it does, on
+        // the last row too, where the cursor has nowhere to go: a text
+        // refused again is told again, as Enter or Tab tell it, and stays.
+        if (isEditing() && currentRow() == m_model->rowCount() - 1)
+            return !commitEditor();
         return false;
     case Qt::Key_Escape:
         if (isHelpShown()) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QMenu;
@@ -147,7 +148,9 @@ public:
     bool moveForNewRow();
 
     // Shows a finding or a failure through the port, as the central error
-    // handler does.
+    // handler does. The keys typed after what it refuses, meant for what
+    // should have followed, are dropped, and its box says so (as for a
+    // refused cell or row).
     void report(const Finding &finding);
     void report(const Error &error);
     // Shows a warning on a value taken (a time below the one above). It
@@ -169,8 +172,9 @@ public:
     private:
         QPointer<GridView> m_vue;
     };
+    // The refusal of a value typed: the keys typed after it dropped and
+    // said; after a bib, said as the bib's.
     void reportRefusal(const CellRefusal &refusal);
-    // The refusal of a bib typed: the keys typed after it dropped and said.
     void reportBibRefusal(const CellRefusal &refusal);
 
     // Applies a pick of the typing-help list (the page's handler, or the
@@ -236,6 +240,10 @@ private:
     void enterHelpList();
     void sortOnHeader(int section);
     void showRowRefusal(const RowCommit &commit);
+    void direRefus(const std::optional<Finding> &finding, const std::optional<Error> &error, const QString &note);
+    // Runs `dire` (which shows a refusal) with the keys typed ahead held,
+    // then drops them; `apres` is the note when there were some.
+    void direEnLachant(const QString &note, const std::function<void(const QString &apres)> &dire);
     HelpKind currentHelpKind() const;
 
     Interaction &m_ui;
@@ -255,7 +263,7 @@ private:
     std::optional<QString> m_refusedText; // the text the open editor was refused with
     bool m_leaving = false;               // the row is being left (leaveRow)
     bool m_committing = false;
-    bool m_refusantDossard = false; // a bib's refusal is being told (reportBibRefusal)
+    bool m_refusEnCours = false; // a refusal is being told (direEnLachant)
     Qt::KeyboardModifiers m_headerModifiers;
     bool m_sortKeepsRow = true;
     std::unique_ptr<KeyHold> m_keyHold;

@@ -4,6 +4,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/StatusMessage.h"
+#include "grid/ui/KeyHold.h"
 #include "platform/Database.h"
 #include "workspace/CodeTouche.h"
 
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -101,7 +103,8 @@ ChronoWindow::ChronoWindow(Database &db, const Clock &clock, Interaction &ui, co
                            std::function<workspace::DossiersEchange()> dossiers, const QString &dossierJournal,
                            QWidget *parent)
     : QWidget(parent), m_db(db), m_ui(ui), m_dossiers(std::move(dossiers)),
-      m_session(std::make_unique<SessionChrono>(db, clock, ui, poste, dossierJournal)), m_instants(clock)
+      m_session(std::make_unique<SessionChrono>(db, clock, ui, poste, dossierJournal)), m_instants(clock),
+      m_touches(std::make_unique<grid::ui::KeyHold>(*this))
 {
     setObjectName(QStringLiteral("fChrono"));
     setWindowTitle(QStringLiteral("Chronomètre"));
@@ -389,6 +392,12 @@ QList<qint64> ChronoWindow::selection() const
 
 void ChronoWindow::action(int index, std::optional<qint64> instant)
 {
+    // The keys typed while the command runs (the next bib and its Enter,
+    // while a refusal's box opens and is read) wait, and go on in their
+    // order once it is done: none is lost, and each Enter takes the press
+    // of the time it was pressed.
+    m_touches->hold();
+    const auto suite = qScopeGuard([this] { m_touches->release(); });
     // Nothing a command lets through (the file held by another workstation)
     // ends the program: it is told, and the window goes on.
     std::optional<qint64> choisi;

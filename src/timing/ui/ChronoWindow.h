@@ -21,6 +21,11 @@ class QPushButton;
 class QTableView;
 class QTimer;
 
+namespace qp::grid::ui
+{
+class KeyHold;
+}
+
 namespace qp::timing
 {
 
@@ -103,6 +108,8 @@ private:
     QTimer *m_timTemps = nullptr;
     QTimer *m_reessai = nullptr;
     InputTimeMapper m_instants;
+    // The keys typed while a command runs, a box it shows included.
+    std::unique_ptr<grid::ui::KeyHold> m_touches;
     std::optional<qint64> m_instantClic; // the button's mouse release
     bool m_quitter = false;
     bool m_grillePerimee = false;        // the rows could not be read: the file was held
