@@ -393,6 +393,7 @@ private Q_SLOTS:
     void bibsNeverPastTheLargest_data();
     void bibsNeverPastTheLargest();
     void eachWorkstationTypesInItsOwnRange();
+    void entriesCountFollowsTheListUnderARange();
     void inputLockShowsTheFirstEntry_data();
     void inputLockShowsTheFirstEntry();
     void formFollowsItsGridAfterTheSearch();
@@ -3768,6 +3769,44 @@ void TestEntryPages::bibsNeverPastTheLargest()
     for (const QVariant &bib : after)
         attendus << bib.toString();
     QCOMPARE(firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel ORDER BY dossard"), attendus);
+}
+
+// The entries node and the count of the list say the entries the list
+// shows: with this workstation's bib range in force, those of the range. A
+// new entry or a deletion made them count the whole event ("6 engagements"
+// above three rows).
+void TestEntryPages::entriesCountFollowsTheListUnderARange()
+{
+    Run r;
+    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1, affectdossardauto = -1");
+    r.ws().competition()->param().utilisationReseau = true;
+    r.ws().competition()->param().affectDossardAuto = true;
+    r.db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
+                "VALUES (?, 'POSTE-A', 11, 50)",
+                {r.ws().epreuve()->NoEpreuveCompetition()});
+    QVERIFY(r.app->context().settings.store().writeRaw("NomPoste", "POSTE-A"));
+    for (int bib : {11, 12, 60, 61, 62})
+        r.entered(bib, QString("COUREUR %1").arg(bib));
+    r.ws().epreuve()->RefreshParamReseau();
+    r.showEntries();
+    const auto compte = [&](int n) {
+        QCOMPARE(r.model()->rowCount(), n);
+        QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (%1)").arg(n));
+        QCOMPARE(r.page->findChild<QLabel *>("lblNbEnreg(0)")->text(), QString("%1 engagements").arg(n));
+    };
+    compte(5);
+    QTest::mouseClick(&r.page->plageSaisie().bouton(), Qt::LeftButton);
+    compte(2);
+    r.newRow("dossard");
+    QVERIFY(r.grid()->leaveRow());
+    QCOMPARE(r.entryCount(), 6);
+    compte(3);
+    r.ws().commandes().run(QStringLiteral("DeleteEngagement"));
+    QCOMPARE(r.entryCount(), 5);
+    compte(2);
+    // Shown again from the tree, the range still in force.
+    r.showEntries();
+    compte(2);
 }
 
 void TestEntryPages::eachWorkstationTypesInItsOwnRange()

@@ -120,6 +120,10 @@ public:
     void setAthleteCount(qint32 n) { setCount(n); }
     // The number of entries of the event in the database.
     virtual qint32 GetNbEntiteEngage() const;
+    // The number of entries the entries list shows, which its count and
+    // the entries node say: every entry of the event, or only those of this
+    // workstation's bib range while it is in force.
+    virtual qint32 NbEngagementsListe() const { return GetNbEntiteEngage(); }
     // Writes the text of the Ekiden team-results node (Ekiden events).
     virtual void SetNomResultat() {}
     // This workstation's bib entry range on the event, when it holds one.
@@ -208,7 +212,7 @@ public:
     // were never read has none).
     bool IsCourseWithTempsReel() const;
 
-    qint32 countItself() const override { return GetNbEntiteEngage(); }
+    qint32 countItself() const override { return NbEngagementsListe(); }
 
     // --- Bibs (an Ekiden event has its own bibs on the relay legs: these do
     // nothing there and answer nothing).
