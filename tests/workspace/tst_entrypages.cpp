@@ -394,6 +394,7 @@ private Q_SLOTS:
     void bibsNeverPastTheLargest();
     void eachWorkstationTypesInItsOwnRange();
     void entriesCountFollowsTheListUnderARange();
+    void rangeDeletedElsewhereBeforeANewEntry();
     void inputLockShowsTheFirstEntry_data();
     void inputLockShowsTheFirstEntry();
     void formFollowsItsGridAfterTheSearch();
@@ -3807,6 +3808,40 @@ void TestEntryPages::entriesCountFollowsTheListUnderARange()
     // Shown again from the tree, the range still in force.
     r.showEntries();
     compte(2);
+}
+
+// This workstation's bib range, in force on its list, deleted by another
+// workstation: "Nouvel engagement" draws the event's next bib and the list
+// follows, no longer limited to the range, on the new entry, where what is
+// typed next goes. Limited to the deleted range, the list did not show the
+// new entry, and the bib typed next went onto the entry it stayed on.
+void TestEntryPages::rangeDeletedElsewhereBeforeANewEntry()
+{
+    Run r;
+    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1, affectdossardauto = -1");
+    r.ws().competition()->param().utilisationReseau = true;
+    r.ws().competition()->param().affectDossardAuto = true;
+    r.db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
+                "VALUES (?, 'POSTE-A', 11, 50)",
+                {r.ws().epreuve()->NoEpreuveCompetition()});
+    QVERIFY(r.app->context().settings.store().writeRaw("NomPoste", "POSTE-A"));
+    for (int bib : {11, 12, 60})
+        r.entered(bib, QString("COUREUR %1").arg(bib));
+    r.ws().epreuve()->RefreshParamReseau();
+    r.showEntries();
+    QTest::mouseClick(&r.page->plageSaisie().bouton(), Qt::LeftButton);
+    QCOMPARE(r.model()->rowCount(), 2);
+    r.db().exec("DELETE FROM tGestionReseau");
+    r.ui.messages.clear();
+    const int row = r.newRow("dossard");
+    QCOMPARE(r.model()->rowCount(), 4);
+    QCOMPARE(r.model()->value(row, "dossard").toInt(), 61);
+    QVERIFY(r.page->plageSaisie().bouton().isHidden());
+    r.type("30");
+    QVERIFY(r.grid()->leaveRow());
+    QVERIFY(r.ui.messages.isEmpty());
+    QCOMPARE(firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel ORDER BY noengagement"),
+             (QStringList{"11", "12", "60", "30"}));
 }
 
 void TestEntryPages::eachWorkstationTypesInItsOwnRange()

@@ -317,7 +317,10 @@ private:
     rules::EpreuveRow m_row;
     QString m_keyEngagement;
     QString m_keyResultatEkiden;
-    std::optional<rules::PlageDossards> m_plageSaisie;
+    // This workstation's bib range as last read: every fresh read of it (a
+    // bib drawn or checked) keeps it, so that the list shows what the bibs
+    // were drawn for.
+    mutable std::optional<rules::PlageDossards> m_plageSaisie;
     bool m_plageSaisieActive = false;
     competition::Possede<races::cCourses> m_courses = competition::aucun<races::cCourses>();
     ListeReseau m_listeReseau;
