@@ -86,8 +86,13 @@ std::optional<Finding> IsSaisieValide(const QString &premierDossard, const QStri
         return refus;
     if (texte.back() == QLatin1Char(';') || texte.back() == QLatin1Char('-'))
         return refus;
-    // Digits only between the separators, each number a possible bib.
-    for (const QString &item : texte.split(QLatin1Char(';'))) {
+    // Digits only between the separators, each number a possible bib; blanks
+    // after the last are none of them, as after a number typed anywhere
+    // ("5;10-20 " was refused, its last range read whole).
+    qsizetype fin = texte.size();
+    while (fin > 0 && texte[fin - 1].isSpace())
+        --fin;
+    for (const QString &item : texte.left(fin).split(QLatin1Char(';'))) {
         for (const QString &nombre : item.split(QLatin1Char('-'))) {
             if (nombre.isEmpty())
                 continue;

@@ -190,7 +190,7 @@ void SaisieDonnee::registerCommands()
             const BusyPointer sablier(m_ws.ui());
             e->DeleteEngagement(plusieurs);
         }
-        m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
+        m_ws.raise(Evenement::EngagementCountChanged, *e, e->NbEngagementsListe());
         // Several deleted: a second later the entries page is loaded again.
         if (plusieurs) {
             const QString entries = e->KeyEngagement();
@@ -221,7 +221,7 @@ void SaisieDonnee::registerCommands()
         m_ws.ui().setPointer(Pointer::Default);
         // The count follows what was deleted, even when entries with results
         // were kept.
-        m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
+        m_ws.raise(Evenement::EngagementCountChanged, *e, e->NbEngagementsListe());
         if (refus)
             throw *refus;
     });
@@ -572,7 +572,7 @@ bool SaisieDonnee::retirerEngagementNouveau(events::cEpreuve &e, grid::Grille gr
     if (retire == 0)
         return false;
     e.RefreshEngagement(voisin.toInt(), true);
-    m_ws.raise(Evenement::EngagementCountChanged, e, e.GetNbEntiteEngage());
+    m_ws.raise(Evenement::EngagementCountChanged, e, e.NbEngagementsListe());
     return true;
 }
 
@@ -580,7 +580,7 @@ void SaisieDonnee::engagementAjoute(events::cEpreuve &e)
 {
     // The entries node follows each entry written; the new entry may bring
     // the team of the previous one.
-    m_ws.raise(Evenement::EngagementCountChanged, e, e.GetNbEntiteEngage());
+    m_ws.raise(Evenement::EngagementCountChanged, e, e.NbEngagementsListe());
     if (competition::cCompetition *c = m_ws.competition())
         m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
 }
@@ -1260,7 +1260,7 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
         !noEquipe.isNull() && !estPrecedente(noEquipe))
         rules::SupprimerEquipeSansUsage(m_ws.state().db(), precedente->noEquipe);
     if (!entreeCreee.isNull())
-        m_ws.raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
+        m_ws.raise(Evenement::EngagementCountChanged, *e, e->NbEngagementsListe());
     m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
 }
 

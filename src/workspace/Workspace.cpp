@@ -400,7 +400,7 @@ void Workspace::registerStandardNodes()
         e->AfficheEngagement(0);
         // The typing help runs on the entries page, whose display stopped it.
         pages.setAideSaisie(true);
-        raise(Evenement::EngagementCountChanged, *e, e->GetNbEntiteEngage());
+        raise(Evenement::EngagementCountChanged, *e, e->NbEngagementsListe());
     });
     setNodeHandler(NodeType::EkidenTeamResults, [this, &pages](const QString &key) {
         m_resultatEqKey = key;

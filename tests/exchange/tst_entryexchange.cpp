@@ -233,6 +233,8 @@ private Q_SLOTS:
     void entryFieldsOfARow();
     void categoryCheckOfTheRace_data();
     void categoryCheckOfTheRace();
+    void lineTheRaceRefusesTakesNoKey_data();
+    void lineTheRaceRefusesTakesNoKey();
     void fuzz_data();
     void fuzz();
     void endTextOfEachKind_data();
@@ -3200,6 +3202,51 @@ void TestEntryExchange::entryFieldsOfARow()
                          "COALESCE(perfengagement, '') FROM tEngagement_Individuel WHERE dossard = 80")
                  .toString(),
              stored);
+}
+
+void TestEntryExchange::lineTheRaceRefusesTakesNoKey_data()
+{
+    QTest::addColumn<QByteArray>("refusee"); // dossard, nolicence, nom, prenom: the line of sex F
+    QTest::addColumn<QString>("arrivee");    // bib, name, licence and place of the finish stored
+    QTest::addColumn<int>("nouveaux");       // entries made
+    QTest::newRow("a new runner's bib") << QByteArray("55\t\tNEUF\tPaul") << "55 NEUF  2" << 1;
+    QTest::newRow("an entry's bib") << QByteArray("12\t\tNUNEZ\tJose") << "12 NÚÑEZ 123456 2" << 0;
+    QTest::newRow("a new runner's licence") << QByteArray("\t777\tNEUF\tPaul") << " NEUF 777 2" << 1;
+}
+
+// A results line the race's category check refuses (its sex), then the same
+// runner's line set right: the refused line gives no result and takes no
+// key, the second gives the runner's finish under his bib or licence. It was
+// refused as a bib given twice, or entered without its licence.
+void TestEntryExchange::lineTheRaceRefusesTakesNoKey()
+{
+    QFETCH(QByteArray, refusee);
+    QFETCH(QString, arrivee);
+    QFETCH(int, nouveaux);
+    f.db.exec("UPDATE tCourse SET controlecateg = -1, sexe = 'M', categorieaut = ? WHERE nocourse = ?",
+              {QString("TC") + QChar(5), source.noCourse});
+    const int engagements = f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel").toInt();
+    results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition), {.noCourse = source.noCourse});
+    f.ui.answer(Answer::Yes); // delete the race's results
+    f.ui.answer(Answer::Yes); // keep what was imported
+    ContexteFichier c;
+    const QByteArray fichier = "l\r\ndossard\tnolicence\tnom\tprenom\tsexe\tcategorie\tplace\tperformancen\r\n" +
+                               refusee + "\tF\tSE\t1\t3000\r\n" + refusee + "\tM\tSE\t2\t3100\r\n";
+    QCOMPARE(f.run(importer, f.write("r.txt", avecColonnesLues(fichier)), &c).fin, FinImport::Termine);
+    QVERIFY(!f.ui.hasPendingAnswers());
+    QCOMPARE(c.NbValides, 1);
+    QCOMPARE(c.NbInvalides, 1);
+    const QString log = fromWindows1252(f.log());
+    QVERIFY2(log.startsWith("Ligne: 1 ->Liste d'engagé(e)s : Cross court / Code catégorie non autorisé.\r\n"),
+             qPrintable(log));
+    QCOMPARE(test::firstColumn(f.db,
+                               "SELECT COALESCE(CAST(e.dossard AS TEXT), '') || ' ' || a.nom || ' ' || "
+                               "COALESCE(a.nolicence, '') || ' ' || r.place FROM tResultat r JOIN "
+                               "tEngagement_Individuel e ON e.noengagement = r.noengagement JOIN tAthlete a ON "
+                               "a.noathlete = e.noathlete WHERE r.nocourse = ?",
+                               {source.noCourse}),
+             QStringList{arrivee});
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tEngagement_Individuel").toInt(), engagements + nouveaux);
 }
 
 void TestEntryExchange::categoryCheckOfTheRace_data()

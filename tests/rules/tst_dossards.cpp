@@ -109,6 +109,7 @@ void TestDossards::walk_data()
     QTest::newRow("first bib excluded") << "1-3" << qint64(1) << QList<qint64>{4, 5};
     QTest::newRow("adjacent ranges") << "2-3;4-6;7" << qint64(1) << QList<qint64>{1, 8};
     QTest::newRow("nested ranges") << "10-50;20-30" << qint64(10) << QList<qint64>{51};
+    QTest::newRow("blanks after the last range") << "5;10-20; " << qint64(9) << QList<qint64>{9, 21};
 }
 
 void TestDossards::walk()
@@ -162,6 +163,18 @@ void TestDossards::saisie_data()
                              << "5;a" << rules::kMessagePlageExclusion << rules::kChampPlageExclusion;
     QTest::newRow("space") << "1"
                            << "5; 6" << rules::kMessagePlageExclusion << rules::kChampPlageExclusion;
+    // Blanks after the text are none of it; before it or between its items
+    // they are.
+    QTest::newRow("blanks after") << "1"
+                                  << "5;10-20  " << 0 << "";
+    QTest::newRow("blanks after a last ;") << "1"
+                                           << "5;10-20; " << 0 << "";
+    QTest::newRow("blanks before") << "1"
+                                   << " 5" << rules::kMessagePlageExclusion << rules::kChampPlageExclusion;
+    QTest::newRow("blanks alone") << "1"
+                                  << "   " << rules::kMessagePlageExclusion << rules::kChampPlageExclusion;
+    QTest::newRow("blank inside an item") << "1"
+                                          << "5 ;6" << rules::kMessagePlageExclusion << rules::kChampPlageExclusion;
     QTest::newRow("number too big") << "1"
                                     << "5-3000000000" << rules::kMessagePlageExclusion << rules::kChampPlageExclusion;
 }

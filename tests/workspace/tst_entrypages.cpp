@@ -393,6 +393,8 @@ private Q_SLOTS:
     void bibsNeverPastTheLargest_data();
     void bibsNeverPastTheLargest();
     void eachWorkstationTypesInItsOwnRange();
+    void entriesCountFollowsTheListUnderARange();
+    void rangeDeletedElsewhereBeforeANewEntry();
     void inputLockShowsTheFirstEntry_data();
     void inputLockShowsTheFirstEntry();
     void formFollowsItsGridAfterTheSearch();
@@ -3768,6 +3770,78 @@ void TestEntryPages::bibsNeverPastTheLargest()
     for (const QVariant &bib : after)
         attendus << bib.toString();
     QCOMPARE(firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel ORDER BY dossard"), attendus);
+}
+
+// The entries node and the count of the list say the entries the list
+// shows: with this workstation's bib range in force, those of the range. A
+// new entry or a deletion made them count the whole event ("6 engagements"
+// above three rows).
+void TestEntryPages::entriesCountFollowsTheListUnderARange()
+{
+    Run r;
+    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1, affectdossardauto = -1");
+    r.ws().competition()->param().utilisationReseau = true;
+    r.ws().competition()->param().affectDossardAuto = true;
+    r.db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
+                "VALUES (?, 'POSTE-A', 11, 50)",
+                {r.ws().epreuve()->NoEpreuveCompetition()});
+    QVERIFY(r.app->context().settings.store().writeRaw("NomPoste", "POSTE-A"));
+    for (int bib : {11, 12, 60, 61, 62})
+        r.entered(bib, QString("COUREUR %1").arg(bib));
+    r.ws().epreuve()->RefreshParamReseau();
+    r.showEntries();
+    const auto compte = [&](int n) {
+        QCOMPARE(r.model()->rowCount(), n);
+        QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (%1)").arg(n));
+        QCOMPARE(r.page->findChild<QLabel *>("lblNbEnreg(0)")->text(), QString("%1 engagements").arg(n));
+    };
+    compte(5);
+    QTest::mouseClick(&r.page->plageSaisie().bouton(), Qt::LeftButton);
+    compte(2);
+    r.newRow("dossard");
+    QVERIFY(r.grid()->leaveRow());
+    QCOMPARE(r.entryCount(), 6);
+    compte(3);
+    r.ws().commandes().run(QStringLiteral("DeleteEngagement"));
+    QCOMPARE(r.entryCount(), 5);
+    compte(2);
+    // Shown again from the tree, the range still in force.
+    r.showEntries();
+    compte(2);
+}
+
+// This workstation's bib range, in force on its list, deleted by another
+// workstation: "Nouvel engagement" draws the event's next bib and the list
+// follows, no longer limited to the range, on the new entry, where what is
+// typed next goes. Limited to the deleted range, the list did not show the
+// new entry, and the bib typed next went onto the entry it stayed on.
+void TestEntryPages::rangeDeletedElsewhereBeforeANewEntry()
+{
+    Run r;
+    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1, affectdossardauto = -1");
+    r.ws().competition()->param().utilisationReseau = true;
+    r.ws().competition()->param().affectDossardAuto = true;
+    r.db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
+                "VALUES (?, 'POSTE-A', 11, 50)",
+                {r.ws().epreuve()->NoEpreuveCompetition()});
+    QVERIFY(r.app->context().settings.store().writeRaw("NomPoste", "POSTE-A"));
+    for (int bib : {11, 12, 60})
+        r.entered(bib, QString("COUREUR %1").arg(bib));
+    r.ws().epreuve()->RefreshParamReseau();
+    r.showEntries();
+    QTest::mouseClick(&r.page->plageSaisie().bouton(), Qt::LeftButton);
+    QCOMPARE(r.model()->rowCount(), 2);
+    r.db().exec("DELETE FROM tGestionReseau");
+    r.ui.messages.clear();
+    const int row = r.newRow("dossard");
+    QCOMPARE(r.model()->rowCount(), 4);
+    QCOMPARE(r.model()->value(row, "dossard").toInt(), 61);
+    QVERIFY(r.page->plageSaisie().bouton().isHidden());
+    r.type("30");
+    QVERIFY(r.grid()->leaveRow());
+    QVERIFY(r.ui.messages.isEmpty());
+    QCOMPARE(firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel ORDER BY noengagement"),
+             (QStringList{"11", "12", "60", "30"}));
 }
 
 void TestEntryPages::eachWorkstationTypesInItsOwnRange()

@@ -268,6 +268,10 @@ private Q_SLOTS:
     void racePageBoxesLeft();
     void racePageBoxesTakeNumbersAlone_data();
     void racePageBoxesTakeNumbersAlone();
+    void racePageSavedWithTheCursorInTheDuration_data();
+    void racePageSavedWithTheCursorInTheDuration();
+    void racePageRefusedBoxDroppedWithNo_data();
+    void racePageRefusedBoxDroppedWithNo();
     void racePageCategoryLeft_data();
     void racePageCategoryLeft();
     void racePageOfficialCodeLeft();
@@ -2564,6 +2568,103 @@ void TestWorkspaceWindow::racePageBoxesTakeNumbersAlone()
     else
         QVERIFY2(r.ui.lastMessage().startsWith(message), qPrintable(r.ui.messageTexts().join(u'|')));
     QCOMPARE(r.db().scalar(QString("SELECT %1 FROM tCourse").arg(field)).toInt(), stored);
+}
+
+void TestWorkspaceWindow::racePageSavedWithTheCursorInTheDuration_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("messages"); // after the question
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("a time") << "2000" << QStringList{} << 2000 << true;
+    QTest::newRow("the box's own text") << "20'00''" << QStringList{} << 2000 << true;
+    const QStringList duree{"La durée de la course est manquante ou incorrecte\r\n"};
+    QTest::newRow("no number") << "1e3" << duree << 10000 << false;
+    QTest::newRow("blanks") << "   " << duree << 10000 << false;
+}
+
+// The window closed with the cursor still in the duration box (its close
+// button takes no focus) and "Oui" to saving: the race is saved and shown
+// again, with nothing more said. Shown again while the cursor was in the
+// box, the saved time was read as typed when the cursor left it: "Format de
+// performance non valide" after the save, the cursor back in the box.
+void TestWorkspaceWindow::racePageSavedWithTheCursorInTheDuration()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, messages);
+    QFETCH(int, stored);
+    QFETCH(bool, closed);
+    Run r;
+    const QString race = competitionWithARace(r);
+    r.db().exec("UPDATE tCourse SET NomCourse = 'Course', EpreuveDuree = -1, OrdreTri = 'D', Duree = 10000, "
+                "DistanceDepart = 100, DistanceTour = 400");
+    QWidget *page = raceShownAgain(r, race);
+    auto *boite = page->findChild<QLineEdit *>("txtDuree");
+    QVERIFY(boite && boite->isVisibleTo(page));
+    QVERIFY(QTest::qWaitForWindowActive(&r.window()));
+    boite->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(boite->text(), QString("10000"));
+    boite->selectAll();
+    QTest::keyClicks(boite, typed);
+    QTest::keyClick(boite, Qt::Key_Return);
+    QVERIFY(boite->hasFocus());
+    r.ui.messages.clear();
+    r.ui.answer(Answer::Yes);
+    auto *fenetre = qobject_cast<QMdiSubWindow *>(r.compet()->parentWidget());
+    QVERIFY(fenetre);
+    QCOMPARE(fenetre->close(), closed);
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Voulez-vous enregistrer vos modifications ?"} + messages);
+    QCOMPARE(r.db().scalar("SELECT Duree FROM tCourse").toInt(), stored);
+}
+
+void TestWorkspaceWindow::racePageRefusedBoxDroppedWithNo_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("time of day") << "txtHeureCourse"
+                                 << "2590"
+                                 << "Format horaire non valide (saisir 4 chiffres)\r\n";
+    QTest::newRow("duration") << "txtDuree"
+                              << "1e3"
+                              << "Format de performance non valide\r\n";
+    QTest::newRow("category") << "cboCategorie"
+                              << "SENIORS"
+                              << "La valeur saisie est trop longue\r\n(5car.)";
+}
+
+// A value its box refuses when the tree is clicked, then "Non" to saving the
+// race: the page is left with the value dropped, the refusal told once. It
+// was told again as the page went, and the cursor sent back into the box of
+// a page no longer shown.
+void TestWorkspaceWindow::racePageRefusedBoxDroppedWithNo()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    Run r;
+    const QString race = competitionWithARace(r);
+    r.db().exec("UPDATE tCourse SET NomCourse = 'Course', EpreuveDuree = ?, OrdreTri = 'D', Duree = 10000, "
+                "DistanceDepart = 100, DistanceTour = 400, HeureCourse = '1899-12-30T10:00:00'",
+                {Database::toStored(box == "txtDuree")});
+    QWidget *page = raceShownAgain(r, race);
+    auto *boite = page->findChild<QWidget *>(box);
+    QVERIFY(boite && boite->isVisibleTo(page));
+    QVERIFY(QTest::qWaitForWindowActive(&r.window()));
+    boite->setFocus(Qt::MouseFocusReason);
+    if (auto *ligne = qobject_cast<QLineEdit *>(boite))
+        ligne->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    r.ui.messages.clear();
+    r.ui.answer(Answer::Ok);
+    r.ui.answer(Answer::No);
+    r.click(r.ws().competition()->key());
+    QCOMPARE(r.ui.messageTexts(), (QStringList{refusal, "Voulez-vous enregistrer vos modifications ?"}));
+    QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(2)"));
+    QVERIFY(QApplication::focusWidget() != boite && !boite->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(r.db().scalar("SELECT HeureCourse FROM tCourse").toString(), QString("1899-12-30T10:00:00"));
+    QVERIFY(r.db().scalar("SELECT Categorie FROM tCourse").toString().isEmpty());
+    QCOMPARE(r.db().scalar("SELECT Duree FROM tCourse").toInt(), 10000);
 }
 
 void TestWorkspaceWindow::racePageCategoryLeft_data()

@@ -386,20 +386,18 @@ bool EngagementsEpreuve::traiter(ImportRow &row)
     if (m_epreuve.course && !rejetee && m_epreuve.course->controleCategorie) {
         const ControleCourse &c = *m_epreuve.course;
         exigerColonne(m_epreuve, QStringLiteral("sexe"));
-        if (!c.sexe.isEmpty() && row.text(QStringLiteral("sexe")).compare(c.sexe, Qt::CaseInsensitive) != 0) {
-            noEngagement = 0;
-            nouvelle = false;
-            rejeter(row, GetLibErreur(customError(639)));
-            rejetee = true;
-        }
-        if (!rejetee) {
+        bool autorisee = c.sexe.isEmpty() || row.text(QStringLiteral("sexe")).compare(c.sexe, Qt::CaseInsensitive) == 0;
+        if (autorisee) {
             exigerColonne(m_epreuve, QStringLiteral("categorie"));
-            if (!reference::IsCategorieInDico(c.categoriesAutorisees, row.text(QStringLiteral("categorie")))) {
-                noEngagement = 0;
-                nouvelle = false;
-                rejeter(row, GetLibErreur(customError(639)));
-                rejetee = true;
-            }
+            autorisee = reference::IsCategorieInDico(c.categoriesAutorisees, row.text(QStringLiteral("categorie")));
+        }
+        // A line the race does not take gives no result and takes no bib
+        // nor licence: the next line with that bib (the runner's own, his
+        // sex or category set right) was refused as a key given twice, or
+        // entered without its bib, and his finish lost.
+        if (!autorisee) {
+            rejeter(row, GetLibErreur(customError(639)));
+            return false;
         }
     }
 

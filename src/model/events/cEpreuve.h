@@ -120,6 +120,10 @@ public:
     void setAthleteCount(qint32 n) { setCount(n); }
     // The number of entries of the event in the database.
     virtual qint32 GetNbEntiteEngage() const;
+    // The number of entries the entries list shows, which its count and
+    // the entries node say: every entry of the event, or only those of this
+    // workstation's bib range while it is in force.
+    virtual qint32 NbEngagementsListe() const { return GetNbEntiteEngage(); }
     // Writes the text of the Ekiden team-results node (Ekiden events).
     virtual void SetNomResultat() {}
     // This workstation's bib entry range on the event, when it holds one.
@@ -208,7 +212,7 @@ public:
     // were never read has none).
     bool IsCourseWithTempsReel() const;
 
-    qint32 countItself() const override { return GetNbEntiteEngage(); }
+    qint32 countItself() const override { return NbEngagementsListe(); }
 
     // --- Bibs (an Ekiden event has its own bibs on the relay legs: these do
     // nothing there and answer nothing).
@@ -313,7 +317,10 @@ private:
     rules::EpreuveRow m_row;
     QString m_keyEngagement;
     QString m_keyResultatEkiden;
-    std::optional<rules::PlageDossards> m_plageSaisie;
+    // This workstation's bib range as last read: every fresh read of it (a
+    // bib drawn or checked) keeps it, so that the list shows what the bibs
+    // were drawn for.
+    mutable std::optional<rules::PlageDossards> m_plageSaisie;
     bool m_plageSaisieActive = false;
     competition::Possede<races::cCourses> m_courses = competition::aucun<races::cCourses>();
     ListeReseau m_listeReseau;

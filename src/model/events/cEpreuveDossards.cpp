@@ -97,10 +97,15 @@ std::optional<qint32> cEpreuve::DossardNouvelEngagement() const
     if (!c.param().affectDossardAuto)
         return std::nullopt;
     const rules::PorteeDossards scope = portee(c.param().dossardUnique ? c.NoCompetition() : 0);
-    // The range is read afresh: another workstation may have changed its bounds.
+    // The range is read afresh: another workstation may have changed its
+    // bounds or deleted it. The list follows it: limited to a range deleted
+    // meanwhile, it did not show the new entry, and what was typed next went
+    // onto the entry the grid stayed on (runner 11 given bib 30).
     std::optional<rules::PlageDossards> plage;
-    if (c.UtilisationReseau())
+    if (c.UtilisationReseau()) {
         plage = IsPlageSaisieDefined();
+        m_plageSaisie = plage;
+    }
     return rules::DossardAutomatique(state().db(), scope, plage);
 }
 

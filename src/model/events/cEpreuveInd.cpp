@@ -134,6 +134,20 @@ void cEpreuveInd::AfficheEngagement(qint32 noEngagement)
     ActiverSaisieEngagement(param(*this).utilisationReseau && PlageSaisieDefined() ? PlageSaisieActive() : true);
 }
 
+qint32 cEpreuveInd::NbEngagementsListe() const
+{
+    if (!plageEnVigueur())
+        return GetNbEntiteEngage();
+    // The list shows this range's bibs alone: counted over the event, a new
+    // entry made it say "6 engagements" above the three it shows.
+    return state()
+        .db()
+        .scalar(QStringLiteral("SELECT count(*) FROM tEngagement_Individuel WHERE NoEpreuveCompetition = ? "
+                               "AND Dossard >= ? AND Dossard <= ?"),
+                {NoEpreuveCompetition(), PlageSaisieInf(), PlageSaisieSup()})
+        .toInt();
+}
+
 void cEpreuveInd::countShown(qint32 count)
 {
     state().pages().setCountText(pageEngagement(), QString::number(count) + QStringLiteral(" engagement") +
@@ -243,7 +257,7 @@ qint32 cEpreuveInd::AjouterEngagement(const QVariant &dossard, bool vide)
     // The entries node counts it, whichever page made it (a bib answered
     // "Oui" on the results grid left it one entry short until a refresh).
     try {
-        setAthleteCount(GetNbEntiteEngage());
+        setAthleteCount(NbEngagementsListe());
     } catch (const Error &) {
     }
     return noEngagement;

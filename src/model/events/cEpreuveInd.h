@@ -42,6 +42,7 @@ public:
     grid::GridModel *engagements() override;
     void EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, bool manualBibs) override;
     void InitTypeEngage() override;
+    qint32 NbEngagementsListe() const override;
     // The record queries of the event's first race (nothing without race).
     std::optional<SqlStatement> GetRequeteRecord(const rules::OptionsRequeteRecord &options) const override;
     std::optional<SqlStatement> GetRequeteResForRecord(qint32 noCompetition = 0) const override;

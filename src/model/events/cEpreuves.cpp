@@ -60,7 +60,7 @@ void cEpreuves::AddNodeEpreuve(cEpreuve &e)
     competition::NodeTree &tree = state().tree();
     tree.add(m_parent.key(), e.key, e.NomEpreuve(), QStringLiteral("Epreuve"));
     tree.add(e.key, e.KeyEngagement(), {}, QStringLiteral("Engagement"));
-    e.setAthleteCount(e.GetNbEntiteEngage());
+    e.setAthleteCount(e.NbEngagementsListe());
     if (state().isEkiden()) {
         tree.add(e.key, e.KeyResultatEkiden(), {}, QStringLiteral("ResultatEq"));
         e.SetNomResultat();

@@ -57,6 +57,17 @@ const QString kCadreCriteresEquipe = QStringLiteral("fraSousPropriete(13)");
 const QString kLibelleSexe = QStringLiteral("lblCourse(7)");
 const QString kLibelleCategorie = QStringLiteral("lblCourse(8)");
 
+// A text of the duration box that the box itself wrote (the time once
+// left, or the race's shown): its number in the mask gives that very text.
+bool estTexteBoiteDuree(const QString &masque, const QString &texte)
+{
+    try {
+        return LirePerformanceBoite(masque, texte).texte == texte;
+    } catch (const Error &) {
+        return false;
+    }
+}
+
 QString nombreOuVide(qint32 n, bool vide)
 {
     return vide ? QString() : QString::number(n);
@@ -541,6 +552,11 @@ bool PageCourse::quitte(const QString &tag)
         if (texte.isEmpty() || !c)
             return true;
         const QString masque = c->competition().param().formatPerf;
+        // The box's own text (the race shown again while the cursor was in
+        // the box, after a save the window's closing asked for) is a time
+        // already: read as typed it was refused, after a save that succeeded.
+        if (estTexteBoiteDuree(masque, texte))
+            return true;
         // A time of zero is no time: the box is emptied, as a time cell is.
         if (tempsSansValeur(texte, masque)) {
             f.setText(tag, QString());

@@ -1135,7 +1135,7 @@ void PageResultatsInd::relireEngagements()
     m_engagementsAjoutes = false;
     try {
         m_epreuve->RefreshEngagement(0);
-        m_epreuve->setAthleteCount(m_epreuve->GetNbEntiteEngage());
+        m_epreuve->setAthleteCount(m_epreuve->NbEngagementsListe());
     } catch (const Error &e) {
         signaler(e);
     }

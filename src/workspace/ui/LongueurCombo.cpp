@@ -34,6 +34,10 @@ public:
         const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
         if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason)
             return false;
+        // Nor when its page goes, what was typed dropped ("Non" to saving
+        // it): told again, the cursor went back into a box no longer shown.
+        if (!m_combo.isVisible())
+            return false;
         if (m_combo.currentText().size() <= m_max) {
             if (m_ensuite)
                 m_ensuite();

@@ -284,6 +284,11 @@ bool PageCourse::eventFilter(QObject *watched, QEvent *event)
     const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
     if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason)
         return QWidget::eventFilter(watched, event);
+    // Nor when the page goes (its changes dropped with "Non" on leaving it):
+    // the value refused was told again, the cursor sent back into a box no
+    // longer shown, and once more at each move of the focus.
+    if (event->type() == QEvent::FocusOut && !static_cast<QWidget *>(watched)->isVisible())
+        return QWidget::eventFilter(watched, event);
     for (const char *tag : {"heurecourse", "duree", "codeappel"}) {
         if (watched != m_binding->control(QLatin1String(tag)))
             continue;
