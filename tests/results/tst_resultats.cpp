@@ -1473,8 +1473,10 @@ void TestResultats::tempsOfficielEtReel()
         QString sexe, niveau;
         int perf, reel;
     };
-    for (const Row &r : {Row{"M", "R2", 3300, 3245}, Row{"M", "R2", 3300, 3100}, Row{"M", "N3", 3300, 3000},
-                         Row{"F", "D1", 3300, 3000}}) {
+    // The third one's real time is the empty time a status typed in "Tps
+    // réel" stores: no real time, his performance stays.
+    for (const Row &r : {Row{"M", "R2", 3300, 3245}, Row{"M", "R2", 3300, 3100}, Row{"M", "R2", 3300, 99999999},
+                         Row{"M", "N3", 3300, 3000}, Row{"F", "D1", 3300, 3000}}) {
         const qint64 e = f.entree(1, {.sexe = r.sexe});
         f.db.exec("INSERT INTO tResultat (nocourse, noengagement, performancen, niveaures, tpsreel, tpsofficiel) "
                   "VALUES (?, ?, ?, ?, ?, ?)",
@@ -1483,14 +1485,14 @@ void TestResultats::tempsOfficielEtReel()
     QVERIFY(rules::UpdatePerformanceWithTpsReel(f.db, f.contexte(co)));
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT performancen || '|' || COALESCE(performance, '') FROM tResultat "
                                          "ORDER BY noresultat"),
-             (QStringList{"3245|32'45''", "3130|31'30''", "3300|", "3300|"}));
+             (QStringList{"3245|32'45''", "3130|31'30''", "3300|", "3300|", "3300|"}));
     f.db.exec("UPDATE tResultat SET tpsreel = 3310, tpsreelformate = 'x', tpsofficiel = 3305, "
               "tpsofficielformate = '33''05''''' WHERE noresultat = (SELECT min(noresultat) FROM tResultat)");
     f.db.exec("UPDATE tResultat SET tpsofficiel = NULL WHERE noresultat = (SELECT max(noresultat) FROM tResultat)");
     rules::UpdatePerformanceWithTpsOfficiel(f.db, f.contexte(co));
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(tpsreel, '-') || '|' || COALESCE(performancen, '-') || '|' "
                                          "|| COALESCE(performance, '-') FROM tResultat ORDER BY noresultat"),
-             (QStringList{"-|3305|33'05''", "3100|3300|-", "3000|3300|-", "3000|-|-"}));
+             (QStringList{"-|3305|33'05''", "3100|3300|-", "-|3300|-", "3000|3300|-", "3000|-|-"}));
     // No candidate: nothing changes.
     f.db.exec("UPDATE tResultat SET niveaures = 'N1'");
     QVERIFY(!rules::UpdatePerformanceWithTpsReel(f.db, f.contexte(co)));
