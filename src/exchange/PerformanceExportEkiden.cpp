@@ -3,6 +3,7 @@
 // and each leg of those teams its runner's part (ENGER).
 
 #include "exchange/PerformanceExportRun.h"
+#include "rules/LignesClassees.h"
 
 #include <QHash>
 #include <map>
@@ -97,8 +98,9 @@ QList<EquipeEkidenPerf> lireEquipesEkidenPerf(RunExportPerf &run)
                                 "JOIN tResultat s ON s.nocompositionrelais = r.nocompositionrelais "
                                 "JOIN tEngagementEkiden g ON g.noengagement = r.noengagement "
                                 "JOIN tEpreuveCompetitionEk k ON k.noepreuvecompetition = g.noepreuvecompetition "
-                                "WHERE s.tpsreel IS NOT NULL") +
-                     portee2 + QStringLiteral(" ORDER BY r.noengagement, r.ordreathlete, s.noresultat"),
+                                "WHERE ") +
+                     rules::conditionTempsReel(QStringLiteral("s")) + portee2 +
+                     QStringLiteral(" ORDER BY r.noengagement, r.ordreathlete, s.noresultat"),
                  params2);
     while (t.next()) {
         const auto it = parEngagement.constFind(t.entier(0));

@@ -126,19 +126,6 @@ qint32 epreuveDe(const PrintRequest &demande)
     return demande.portee == Portee::Epreuve ? demande.noEpreuve : 0;
 }
 
-// The scope of the rows printed. A leg's results print that leg's rows
-// whatever the scope asked (the results of an Ekiden competition are asked
-// of its first leg): the scope gives the title alone.
-qint32 competitionDesLignes(const PrintRequest &demande)
-{
-    return demande.ekiden() ? 0 : competitionDe(demande);
-}
-
-qint32 epreuveDesLignes(const PrintRequest &demande)
-{
-    return demande.ekiden() ? 0 : epreuveDe(demande);
-}
-
 std::optional<PlageCourse> plageDe(const PrintRequest &demande)
 {
     if (!demande.plageResultat)
@@ -156,9 +143,11 @@ SqlStatement scopeCondition(qint32 noCompet, qint32 noEp, qint32 noCourse)
     return {QStringLiteral("tResultat.nocourse = ?"), {noCourse}};
 }
 
+// The scope of the rows printed: the results of an Ekiden competition are
+// asked of its first leg, and are every leg's of the competition.
 SqlStatement scopeCondition(const PrintRequest &demande)
 {
-    return scopeCondition(competitionDesLignes(demande), epreuveDesLignes(demande), demande.noCourse);
+    return scopeCondition(competitionDe(demande), epreuveDe(demande), demande.noCourse);
 }
 
 // Whether the race is a leg of an Ekiden event.
@@ -171,14 +160,17 @@ bool estRelais(Database &db, qint32 noCourse)
         .toBool();
 }
 
+// Whether the rows of the request are legs': those of an Ekiden
+// competition, asked of its first leg, are.
 bool estRelais(Database &db, const PrintRequest &demande)
 {
-    return competitionDesLignes(demande) == 0 && epreuveDesLignes(demande) == 0 && estRelais(db, demande.noCourse);
+    return estRelais(db, demande.noCourse);
 }
 
 // The results with their race, event and entry. A leg's results take the
 // leg's runners as their entries and the Ekiden event as their event, under
-// the individual tables' names, so that every condition reads both alike.
+// the individual tables' names, so that every condition reads both alike,
+// the scope of a competition's too.
 QString sourcesResultats(bool relais)
 {
     if (relais)
@@ -235,7 +227,8 @@ SqlStatement requeteResultatsSansTri(Database &db, qint32 noCompet, qint32 noEp,
                                      const SqlStatement &condition, std::optional<PlageCourse> plage,
                                      bool libelles = false)
 {
-    const bool relais = noCompet == 0 && noEp == 0 && estRelais(db, noCourse);
+    // Asked of the first leg, a competition's rows are legs' too.
+    const bool relais = estRelais(db, noCourse);
     SqlStatement s;
     s.sql =
         QStringLiteral("SELECT tAthlete.categorie AS categorie, tAthlete.sexe AS sexe, "
@@ -272,6 +265,25 @@ SqlStatement requeteResultatsSansTri(Database &db, qint32 noCompet, qint32 noEp,
         s.params += condition.params;
     }
     return s;
+}
+
+// The order of one race's rows: a leg's by its runners' leg times, in
+// every print that orders a race by its places (those of a competition's
+// print and of the press, asked of an Ekiden competition): a leg's place is
+// its team's, and its runners are numbered in the order printed.
+TriImpression triDeLaCourse(TriImpression tri, bool relais)
+{
+    if (!relais)
+        return tri;
+    switch (tri) {
+    case TriImpression::Epreuves:
+    case TriImpression::Presse:
+    case TriImpression::CoursePlace:
+    case TriImpression::CoursePlaceDuree:
+        return TriImpression::CourseEkiden;
+    default:
+        return tri;
+    }
 }
 
 SqlStatement trier(SqlStatement s, TriImpression tri)
@@ -460,11 +472,11 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
     const OptionsResultats &options = demande.resultats;
     const TriImpression tri = demande.tri;
     const std::optional<PlageCourse> plage = plageDe(demande);
-    const SqlStatement scope = GetReqRes(competitionDesLignes(demande), epreuveDesLignes(demande), demande.noCourse,
-                                         demande.filtre, tri, plage);
+    const SqlStatement scope =
+        GetReqRes(competitionDe(demande), epreuveDe(demande), demande.noCourse, demande.filtre, tri, plage);
     // The races of the scope in print order, each once.
     QList<qint32> courses;
-    if (competitionDesLignes(demande) == 0 && epreuveDesLignes(demande) == 0) {
+    if (competitionDe(demande) == 0 && epreuveDe(demande) == 0) {
         // One race: that it has a row to print is enough (unsorted: sorting
         // every row to find the first costs as much as the print).
         const SqlStatement existe = requeteResultatsSansTri(m_db, 0, 0, demande.noCourse, demande.filtre, plage);
@@ -511,7 +523,8 @@ bool ImpressionResultatsInd::PreparerImpressionResultat(cImpression &moteur, con
         for (const qint32 r : courses) {
             const bool equipes = options.affichClEqImp && RemplirClassementEquipe(*imprime2, options, r);
             auto lot = [&](const SqlStatement &condition, const QString &nomFiltre) {
-                const SqlStatement req = trier(requeteResultatsSansTri(m_db, 0, 0, r, condition, plage, true), tri);
+                const SqlStatement req = trier(requeteResultatsSansTri(m_db, 0, 0, r, condition, plage, true),
+                                               triDeLaCourse(tri, estRelais(m_db, r)));
                 Statement q(m_db, req.sql);
                 q.select(valeursLiees(req.params));
                 remplissage.RemplirTableImpressionInd(*imprime1, q, equipes, nomFiltre, options.tempsReel);
@@ -582,12 +595,22 @@ void restreindrePlage(SqlStatement &q, const PrintRequest &demande)
 // DNS or NM code included, so that the range proposed prints every row. A
 // leg's is a count of rows, not the highest place: its rows are printed by
 // their running number, and every row of the leg counts, of every
-// workstation's range (a DNF, a runner without a leg time yet). A row nobody
-// typed holds no place to print.
+// workstation's range (a DNF, a runner without a leg time yet); an Ekiden
+// competition's, the count of its longest leg. A row nobody typed holds no
+// place to print.
 qint32 ImpressionResultatsInd::GetMaxPlace(const PrintRequest &demande) const
 {
-    if (estRelais(m_db, demande.noCourse))
-        return rules::NbResultatsSaisis(m_db, demande.noCourse);
+    if (estRelais(m_db, demande.noCourse)) {
+        if (competitionDe(demande) == 0 && epreuveDe(demande) == 0)
+            return rules::NbResultatsSaisis(m_db, demande.noCourse);
+        SqlStatement q{QStringLiteral("SELECT MAX(n) FROM (SELECT COUNT(*) AS n ") + sourcesResultats(true) +
+                           QStringLiteral("WHERE ") + rules::conditionLigneSaisie(QStringLiteral("tResultat")) +
+                           QStringLiteral(" AND "),
+                       {}};
+        q += scopeCondition(demande);
+        q.sql += QStringLiteral(" GROUP BY tResultat.nocourse)");
+        return m_db.scalar(q.sql, q.params).toInt();
+    }
     SqlStatement q{QStringLiteral("SELECT MAX(tResultat.place) ") + sourcesResultats(estRelais(m_db, demande)) +
                        QStringLiteral("WHERE ") + rules::conditionLigneSaisie(QStringLiteral("tResultat")) +
                        QStringLiteral(" AND "),

@@ -79,6 +79,17 @@ bool avecTempsParcours(const QVariant &performanceindn)
     return performanceDonnee(performanceindn);
 }
 
+bool avecTempsReel(const QVariant &tpsreel)
+{
+    return performanceDonnee(tpsreel);
+}
+
+QString conditionTempsReel(const QString &t)
+{
+    const QString c = colonneDe(t, "tpsreel");
+    return QStringLiteral("(%1 IS NOT NULL AND %1 NOT IN (0, %2))").arg(c).arg(kPerformanceVide);
+}
+
 std::optional<qint32> statutParcours(const QString &performanceInd, const QString &performance)
 {
     if (const std::optional<qint32> statut = GetCodeStatutPerf(performanceInd))
@@ -124,7 +135,8 @@ qint32 NbResultatsSaisis(Database &db, qint32 noCourse, std::optional<qint16> pl
 
 bool IsCourseWithTempsReel(Database &db, qint32 noCourse, std::optional<qint16> plage)
 {
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE nocourse = ? AND tpsreel IS NOT NULL"),
+    if (db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tResultat r WHERE r.nocourse = ? AND ") +
+                      conditionTempsReel() + QStringLiteral(")"),
                   {noCourse})
             .toInt() == 0)
         return false;
@@ -133,8 +145,9 @@ bool IsCourseWithTempsReel(Database &db, qint32 noCourse, std::optional<qint16> 
 
 QString sqlCourseAvecTempsReel(const QString &noCourse)
 {
-    return QStringLiteral("(SELECT COUNT(s.tpsreel) > 0 AND COUNT(*) >= %1 FROM tResultat s WHERE s.nocourse = %2 "
-                          "AND %3)")
+    return QStringLiteral("(SELECT SUM(CASE WHEN %1 THEN 1 ELSE 0 END) > 0 AND COUNT(*) >= %2 FROM tResultat s "
+                          "WHERE s.nocourse = %3 AND %4)")
+        .arg(conditionTempsReel(QStringLiteral("s")))
         .arg(kNbResultatsTempsReel)
         .arg(noCourse, conditionLigneSaisie(QStringLiteral("s")));
 }

@@ -68,6 +68,13 @@ QString ordreTempsReel(const QString &t = QStringLiteral("r"));
 // The leg time of a row, when it has one to rank on.
 bool avecTempsParcours(const QVariant &performanceindn);
 
+// A real time typed: neither none nor the empty time (99999999, or 0) that
+// a status or an emptied "Tps réel" cell stores, as the grid stores an
+// emptied time.
+bool avecTempsReel(const QVariant &tpsreel);
+// The same as a condition on the row `t`.
+QString conditionTempsReel(const QString &t = QStringLiteral("r"));
+
 // The status code (DNF 9999991, DQ, DNS, NM) of a leg's row: its leg
 // time's text, else the team's time's (a runner who did not finish has no
 // leg time, the team's time says "DNF").
@@ -90,8 +97,9 @@ QString conditionPlageSansResultat();
 // the range `plage` when one is given.
 qint32 NbResultatsSaisis(Database &db, qint32 noCourse, std::optional<qint16> plage = std::nullopt);
 
-// The race ranks on real times: a result holds one, and the race has at
-// least a thousand results that count (only those of `plage` when given).
+// The race ranks on real times: a result holds one (avecTempsReel), and the
+// race has at least a thousand results that count (only those of `plage`
+// when given).
 bool IsCourseWithTempsReel(Database &db, qint32 noCourse, std::optional<qint16> plage = std::nullopt);
 
 // The same as an SQL expression, true or false, over the race whose number

@@ -3,6 +3,7 @@
 #include "core/Performance.h"
 #include "platform/Database.h"
 #include "records/NiveauPerformance.h"
+#include "rules/LignesClassees.h"
 #include "rules/RequeteResultats.h"
 
 namespace qp::rules
@@ -37,7 +38,8 @@ int CalculNiveau(Database &db, const ContexteCourse &c, const OptionsNiveau &opt
     Statement update(db, QStringLiteral("UPDATE tResultat SET niveaures = ? WHERE noresultat = ?"));
     for (const LigneResultat &r : rows) {
         const QString categorie = options.avecCategorie ? r.categorie : QString();
-        const QVariant perf = !r.tpsReel.isNull() && options.modeTempsReel ? r.tpsReel : r.performancen;
+        // The empty time a status or an emptied cell stores is no real time.
+        const QVariant perf = avecTempsReel(r.tpsReel) && options.modeTempsReel ? r.tpsReel : r.performancen;
         update.exec({NiveauResultat(db, c, {categorie, r.sexe, perf}), r.noResultat});
     }
     tr.commit();
@@ -69,7 +71,8 @@ bool UpdatePerformanceWithTpsReel(Database &db, const ContexteCourse &c)
     Statement update(db, QStringLiteral("UPDATE tResultat SET performancen = ?, performance = ? WHERE noresultat = ?"));
     bool change = false;
     for (const LigneResultat &r : lireResultats(db, c, s)) {
-        if (r.performancen.isNull() || r.tpsReel.isNull() || r.niveau.isEmpty())
+        // An empty real time (99999999) would take the runner's time away.
+        if (r.performancen.isNull() || !avecTempsReel(r.tpsReel) || r.niveau.isEmpty())
             continue;
         if (!r.niveau.startsWith(QLatin1Char('R')) && !r.niveau.startsWith(QLatin1Char('D')))
             continue;

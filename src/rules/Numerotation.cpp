@@ -96,10 +96,6 @@ struct ReglesNumerotation {
     // Numbered by performance or by closed ranges: a row nobody typed loses
     // its place.
     bool sansPlaceNonSaisies = false;
-    // Numbered by the current places: the rows without a place are numbered
-    // after the placed ones, and the open rows nobody typed at the end (the
-    // next finisher's) after them.
-    bool parPlaces = false;
     // In network use a row of a result range without a place keeps none:
     // its range's numbering gives it one.
     bool plagesGardees = false;
@@ -111,13 +107,15 @@ struct ReglesNumerotation {
 // their count. Numbered by performance (`sansPlaceNonSaisies`), a row that
 // nobody typed (no runner, no performance) takes no place and uses no
 // number: a new row left empty would otherwise rank, a place for nobody
-// beside the winner. Numbered by place, such a row keeps its slot: it is the
-// row the user types the next bib into. Without a slot (a numbering by
-// performance took it) it stays without one whatever the numbering: sorted
-// first by an empty place, it would otherwise become 1st and move every
-// finisher down one. A whole race goes through here: the rows are read
-// once, straight from the engine, and only the places that change are
-// written, by one prepared statement.
+// beside the winner. Otherwise such a row keeps a place, the row the user
+// types the next bib into, but after every row somebody typed, whatever
+// the order: wherever it stood (first, its place kept while the others were
+// cleared, or between two finishers) it would hold a place the results
+// leave out (such a row is no result), and every finisher after it would
+// print one place too far. Without a place (a numbering by performance
+// took it) it stays without one. A whole race goes through here: the rows
+// are read once, straight from the engine, and only the places that change
+// are written, by one prepared statement.
 int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, const ReglesNumerotation &regles)
 {
     struct Ecriture {
@@ -138,17 +136,9 @@ int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, const 
         if (l.lue.typeId() != QMetaType::LongLong || l.lue.toLongLong() != place)
             ecritures.push_back({l.noResultat, place});
     };
-    // Numbered by place, the rows nobody typed after the last placed
-    // finisher wait for the finishers without a place: numbered before them,
-    // they would hold places the results leave out (such a row is no
-    // result), and the first finisher without a place would print one place
-    // too far.
+    // The rows nobody typed that keep a place, numbered once every typed row
+    // is.
     std::vector<Ligne> ouvertes;
-    const auto numeroterOuvertes = [&] {
-        for (const Ligne &o : ouvertes)
-            numeroterLigne(o);
-        ouvertes.clear();
-    };
     int lignes = 0;
     {
         Statement q(db, requete.sql);
@@ -169,17 +159,13 @@ int numeroter(Database &db, qint32 noCourse, const SqlStatement &requete, const 
                 compteur.emplace(regles.depuisPremierePlace ? depart(lue) : 0, regles.tousPremiers);
             const Ligne l{q.integer(0), lue, statut, !q.isNull(3) && q.integer(3) != 0,
                           statutGarde(!q.isNull(1) && q.text(1).isEmpty(), lue)};
-            if (regles.parPlaces && !statut && !l.garde) {
-                if (nonSaisie) {
-                    ouvertes.push_back(l);
-                    continue;
-                }
-                if (!lue.isNull())
-                    numeroterOuvertes();
-            }
-            numeroterLigne(l);
+            if (nonSaisie)
+                ouvertes.push_back(l);
+            else
+                numeroterLigne(l);
         }
-        numeroterOuvertes();
+        for (const Ligne &o : ouvertes)
+            numeroterLigne(o);
     }
     Statement update(db, QStringLiteral("UPDATE tResultat SET place = ? WHERE noresultat = ? AND nocourse = ?"));
     // In storage order: each write finds its page beside the previous one.
@@ -244,7 +230,6 @@ Numerotation CalculerPlace(Database &db, const ContexteCourse &course, const Opt
                          {.depuisPremierePlace = depuisPremiere,
                           .tousPremiers = course.course.epAdapteJeune,
                           .sansPlaceNonSaisies = n.plagesFermees || options.mode == ModeNumerotation::Performance,
-                          .parPlaces = parPlaces,
                           .plagesGardees = parPlaces && course.reseau()});
     // Numbered by closed ranges, the rows outside every range keep their
     // places; a row nobody typed there has none to keep.
@@ -268,12 +253,18 @@ Numerotation CalculerPlace(Database &db, qint32 noCourse, const OptionsNumerotat
 int CalculerPlaceTempsReel(Database &db, qint32 noCourse)
 {
     Transaction tr(db);
+    // The rows with an entry, and those nobody typed: numbered after the
+    // others, such a row holds no place a finisher takes (left out, the open
+    // row kept the place 1 its page gave it beside the winner's).
+    const QString saisie = conditionLigneSaisie();
     const int lignes =
         numeroter(db, noCourse,
                   {QStringLiteral("SELECT r.noresultat, ") + colonneStatutNumerotation() +
-                       QStringLiteral(", r.place, e.hc, 1, 0 "
-                                      "FROM tEngagement_Individuel e JOIN tResultat r "
-                                      "ON e.noengagement = r.noengagement WHERE r.nocourse = ? ORDER BY ") +
+                       QStringLiteral(", r.place, e.hc, CASE WHEN %1 THEN 1 ELSE 0 END, 0 "
+                                      "FROM tResultat r LEFT JOIN tEngagement_Individuel e "
+                                      "ON e.noengagement = r.noengagement WHERE r.nocourse = ? AND "
+                                      "(e.noengagement IS NOT NULL OR NOT %1) ORDER BY ")
+                           .arg(saisie) +
                        ordreTempsReel() + QStringLiteral(", r.noresultat"),
                    {noCourse}},
                   {.tousPremiers = Database::fromStored(

@@ -61,7 +61,8 @@ Numerotation CalculerPlace(Database &db, qint32 noCourse, const OptionsNumerotat
                            PlagePoste plage = {});
 
 // Numbers the race by performance, then real time, then official time (the
-// rows with an entry only), in one transaction. Answers the rows numbered.
+// rows with an entry; a row nobody typed after them, a row with a time and
+// no entry keeps its place), in one transaction. Answers the rows numbered.
 int CalculerPlaceTempsReel(Database &db, qint32 noCourse);
 
 } // namespace qp::rules

@@ -201,7 +201,7 @@ public:
                 } else {
                     if (critere.perfMin) {
                         const QVariant perf =
-                            !r.tpsReel.isNull() && m_options.modeTempsReel ? r.tpsReel : r.performancen;
+                            avecTempsReel(r.tpsReel) && m_options.modeTempsReel ? r.tpsReel : r.performancen;
                         const qint64 p = perf.isNull() ? 0 : perf.toLongLong();
                         if (perf.isNull() || p == kPerformanceVide || p == 0 || signe * p > signe * *critere.perfMin)
                             individuel = false;

@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Performance.h"
 #include "grid/GridModel.h"
 #include "model/athletes/AthleteSearch.h"
 #include "model/athletes/cInfoAthlete.h"
@@ -515,14 +516,17 @@ void TestCompetitionModel::ordreEdit()
 void TestCompetitionModel::realTimeRanking_data()
 {
     QTest::addColumn<int>("results");
-    QTest::addColumn<int>("withRealTime");
-    QTest::addColumn<int>("empty"); // rows nobody typed
+    QTest::addColumn<int>("withRealTime"); // -1: one empty real time (99999999)
+    QTest::addColumn<int>("empty");        // rows nobody typed
     QTest::addColumn<bool>("expected");
     QTest::newRow("no race") << -1 << 0 << 0 << false;
     QTest::newRow("1000 results, no real time") << 1000 << 0 << 0 << false;
     QTest::newRow("999 results with real times") << 999 << 999 << 0 << false;
     QTest::newRow("1000 results, one real time") << 1000 << 1 << 0 << true;
     QTest::newRow("999 results and a row nobody typed") << 999 << 999 << 1 << false;
+    // A status typed in "Tps réel", or the cell emptied, stores the empty
+    // time: no real time.
+    QTest::newRow("1000 results, one empty real time") << 1000 << -1 << 0 << false;
 }
 
 // A race is ranked on real times from 1000 results, one of them timed so;
@@ -544,7 +548,10 @@ void TestCompetitionModel::realTimeRanking()
         Transaction t(m_base.db);
         for (int i = 0; i < results; ++i)
             m_base.db.exec("INSERT INTO tResultat (nocourse, performancen, tpsreel) VALUES (?, ?, ?)",
-                           {r.NoCourse(), 1000 + i, i < withRealTime ? QVariant(1000 + i) : QVariant()});
+                           {r.NoCourse(), 1000 + i,
+                            i < withRealTime             ? QVariant(1000 + i)
+                            : withRealTime < 0 && i == 0 ? QVariant(kPerformanceVide)
+                                                         : QVariant()});
         for (int i = 0; i < empty; ++i)
             m_base.db.exec("INSERT INTO tResultat (nocourse, performancen) VALUES (?, 99999999)", {r.NoCourse()});
         t.commit();

@@ -250,6 +250,13 @@ void TestLisibilite::chaqueEtatImprimeSesDonnees_data()
         << "crptResultat_Ekiden, après le 2e relais"
         << equipeEkiden + QStringList{QStringLiteral("101"), QStringLiteral("201"), QStringLiteral("301")}
         << QStringList{QStringLiteral("102"), QStringLiteral("202"), QStringLiteral("302")};
+    // Every leg of the Ekiden under the competition's title: its heading
+    // and its runners' bibs, the last leg's too.
+    QTest::newRow("Ekiden sur la compétition: chaque relais")
+        << "crptResultat_Ind, un Ekiden sur la compétition"
+        << QStringList{QStringLiteral("Résultats individuels : sur la compétition"), QStringLiteral("Sixième relais"),
+                       QStringLiteral("101"), QStringLiteral("205"), QStringLiteral("306")}
+        << QStringList();
     QTest::newRow("qualifiables") << "crptQualifiable" << naissance << QStringList();
 }
 

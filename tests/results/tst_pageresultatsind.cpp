@@ -278,8 +278,10 @@ void TestPageResultatsInd::insertionSuppression()
     cliquer(BoutonRes::Supprimer);
     QCOMPARE(f.ui.lastMessage(),
              QString("Vous allez supprimer les résultats sélectionnés.\r\nVoulez-vous continuer ?"));
-    // The places close up from the first remaining row's place.
-    QCOMPARE(f.classement(co), (QStringList{"-:2", "2:3", "3:4"}));
+    // The places close up from the first remaining row's place; the row
+    // inserted and not typed yet waits after the finishers, never holding a
+    // place between them that the results would leave out.
+    QCOMPARE(f.classement(co), (QStringList{"2:2", "3:3", "-:4"}));
     QCOMPARE(saisie->grille().rowCount(), 3);
 }
 

@@ -139,6 +139,7 @@ private slots:
     void numerotationAnnuleeEnEntier();
     void numerotationComparee();
     void tempsReel();
+    void ordreAfficheApresLaLigneOuverte();
     void ajout_data();
     void ajout();
     void ligneSuivante_data();
@@ -394,6 +395,13 @@ void TestResultats::renumerotationSansPlace_data()
     QTest::newRow("hors-concours, the open row before a place cleared")
         << QStringList{"1:1000:1", "2:1001:2", "-::3", "4:1030"} << false << 0
         << QStringList{"1:1", "2:2", "4:3", "-:4"};
+    // Between two finishers (inserted and not typed yet) the open row would
+    // hold a place the results leave out: it waits after them.
+    QTest::newRow("hors-concours, the open row between two finishers")
+        << QStringList{"1:1000:1", "-::2", "2:1001:3", "3:1002:4"} << false << 0
+        << QStringList{"1:1", "2:2", "3:3", "-:4"};
+    QTest::newRow("deletion, the open row first after the places cleared")
+        << QStringList{"-::1", "1:1000", "2:1001", "3:1002"} << false << 2 << QStringList{"1:1", "3:2", "-:3"};
     QTest::newRow("deletion in network use, rows of open ranges")
         << QStringList{"11:1000::1", "12:1001::1", "21:1002::2"} << true << 12 << QStringList{"11:", "21:"};
 }
@@ -574,10 +582,25 @@ void TestResultats::tempsReel()
     course({"1:3000", "2:3000", "3:3000h", "4:2900"});
     f.db.exec("UPDATE tResultat SET tpsreel = 10 * noresultat");
     f.db.exec("UPDATE tResultat SET tpsreel = 1 WHERE noresultat = (SELECT max(noresultat) FROM tResultat)");
-    // A row without entry stays outside.
+    // A row with a time and no entry stays outside; the open row nobody
+    // typed, at place 1, comes after the finishers (at the number of the
+    // hors-concours runner who ends them, as "Nouveau" offers it).
     f.resultat(co, {.performancen = 1, .place = 77});
-    QCOMPARE(rules::CalculerPlaceTempsReel(f.db, co), 4);
-    QCOMPARE(f.classement(co), (QStringList{"4:1", "1:2", "2:3", "3:4", "-:77"}));
+    f.resultat(co, {.place = 1});
+    QCOMPARE(rules::CalculerPlaceTempsReel(f.db, co), 5);
+    QCOMPARE(f.classement(co), (QStringList{"4:1", "1:2", "2:3", "-:4", "3:4", "-:77"}));
+}
+
+// Ctrl+R numbers the grid's order, sorted by place: the open row "Nouveau"
+// gave place 1 once the places were cleared comes first there, and is
+// numbered after the finishers (numbered first, it took the 1st place,
+// which the results leave out, and the winner printed 2nd).
+void TestResultats::ordreAfficheApresLaLigneOuverte()
+{
+    course({"1:3000", "2:1000", "3:2000"});
+    f.resultat(co, {.place = 1});
+    rules::CalculerPlace(f.db, co, {.mode = rules::ModeNumerotation::OrdreAffiche, .tri = {"place", false}});
+    QCOMPARE(f.classement(co), (QStringList{"2:1", "3:2", "1:3", "-:4"}));
 }
 
 void TestResultats::ajout_data()
@@ -1450,8 +1473,10 @@ void TestResultats::tempsOfficielEtReel()
         QString sexe, niveau;
         int perf, reel;
     };
-    for (const Row &r : {Row{"M", "R2", 3300, 3245}, Row{"M", "R2", 3300, 3100}, Row{"M", "N3", 3300, 3000},
-                         Row{"F", "D1", 3300, 3000}}) {
+    // The third one's real time is the empty time a status typed in "Tps
+    // réel" stores: no real time, his performance stays.
+    for (const Row &r : {Row{"M", "R2", 3300, 3245}, Row{"M", "R2", 3300, 3100}, Row{"M", "R2", 3300, 99999999},
+                         Row{"M", "N3", 3300, 3000}, Row{"F", "D1", 3300, 3000}}) {
         const qint64 e = f.entree(1, {.sexe = r.sexe});
         f.db.exec("INSERT INTO tResultat (nocourse, noengagement, performancen, niveaures, tpsreel, tpsofficiel) "
                   "VALUES (?, ?, ?, ?, ?, ?)",
@@ -1460,14 +1485,14 @@ void TestResultats::tempsOfficielEtReel()
     QVERIFY(rules::UpdatePerformanceWithTpsReel(f.db, f.contexte(co)));
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT performancen || '|' || COALESCE(performance, '') FROM tResultat "
                                          "ORDER BY noresultat"),
-             (QStringList{"3245|32'45''", "3130|31'30''", "3300|", "3300|"}));
+             (QStringList{"3245|32'45''", "3130|31'30''", "3300|", "3300|", "3300|"}));
     f.db.exec("UPDATE tResultat SET tpsreel = 3310, tpsreelformate = 'x', tpsofficiel = 3305, "
               "tpsofficielformate = '33''05''''' WHERE noresultat = (SELECT min(noresultat) FROM tResultat)");
     f.db.exec("UPDATE tResultat SET tpsofficiel = NULL WHERE noresultat = (SELECT max(noresultat) FROM tResultat)");
     rules::UpdatePerformanceWithTpsOfficiel(f.db, f.contexte(co));
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT COALESCE(tpsreel, '-') || '|' || COALESCE(performancen, '-') || '|' "
                                          "|| COALESCE(performance, '-') FROM tResultat ORDER BY noresultat"),
-             (QStringList{"-|3305|33'05''", "3100|3300|-", "3000|3300|-", "3000|-|-"}));
+             (QStringList{"-|3305|33'05''", "3100|3300|-", "-|3300|-", "3000|3300|-", "3000|-|-"}));
     // No candidate: nothing changes.
     f.db.exec("UPDATE tResultat SET niveaures = 'N1'");
     QVERIFY(!rules::UpdatePerformanceWithTpsReel(f.db, f.contexte(co)));

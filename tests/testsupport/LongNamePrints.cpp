@@ -737,6 +737,16 @@ struct ImpressionsNomsLongs::Donnees {
                     d.tri = printing::TriImpression::CoursePlace;
                     return resultats.Imprime(*moteur, d);
                 });
+        // The individual results of the whole Ekiden competition, asked of
+        // its first leg: every leg's runners under its heading.
+        ajouter(QStringLiteral("crptResultat_Ind, un Ekiden sur la compétition"), QStringLiteral("crptResultat_Ind"),
+                [this] {
+                    PrintRequest d = demandeEkiden(TypeImpression::ResultatIndCompetition);
+                    d.classe = printing::ClasseImprimable::cResultatEk;
+                    d.portee = Portee::Competition;
+                    d.tri = printing::TriImpression::Epreuves;
+                    return resultats.Imprime(*moteur, d);
+                });
         ajouter(QStringLiteral("crptEngagement_Ek"), QStringLiteral("crptEngagement_Ek"), [this] {
             PrintRequest d = demandeEkiden(TypeImpression::EngagementEpreuve);
             d.classe = printing::ClasseImprimable::cEpreuveEk;

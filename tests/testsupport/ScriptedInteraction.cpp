@@ -82,6 +82,20 @@ Answer ScriptedInteraction::message(const MessageBox &box)
         onMessage(box);
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
+    if (m_declineAll) {
+        switch (box.buttons) {
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::AbortRetryIgnore:
+            return Answer::Abort;
+        case Buttons::OkCancel:
+        case Buttons::YesNoCancel:
+        case Buttons::RetryCancel:
+            return Answer::Cancel;
+        }
+    }
     return defaultAnswer(box);
 }
 
@@ -91,6 +105,8 @@ std::optional<QString> ScriptedInteraction::input(const QString &prompt, const Q
     inputPrompts << prompt;
     if (!m_inputs.isEmpty())
         return m_inputs.dequeue();
+    if (m_declineAll)
+        return std::nullopt;
     return defaultValue;
 }
 

@@ -33,6 +33,10 @@ public:
     void answerFile(const QString &path) { m_files.enqueue(path); }
     // The desktop has nothing to open documents with: openDocument() fails.
     void refuseDocuments() { m_refuseDocuments = true; }
+    // While on, every box without an answer queued is answered its No (or
+    // Cancel, Abort, Ok when it has no other) and every input cancelled, as a
+    // user who declines whatever is asked.
+    void declineAll(bool on) { m_declineAll = on; }
     // Escape is reported as pressed after `afterPolls` calls to escapePressed().
     void pressEscapeAfter(int afterPolls) { m_escapeAfter = afterPolls; }
     // Escape pressed once, after `afterPolls` calls to escapePressed(): it
@@ -143,6 +147,7 @@ private:
     int m_escapeAfter = -1;
     bool m_escapeOnce = false;
     bool m_refuseDocuments = false;
+    bool m_declineAll = false;
     int m_polls = 0;
 };
 

@@ -1,15 +1,22 @@
 // A row nobody typed, a DNF and a finisher with a time but no place, run
 // through every ranking, numbering, count, print and export of a race of each
 // kind (cross, road race, race over a fixed duration, Ekiden, race adapted to
-// young athletes), driven as a user does; then the bib and time lists, the
-// result ranges of several workstations, "Nouveau" in every kind of race and
-// a real time typed alone, each followed by every print and export.
+// young athletes), driven as a user does; then the bib and time lists (a
+// missing bib answered "Oui", with and without this workstation's range in
+// force), the result ranges of several workstations, "Nouveau" in every kind
+// of race, a real time typed alone, every numbering (by performance, by
+// place after a hors-concours change and after a deletion, Ctrl+R in the
+// grid's order, by closed ranges, by real time after a results import) with
+// and without the open row after "Effacer des places", and the real-time
+// flag, each followed by every print and export.
 //
 // What is right is counted by hand, here: the standing of each race after
 // each act (who holds which place, who has none) and its counts. Every
 // surface is read back against it: the results grid, the base, the tree's
-// counts, the results prints with the range their dialog proposes, the
-// exchange file and the results export, the statistics' totals. On every
+// counts, the results prints with the range their dialog proposes (a
+// race's, a leg's, the competition's with each of its races, the press with
+// the first places of each), the exchange file and the results export, the
+// statistics' totals. On every
 // surface that shows places no two rows that are not hors-concours hold one
 // place, and the places read 1..N without a gap; every row somebody typed is
 // counted, printed and exported, no row nobody typed is.
@@ -28,8 +35,9 @@
 //
 // The prints are the workspace's print commands and the exports its export
 // commands, read from their tables: one added later is run here unnamed. A
-// print command the program registers outside the table, or one of the table
-// that opens no print from any node, fails.
+// command the program registers outside the table that asks for a print
+// (every command is run to see, whatever its name), or one of the table that
+// opens no print from any node, fails.
 
 #include "core/Performance.h"
 #include "core/Settings.h"
@@ -62,6 +70,7 @@
 #include "shell/FenetreExport.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/DatabaseRows.h"
 #include "testsupport/GridTyping.h"
 #include "testsupport/PageText.h"
 #include "testsupport/ProgramRun.h"
@@ -76,6 +85,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -200,9 +210,7 @@ const QString kPosition = QStringLiteral(" position ");
 const QString kLigneGrille = QStringLiteral("[grille] ");
 // What the print dialog shows in its boxes as it opens.
 const QString kDialogue = QStringLiteral("[dialogue] ");
-// What a run records of the print commands: the program's own, and those
-// that opened a print.
-const QString kCommandesProgramme = QStringLiteral("[commandes] d'impression du programme");
+// What a run records of the print commands: those that opened a print.
 const QString kCommandesOuvrantes = QStringLiteral("[commandes] qui ouvrent une impression");
 // The race of the results page, then the races of the competition in the
 // tree's order.
@@ -649,9 +657,9 @@ bool portePerformance(const QString &ligne)
 }
 
 // A results print: the rows under each header "*Pl.*" that names runners,
-// in blocks (a heading between rows starts another); the number in the
-// place column, "HC", or none. The team rows printed under the results are
-// not read.
+// in blocks (a heading between rows starts another, a race's heading, its
+// name and distance in bold, too); the number in the place column, "HC",
+// or none. The team rows printed under the results are not read.
 QList<Bloc> lireImpression(const QStringList &lignes, qint32 course)
 {
     QList<Bloc> blocs;
@@ -684,7 +692,9 @@ QList<Bloc> lireImpression(const QStringList &lignes, qint32 course)
         }
         const std::optional<QString> nomme = dossardNomme(l);
         const bool performance = portePerformance(l);
-        if (!nomme && !performance && !place && !hc) {
+        const QString texte = l.trimmed();
+        const bool titre = texte.size() > 2 && texte.startsWith(u'*') && texte.endsWith(u'*');
+        if (!nomme && !place && !hc && (!performance || titre)) {
             if (!l.trimmed().isEmpty())
                 fermer();
             continue;
@@ -877,9 +887,12 @@ struct RangMontre {
 // every row. The grid shows a status in the time's cell, not as a place.
 // The base and the files hold the place as stored. A row nobody typed is
 // shown only on the grid (and kept in the base); a row without a runner is
-// in no text export (those list runners), only in the exchange file.
+// in no text export (those list runners), only in the exchange file. The
+// press keeps the first `presse` places of each race (a leg's by its
+// runners' numbers), none hors-concours, none in a race adapted for young
+// athletes (which prints no place).
 QStringList comparer(const Classement &attendu, const QList<RangVu> &vu, Genre genre, const CourseAttendue &course,
-                     std::optional<std::pair<qint32, qint32>> plage)
+                     std::optional<std::pair<qint32, qint32>> plage, std::optional<qint32> presse = std::nullopt)
 {
     qint32 derniere = 0;
     for (const Rang &r : attendu)
@@ -895,6 +908,8 @@ QStringList comparer(const Classement &attendu, const QList<RangVu> &vu, Genre g
         if (genre == Genre::Grille && r.statut())
             m.place.reset();
         if (genre == Genre::Impression) {
+            if (presse && (!r.place || r.statut() || r.hc || course.jeunes || *r.place > *presse))
+                continue;
             if (plage && plage->second > 0 && !course.relais &&
                 (!r.place || *r.place < plage->first || *r.place > plage->second))
                 continue;
@@ -971,6 +986,28 @@ qint32 courseDemandee(const QString &surface)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+// A print over the whole competition: every race of it.
+bool impressionCompetition(const QString &surface)
+{
+    return surface.contains(QStringLiteral(", portée 2,"));
+}
+
+// The race of a block of a print: the one whose standing names its runners
+// (a competition's print holds every race, a block each); none when it
+// names nobody known.
+std::optional<qint32> courseDesCoureurs(const Attendu &attendu, const Bloc &b)
+{
+    for (const RangVu &v : b.rangs) {
+        if (!v.saisi() || v.coureur == QLatin1String("-"))
+            continue;
+        for (const CourseAttendue &c : attendu.courses)
+            for (const Rang &r : c.classement)
+                if (r.coureur == v.coureur)
+                    return c.no;
+    }
+    return std::nullopt;
+}
+
 // A print of individual results.
 bool impressionResultats(const QString &surface)
 {
@@ -985,6 +1022,19 @@ bool impressionComplete(const QString &surface)
            (surface.endsWith(QStringLiteral("[") + kTelQuel + QStringLiteral("]")) ||
             surface.endsWith(QStringLiteral("[") + kTempsReels + QStringLiteral("]"))) &&
            !surface.contains(QStringLiteral(" oui ("));
+}
+
+// The athletes a press print keeps: as many as its choice types, or as
+// its box shows as it opens (empty: none); nothing for another print.
+std::optional<qint32> athletesPresse(const QString &surface, const QStringList &lignes)
+{
+    if (!surface.contains(QStringLiteral("(code 9,")))
+        return std::nullopt;
+    if (surface.endsWith(QStringLiteral("[2 athlètes et 1 équipe]")))
+        return 2;
+    if (surface.endsWith(QStringLiteral("[") + kTelQuel + QStringLiteral("]")))
+        return nombre(valeurDialogue(lignes, QStringLiteral("txtNbResPresse(0)")).value_or(QString())).value_or(0);
+    return std::nullopt;
 }
 
 // The last number of the first line that starts with `debut`.
@@ -1043,6 +1093,9 @@ QStringList juger(const QString &surface, const QStringList &lignes, const Atten
         break;
     case Genre::Impression:
         blocs = lireImpression(lignes, courseDemandee(surface));
+        for (Bloc &b : blocs)
+            if (const std::optional<qint32> no = courseDesCoureurs(attendu, b))
+                b.course = *no;
         break;
     case Genre::Echange:
         blocs = lireEchange(lignes);
@@ -1091,10 +1144,11 @@ QStringList juger(const QString &surface, const QStringList &lignes, const Atten
     }
 
     // The standing counted by hand, where the surface shows whole races.
+    const std::optional<qint32> presse = genre == Genre::Impression ? athletesPresse(surface, lignes) : std::nullopt;
     const bool entier = genre == Genre::Grille || genre == Genre::Base || genre == Genre::Echange ||
                         (genre == Genre::ExportTexte && attendu.individuel &&
                          surface.contains(QStringLiteral("ExporterResultatInd"))) ||
-                        (genre == Genre::Impression && impressionComplete(surface));
+                        (genre == Genre::Impression && (impressionComplete(surface) || presse));
     if (entier) {
         std::optional<std::pair<qint32, qint32>> plage;
         if (genre == Genre::Impression) {
@@ -1106,7 +1160,8 @@ QStringList juger(const QString &surface, const QStringList &lignes, const Atten
         for (const CourseAttendue &c : attendu.courses) {
             const bool concernee =
                 genre == Genre::Echange || genre == Genre::Base ||
-                (genre == Genre::Impression ? courseDemandee(surface) == c.no : c.no == attendu.balayee);
+                (genre == Genre::Impression ? impressionCompetition(surface) || courseDemandee(surface) == c.no
+                                            : c.no == attendu.balayee);
             if (!concernee)
                 continue;
             QList<RangVu> vus;
@@ -1114,7 +1169,7 @@ QStringList juger(const QString &surface, const QStringList &lignes, const Atten
                 if (b.course == c.no)
                     vus += b.rangs;
             // Nothing printed: the box says so; every row of the race must print.
-            QStringList f = comparer(c.classement, vus, genre, c, plage);
+            QStringList f = comparer(c.classement, vus, genre, c, plage, presse);
             for (QString &x : f)
                 x = QStringLiteral("course %1 : ").arg(c.no) + x;
             noter(f);
@@ -1741,7 +1796,6 @@ public:
         enregistrees += ouvrantes.values();
         enregistrees.removeDuplicates();
         enregistrees.sort();
-        vues[kCommandesProgramme] = commandesImpressionProgramme();
     }
 
     static QString nomCommande(const shell::CommandeImpression &c, const QVariantList &args)
@@ -1749,30 +1803,90 @@ public:
         return QLatin1String(c.nom) + (args.value(0).toBool() ? QStringLiteral(" oui") : QString());
     }
 
-    // The print commands the program registers: those named as prints, and
-    // those its popups offer under "Imprimer" or "Statistiques".
-    QStringList commandesImpressionProgramme()
+    // The commands the program registers that ask for a print, whatever
+    // their names: every command of the workspace, run from a node of each
+    // type of the competition, without arguments and with each list its
+    // popup items give it, every question declined and every window it
+    // opens as a modal one closed. Run on a copy of its own: what they do
+    // besides is not looked at.
+    QStringList commandesQuiImpriment()
     {
-        QSet<QString> commandes;
-        static const QRegularExpression nomImpression(QStringLiteral("^(Imprim|DemandeImpression)"));
-        for (const QString &n : ws().commandes().names())
-            if (nomImpression.match(n).hasMatch())
-                commandes.insert(n);
-        const std::function<void(const workspace::PopupItem &, bool)> parcourir = [&](const workspace::PopupItem &i,
-                                                                                      bool sousImpression) {
-            const bool impression = sousImpression || i.caption.startsWith(QStringLiteral("Imprimer")) ||
-                                    i.caption.startsWith(QStringLiteral("Statistiques"));
-            if (!i.command.isEmpty() && impression && ws().commandes().has(i.command))
-                commandes.insert(i.command);
+        lancer(Ajout::TelQuel);
+        if (QTest::currentTestFailed())
+            return {};
+        std::map<QString, QList<QVariantList>> arguments;
+        const reference::TypeGestion gestion =
+            ekiden() ? reference::TypeGestion::Ekiden : reference::TypeGestion::Individuel;
+        const std::function<void(const workspace::PopupItem &)> parcourir = [&](const workspace::PopupItem &i) {
+            QList<QVariantList> &a = arguments[i.command];
+            if (!i.command.isEmpty() && !a.contains(i.argsFor(gestion)))
+                a << i.argsFor(gestion);
             for (const workspace::PopupItem &sous : i.items)
-                parcourir(sous, impression);
+                parcourir(sous);
         };
         for (const workspace::PopupMenu &m : workspace::popupMenus())
             for (const workspace::PopupItem &i : m.items)
-                parcourir(i, false);
-        QStringList out = commandes.values();
-        out.sort();
-        return out;
+                parcourir(i);
+        std::map<NodeType, QString> parType;
+        for (const QString &key : noeuds())
+            if (const std::optional<NodeType> t = competition::nodeType(key))
+                parType.emplace(*t, key);
+        printing::cImpression &moteur = *m_app->impression();
+        printing::FenetresImpression *avant = moteur.fenetres();
+        FenetresSweep fenetres;
+        moteur.setFenetres(&fenetres);
+        QTimer modales;
+        modales.setInterval(0);
+        QObject::connect(&modales, &QTimer::timeout, [] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        modales.start();
+        m_ui.declineAll(true);
+        QStringList imprimantes;
+        QSet<QString> table;
+        for (const shell::CommandeImpression &c : shell::commandesImpression())
+            table.insert(QLatin1String(c.nom));
+        QStringList noms = ws().commandes().names();
+        noms.sort();
+        // A command of the table first, which asks for its print from the
+        // results node: the watch on the prints sees it.
+        noms.removeIf([&table](const QString &n) { return table.contains(n); });
+        noms.prepend(QStringLiteral("ImprimeResultatInd"));
+        const QString resultats = competition::nodeKey(cleDe(NodeType::Race, m_noCourse), NodeType::IndividualResults);
+        parType.erase(NodeType::IndividualResults);
+        QList<QString> cles{resultats};
+        for (const auto &[type, key] : parType)
+            cles << key;
+        for (const QString &key : std::as_const(cles)) {
+            for (const QString &nom : std::as_const(noms)) {
+                if (imprimantes.contains(nom))
+                    continue;
+                QList<QVariantList> listes{QVariantList{}};
+                for (const QVariantList &a : arguments[nom])
+                    if (!listes.contains(a))
+                        listes << a;
+                for (const QVariantList &a : std::as_const(listes)) {
+                    // Where the command before it left the tree, the node
+                    // is chosen again.
+                    if (!fenetre() || !fenetre()->item(key))
+                        break;
+                    if (ws().state().tree().selected() != key)
+                        cliquer(key);
+                    fenetres.ouvertures.clear();
+                    ws().commandes().run(nom, a);
+                    QCoreApplication::processEvents();
+                    if (!fenetres.ouvertures.isEmpty() && !imprimantes.contains(nom))
+                        imprimantes << nom;
+                }
+            }
+        }
+        m_ui.declineAll(false);
+        m_ui.forgetAnswers();
+        modales.stop();
+        moteur.setFenetres(avant);
+        m_app.reset();
+        return imprimantes;
     }
 
     QString nomDemande(const shell::CommandeImpression &c, const QVariantList &args,
@@ -2347,13 +2461,16 @@ public:
     }
 
     // A bib list ("ImporterDossardRes") or a time list ("ImporterTempsRes")
-    // of the lines given, after its two header lines, confirmed.
-    void liste(const char *commande, const QByteArray &lignes)
+    // of the lines given, after its two header lines, confirmed; then the
+    // answers given to the questions it asks.
+    void liste(const char *commande, const QByteArray &lignes, const QList<Answer> &reponses = {})
     {
         const QString fichier = writeFile(m_install.path(QStringLiteral("exports/liste.txt")),
                                           "Dossard\tTemps\r\ndossard\tperformancen\r\n" + lignes);
         m_ui.answerFile(fichier);
         m_ui.answer(Answer::Yes);
+        for (Answer a : reponses)
+            m_ui.answer(a);
         resultats();
         QVERIFY(ws().commandes().run(QLatin1String(commande)));
     }
@@ -2446,6 +2563,120 @@ public:
     void nommer(const QString &nom) { m_nom = nom; }
     Database &bdd() { return db(); }
     qint32 noCourse() const { return m_noCourse; }
+
+    // Ctrl+R on the results grid, its cursor and its order where they stand.
+    void ctrlR()
+    {
+        if (!page())
+            resultats();
+        grid::ui::GridView &g = page()->grille();
+        g.setFocus();
+        if (g.currentRow() < 0)
+            g.setCurrentCell(0, int(ColRes::dossard));
+        QTest::keyClick(&g, Qt::Key_R, Qt::ControlModifier);
+    }
+    // The bibs of the swept race with their times, in place order then
+    // position in a range: "bib:hhmmss" ("-" none).
+    QString temps()
+    {
+        return db()
+            .scalar(QStringLiteral("SELECT group_concat(b || ':' || t, ' ') FROM (SELECT "
+                                   "COALESCE(CAST(e.Dossard AS TEXT), '-') AS b, COALESCE(CAST(r.PerformanceN AS "
+                                   "TEXT), '-') AS t FROM tResultat r LEFT JOIN tEngagement_Individuel e ON "
+                                   "e.NoEngagement = r.NoEngagement WHERE r.NoCourse = ? ORDER BY r.Place IS NULL, "
+                                   "r.Place, r.NoPlageResultat, r.PlacePlage, r.NoResultat)"),
+                    {m_noCourse})
+            .toString();
+    }
+
+    // --- the road race's competition of 999 results --------------------------------
+
+    // Its race.
+    qint32 courseMasse()
+    {
+        return db()
+            .scalar(QStringLiteral("SELECT MIN(c.NoCourse) FROM tCourse c JOIN tEpreuveCompetitionInd e ON "
+                                   "e.NoEpreuveCompetition = c.NoEpreuveCompetitionInd WHERE e.NoCompetition = ?"),
+                    {m_noMasse})
+            .toInt();
+    }
+    // What `faire` does with that competition and its race swept.
+    void surMasse(const std::function<void()> &faire)
+    {
+        const qint32 principale = m_noCompetition;
+        const qint32 course = m_noCourse;
+        m_noCompetition = m_noMasse;
+        m_noCourse = courseMasse();
+        faire();
+        m_noCompetition = principale;
+        m_noCourse = course;
+        cliquer(competition::objectKey(m_noCompetition, NodeType::Competition));
+    }
+    // Its race, event and competition ranking on real times, and the flags
+    // of its performance file.
+    QStringList tempsReelsMasse()
+    {
+        QStringList out;
+        surMasse([&] {
+            cliquer(competition::objectKey(m_noCompetition, NodeType::Competition));
+            out = tempsReels();
+            Vues vues;
+            exporter(vues, {}, exchange::TypeExportation::Performance);
+            static const QRegularExpression drapeau(QStringLiteral("\\b(ESCTPSREEL|CCTPSREEL)=\"(\\w*)\""));
+            for (const auto &[surface, lignes] : vues)
+                for (const QString &l : lignes)
+                    for (auto it = drapeau.globalMatch(l); it.hasNext();) {
+                        const QRegularExpressionMatch m = it.next();
+                        out << m.captured(1) + QStringLiteral(" = ") + m.captured(2);
+                    }
+        });
+        // Each performance file says it alike.
+        out.removeDuplicates();
+        return out;
+    }
+    // Its results page: a real time typed in "Tps réel" of the row of the
+    // bib, the row left.
+    void tempsReelMasse(int dossard, const QString &texte)
+    {
+        surMasse([&] {
+            resultats();
+            grid::ui::GridView &g = page()->grille();
+            const grid::GridModel &m = *g.gridModel();
+            int ligne = -1;
+            for (int r = 0; r < m.rowCount() && ligne < 0; ++r)
+                if (m.value(r, ColRes::dossard).toInt() == dossard)
+                    ligne = r;
+            QVERIFY2(ligne >= 0, qPrintable(QString::number(dossard)));
+            g.setFocus();
+            g.setCurrentCell(ligne, int(ColRes::tpsreelformate));
+            taperTempsReel(texte);
+            quitterPage();
+        });
+    }
+    // "Nouveau" on the race's results page, then "Format Quorel pedral..."
+    // of its results, its questions answered Yes.
+    void importerResultatsMasse(const QByteArray &contenu)
+    {
+        surMasse([&] {
+            nouveau();
+            resultats();
+            m_ui.answerFile(writeFile(m_install.path(QStringLiteral("exports/resultats.txt")), contenu));
+            m_ui.answer(Answer::Yes); // the confirmation
+            m_ui.answer(Answer::Yes); // the race's results replaced
+            QVERIFY(ws().commandes().run(QStringLiteral("ImporterResultatInd"), {0}));
+        });
+    }
+    // Its rows as they stand: "bib:place" in place order, "_" a row nobody
+    // typed.
+    QStringList classementMasse()
+    {
+        return qp::test::firstColumn(
+            db(),
+            QStringLiteral("SELECT COALESCE(CAST(e.Dossard AS TEXT), '_') || ':' || COALESCE(CAST(r.Place AS TEXT), "
+                           "'-') FROM tResultat r LEFT JOIN tEngagement_Individuel e ON e.NoEngagement = "
+                           "r.NoEngagement WHERE r.NoCourse = ? ORDER BY r.Place IS NULL, r.Place, r.NoResultat"),
+            {courseMasse()});
+    }
 
     // The results grid, the base and the tree against the standings counted
     // by hand (each race of the competition in the tree's order); with
@@ -2912,6 +3143,30 @@ QString boitesDepuis(ScriptedInteraction &ui, qsizetype depuis)
     return out.join(QStringLiteral(" | "));
 }
 
+// The 1,000th runner of the road race's second competition, bib 6000,
+// entered in its 10 km, finished in 56'40'' when `arrivee`.
+void milliemeCoureuse(Balayage &b, bool arrivee)
+{
+    Database &db = b.bdd();
+    const QVariant course = db.scalar(QStringLiteral("SELECT MAX(NoCourse) FROM tCourse"));
+    const qint64 athlete =
+        db.insert(QStringLiteral("INSERT INTO tAthlete (NoCompetition, Nom, Prenom, Categorie, Sexe) "
+                                 "SELECT e.NoCompetition, 'COUREUSE1000', 'Anne', 'SE', 'F' FROM "
+                                 "tEpreuveCompetitionInd e JOIN tCourse c ON "
+                                 "c.NoEpreuveCompetitionInd = e.NoEpreuveCompetition WHERE "
+                                 "c.NoCourse = ?"),
+                  {course});
+    const qint64 engagement =
+        db.insert(QStringLiteral("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, NoAthlete, Dossard, HC, "
+                                 "TypeEngagement) SELECT NoEpreuveCompetitionInd, ?, 6000, 0, 'E' FROM tCourse WHERE "
+                                 "NoCourse = ?"),
+                  {athlete, course});
+    if (arrivee)
+        db.exec(QStringLiteral("INSERT INTO tResultat (NoCourse, NoEngagement, Place, Performance, PerformanceN, "
+                               "TpsOfficiel, TpsOfficielFormate) VALUES (?, ?, 1000, ?, 5640, 5640, ?)"),
+                {course, engagement, texteTemps(5640), texteTemps(5640)});
+}
+
 QList<Scenario> scenarios()
 {
     QList<Scenario> out;
@@ -3331,6 +3586,236 @@ QList<Scenario> scenarios()
                                                         QStringLiteral("11:1 21:2 31:3 91:4 41:5")),
                                              true);
                     }};
+    // "Effacer des places", then (or not) "Nouveau", which opens its row at
+    // place 1 (none over a fixed duration), the finishers having none: every
+    // numbering places the finishers 1..N and the open row after them or
+    // nowhere. Numbered in its slot, the open row held the 1st place, which
+    // the results leave out: the winner printed 2nd. Ctrl+R numbers the
+    // order the grid shows, by place: the open row first, then the rows
+    // without a place, the hors-concours one first (PETITJEAN, at the number
+    // of the runner after him), then by time. "Calcul place" is offered
+    // over a fixed duration. Ctrl+R's prints and exports are read too.
+    struct Numerotation {
+        const char *nom;
+        Sorte sorte;
+        void (*faire)(B &);
+        QString avecOuverte; // the open row included
+        QString sansOuverte;
+        bool surfaces = false;
+    };
+    const Numerotation numerotations[] = {
+        {"Ctrl+R", Sorte::Cross, [](B &b) { b.ctrlR(); }, QStringLiteral("6:1h 2:1 4:2 8:3 10:4 12:5 14:6 16:7 _:*"),
+         QStringLiteral("6:1h 2:1 4:2 8:3 10:4 12:5 14:6 16:7"), true},
+        {"O sur Hc", Sorte::Cross, [](B &b) { b.hcSur(kDurandeau, true); }, kHcOui + " _:*", kHcOui},
+        {"Supprimer", Sorte::Cross, [](B &b) { b.supprimer(kLeroyer); }, kSansLeroyer + " _:*", kSansLeroyer},
+        {"Calcul place", Sorte::Duree, [](B &b) { b.calculPlace(); }, kDepart + " _:-", kDepart},
+    };
+    for (const Numerotation &n : numerotations)
+        for (const bool ouverte : {true, false})
+            out << Scenario{QStringLiteral("%1 après « Effacer des places »%2")
+                                .arg(QLatin1String(n.nom), ouverte ? QStringLiteral(" et « Nouveau »") : QString()),
+                            n.sorte, [n, ouverte](B &b, QStringList &fautes) {
+                                b.lancer(Ajout::TelQuel);
+                                b.effacerPlaces();
+                                if (ouverte)
+                                    b.nouveau();
+                                n.faire(b);
+                                fautes += b.verifier(QLatin1String(n.nom), {ouverte ? n.avecOuverte : n.sansOuverte},
+                                                     ouverte && n.surfaces);
+                            }};
+    // Network use, ranges 1 and 2 closed, a row another workstation's
+    // "Nouveau" left first in range 2: "Calcul place" numbers the closed
+    // ranges, the rows somebody typed 1..N; the row nobody typed takes none.
+    out << Scenario{QStringLiteral("Calcul place par plages closes, une ligne vide dans une plage"), Sorte::Cross,
+                    [](B &b, QStringList &fautes) {
+                        b.lancer(Ajout::TelQuel, {.reseau = true, .ecrire = [](B &b) {
+                                                      b.plage(1, {}, true);
+                                                      b.plage(2, {}, true);
+                                                      b.ligneVideDansPlage(2);
+                                                      for (std::size_t i = 0; i < std::size(kCoureurs); ++i)
+                                                          b.dansPlage(dossardDe(i), i < 4 ? 1 : 2,
+                                                                      static_cast<int>(i % 4) + (i < 4 ? 1 : 2), {});
+                                                  }});
+                        b.calculPlace();
+                        fautes += b.verifier(QStringLiteral("plages closes numérotées"), {kDepart + " _:-/1"}, false);
+                    }};
+    // Time lists with a bib the race lacks, answered "Oui". Alone, the bib
+    // is inserted at the place after the row before it, the rows after it
+    // one place down, and the next time goes to the row after it. While
+    // this workstation's range is in force (range 2, after range 1 closed
+    // and numbered), the bib goes into the range at the position of the row
+    // in sequence, without a place, and the range's finishers take the next
+    // times in sequence; closed, the range numbers it in its place.
+    out << Scenario{
+        QStringLiteral("liste de temps, « Oui » pour un dossard absent"), Sorte::Cross, [](B &b, QStringList &fautes) {
+            b.lancer(Ajout::TelQuel);
+            const qsizetype boites0 = b.ui().messages.size();
+            b.liste("ImporterTempsRes", "\t1000\r\n20\t1500\r\n\t2000\r\n", {Answer::Yes});
+            if (!boitesDepuis(b.ui(), boites0).contains(QStringLiteral("Le dossard 20 n'a pas été trouvé")))
+                fautes << QStringLiteral("le dossard absent n'est pas demandé : %1").arg(boitesDepuis(b.ui(), boites0));
+            if (!b.temps().startsWith(QStringLiteral("2:1000 20:1500 4:2000 ")))
+                fautes << QStringLiteral("les temps vont à « %1 »").arg(b.temps());
+            fautes += b.verifier(QStringLiteral("liste de temps, dossard inséré"),
+                                 {QStringLiteral("2:1 20:2 4:3 6:4h 8:4 10:5 12:6 14:7 16:8")}, false);
+        }};
+    out << Scenario{
+        QStringLiteral("liste de temps, « Oui » pour un dossard absent, dans la plage du poste"), Sorte::Cross,
+        [](B &b, QStringList &fautes) {
+            qint32 plage2 = 0;
+            b.lancer(Ajout::TelQuel, {.reseau = true, .ecrire = [&plage2](B &b) {
+                                          b.plage(1, {}, true);
+                                          plage2 = b.plage(2, kPoste, false);
+                                          const int places[] = {1, 2, 3, 3};
+                                          for (std::size_t i = 0; i < std::size(kCoureurs); ++i)
+                                              b.dansPlage(dossardDe(i), i < 4 ? 1 : 2, static_cast<int>(i % 4) + 1,
+                                                          i < 4 ? std::optional<qint32>(places[i]) : std::nullopt);
+                                      }});
+            b.basculerPlage();
+            const qsizetype boites0 = b.ui().messages.size();
+            b.liste("ImporterTempsRes", "20\t1000\r\n\t1500\r\n\t2000\r\n\t2500\r\n", {Answer::Yes});
+            if (!boitesDepuis(b.ui(), boites0).contains(QStringLiteral("Le dossard 20 n'a pas été trouvé")))
+                fautes << QStringLiteral("le dossard absent n'est pas demandé : %1").arg(boitesDepuis(b.ui(), boites0));
+            // Every row of the race shown again.
+            b.basculerPlage();
+            const QString attendus = QStringLiteral("20:1000 10:1500 12:2000 14:2500 16:");
+            if (!b.temps().contains(attendus))
+                fautes << QStringLiteral("les temps vont à « %1 », « %2 » attendu").arg(b.temps(), attendus);
+            fautes += b.verifier(QStringLiteral("liste de temps dans la plage, dossard inséré"),
+                                 {QStringLiteral("2:1 4:2 6:3h 8:3 20:-/1 10:-/2 12:-/3 14:-/4 16:-/5")}, false);
+            b.commandePlage(plage2, "CloturePlageResultatGestionReseau");
+            b.calculPlace();
+            fautes += b.verifier(QStringLiteral("liste de temps dans la plage, puis la plage close et numérotée"),
+                                 {QStringLiteral("2:1 4:2 6:3h 8:3 20:4 10:5 12:6 14:7 16:8")}, true);
+        }};
+    // Bib lists in a race that checks categories: the bib without an entry
+    // gets one without athlete, whose category the race does not take; "Oui"
+    // enters it all the same, at the place after the bib before it, or,
+    // while this workstation's range is in force, next in the range without
+    // a place.
+    const auto categories = [](B &b) {
+        b.bdd().exec(QStringLiteral("UPDATE tCourse SET ControleCateg = -1, CategorieAut = ? WHERE NoCourse = ?"),
+                     {QStringLiteral("SE") + QChar(5) + QStringLiteral("JU") + QChar(5), b.noCourse()});
+    };
+    for (const bool enPlage : {false, true})
+        out << Scenario{
+            QStringLiteral("liste de dossards, « Oui » pour un dossard absent%1")
+                .arg(enPlage ? QStringLiteral(", dans la plage du poste") : QString()),
+            Sorte::Cross, [enPlage, categories](B &b, QStringList &fautes) {
+                qint32 plage2 = 0;
+                b.lancer(Ajout::TelQuel, {.reseau = enPlage, .ecrire = [&](B &b) {
+                                              b.inscrire(0);
+                                              b.inscrire(1);
+                                              categories(b);
+                                              if (!enPlage)
+                                                  return;
+                                              b.plage(1, {}, true);
+                                              plage2 = b.plage(2, kPoste, false);
+                                              const int places[] = {1, 2, 3, 3};
+                                              for (std::size_t i = 0; i < std::size(kCoureurs); ++i)
+                                                  b.dansPlage(dossardDe(i), i < 4 ? 1 : 2, static_cast<int>(i % 4) + 1,
+                                                              i < 4 ? std::optional<qint32>(places[i]) : std::nullopt);
+                                          }});
+                if (enPlage)
+                    b.basculerPlage();
+                const qsizetype boites0 = b.ui().messages.size();
+                b.liste("ImporterDossardRes", "11\t\r\n20\t\r\n13\t3600\r\n", {Answer::Yes});
+                if (!boitesDepuis(b.ui(), boites0).contains(QStringLiteral("Voulez-vous engager l'athlète ?")))
+                    fautes << QStringLiteral("la catégorie du dossard absent n'est pas demandée : %1")
+                                  .arg(boitesDepuis(b.ui(), boites0));
+                if (!enPlage) {
+                    fautes += b.verifier(QStringLiteral("liste de dossards, dossard absent engagé"),
+                                         {kDepart + " 11:8 20:9 13:10"}, false);
+                    return;
+                }
+                b.basculerPlage();
+                fautes += b.verifier(QStringLiteral("liste de dossards dans la plage, dossard absent engagé"),
+                                     {QStringLiteral("2:1 4:2 6:3h 8:3 10:-/1 12:-/2 14:-/3 16:-/4 11:-/5 20:-/6 "
+                                                     "13:-/7")},
+                                     false);
+                b.commandePlage(plage2, "CloturePlageResultatGestionReseau");
+                b.calculPlace();
+                fautes += b.verifier(QStringLiteral("liste de dossards dans la plage, puis la plage close et "
+                                                    "numérotée"),
+                                     {kDepart + " 11:8 20:9 13:10"}, false);
+            }};
+    // The road race's second competition, its race of 999 results (bibs
+    // 5001 to 5999, women seniors, 40'01'' to 56'39'', real times 3 s
+    // better). A results file gives it 1,000 results, bib 6000 the last,
+    // all at level R1 of its grid (IR4 at 39'00''): their real times rank
+    // them, never better than 39'00''. 5500's real time of 38'00'' makes
+    // her 1st at 39'00'', 6000's of 39'30'' 2nd, the others follow by bib.
+    // "Nouveau" before the import leaves no row (the open row waits on the
+    // race's page): the import replaces the race's results. The race, its
+    // event and competition rank on real times, and the performance file
+    // says so.
+    const auto grilleNiveaux = [](B &b) {
+        milliemeCoureuse(b, false);
+        b.bdd().exec(QStringLiteral("UPDATE tCourse SET CodeAppel = 'ZZ9' WHERE NoCourse = (SELECT MAX(NoCourse) "
+                                    "FROM tCourse)"));
+        b.bdd().exec(QStringLiteral("INSERT INTO tNiveau2010 (CodeAppel, Sexe, CategAut, Chrono, IR4, R1) VALUES "
+                                    "('ZZ9', 'F', 'SE', 'C', 3900, 99999998)"));
+    };
+    const QStringList avecTempsReels{QStringLiteral("compétition : 1"), QStringLiteral("10 km : 1"),
+                                     QStringLiteral("10 km de masse : 1"), QStringLiteral("CCTPSREEL = O"),
+                                     QStringLiteral("ESCTPSREEL = O")};
+    out << Scenario{
+        QStringLiteral("numérotation aux temps réels après un import de résultats, « Nouveau » avant"), Sorte::Route,
+        [grilleNiveaux, avecTempsReels](B &b, QStringList &fautes) {
+            b.lancer(Ajout::TelQuel, {.ecrire = grilleNiveaux});
+            QByteArray fichier =
+                "l\r\ndossard\tnolicence\tnom\tprenom\tsexe\tcategorie\tperformancen\ttpsreel\tduree\r\n";
+            for (int i = 1; i <= 1000; ++i) {
+                const int reel = i == 500 ? 2280 : i == 1000 ? 2370 : 2397 + i;
+                fichier += QStringLiteral("%1\t\tCOUREUSE%2\tAnne\tF\tSE\t%3\t%4\t99999999\r\n")
+                               .arg(5000 + i)
+                               .arg(i, 4, 10, QChar(u'0'))
+                               .arg(hhmmss(2400 + i))
+                               .arg(hhmmss(reel))
+                               .toLatin1();
+            }
+            b.importerResultatsMasse(fichier);
+            QStringList attendu{QStringLiteral("5500:1"), QStringLiteral("6000:2")};
+            for (int i = 1; i < 1000; ++i)
+                if (i != 500)
+                    attendu << QStringLiteral("%1:%2").arg(5000 + i).arg(i < 500 ? i + 2 : i + 1);
+            const QStringList vu = b.classementMasse();
+            if (vu != attendu) {
+                qsizetype i = 0;
+                while (i < vu.size() && i < attendu.size() && vu.at(i) == attendu.at(i))
+                    ++i;
+                fautes << QStringLiteral("import aux temps réels : %1 lignes, la %2e « %3 », « %4 » attendue")
+                              .arg(vu.size())
+                              .arg(i + 1)
+                              .arg(vu.value(i), attendu.value(i));
+            }
+            if (const QStringList drapeaux = b.tempsReelsMasse(); drapeaux != avecTempsReels)
+                fautes << QStringLiteral("import aux temps réels : %1").arg(drapeaux.join(QStringLiteral(", ")));
+        }};
+    // The same race without a real time and a 1,000th result: it does not
+    // rank on real times. A status typed in "Tps réel" is no real time (the
+    // cell keeps the status, the real time none); a time typed there is one.
+    out << Scenario{
+        QStringLiteral("courses aux temps réels : un DNF saisi dans « Tps réel »"), Sorte::Route,
+        [avecTempsReels](B &b, QStringList &fautes) {
+            b.lancer(Ajout::TelQuel, {.tempsReel = true, .ecrire = [](B &b) {
+                                          b.bdd().exec(QStringLiteral("UPDATE tResultat SET TpsReel = NULL, "
+                                                                      "TpsReelFormate = NULL WHERE NoCourse = "
+                                                                      "(SELECT MAX(NoCourse) FROM tCourse)"));
+                                          milliemeCoureuse(b, true);
+                                      }});
+            const QStringList sansTempsReels{QStringLiteral("compétition : 0"), QStringLiteral("10 km : 0"),
+                                             QStringLiteral("10 km de masse : 0"), QStringLiteral("CCTPSREEL = N"),
+                                             QStringLiteral("ESCTPSREEL = N")};
+            const auto drapeaux = [&](const QString &etape, const QStringList &attendus) {
+                if (const QStringList vus = b.tempsReelsMasse(); vus != attendus)
+                    fautes << QStringLiteral("%1 : %2").arg(etape, vus.join(QStringLiteral(", ")));
+            };
+            drapeaux(QStringLiteral("sans temps réel"), sansTempsReels);
+            b.tempsReelMasse(5001, QStringLiteral("DNF"));
+            drapeaux(QStringLiteral("un DNF saisi dans « Tps réel »"), sansTempsReels);
+            b.tempsReelMasse(5002, QStringLiteral("4001"));
+            drapeaux(QStringLiteral("un temps réel saisi"), avecTempsReels);
+        }};
     return out;
 }
 
@@ -3480,7 +3965,10 @@ void TestUntypedRows::sameForTheUser()
 }
 
 // The program's print commands are the table's, and each command of the
-// table opens a print from some node of some kind of competition.
+// table opens a print from some node of some kind of competition. The
+// program's are those of its commands that ask for a print, run on a copy
+// of each kind's competition: named otherwise, one outside the table is
+// not swept, and says so here.
 void TestUntypedRows::printCommandsAreSwept()
 {
     QSet<QString> ouvrantes;
@@ -3490,8 +3978,15 @@ void TestUntypedRows::printCommandsAreSwept()
         QVERIFY(!QTest::currentTestFailed());
         for (const QString &c : v.at(kCommandesOuvrantes))
             ouvrantes.insert(c);
-        for (const QString &c : v.at(kCommandesProgramme))
+        // Each shape of tree once: an individual race, one over a fixed
+        // duration with its laps, an Ekiden's legs (a road race and a race
+        // adapted for young athletes have the cross's nodes).
+        if (s == Sorte::Route || s == Sorte::Jeunes)
+            continue;
+        Balayage b(s, *m_installations.at(s), m_ui);
+        for (const QString &c : b.commandesQuiImpriment())
             programme.insert(c);
+        QVERIFY(!QTest::currentTestFailed());
     }
     QSet<QString> table;
     QStringList fautes;
@@ -3504,7 +3999,9 @@ void TestUntypedRows::printCommandsAreSwept()
             if (!ouvrantes.contains(v))
                 fautes << QStringLiteral("« %1 » n'ouvre aucune impression, de nul nœud").arg(v);
     }
-    QVERIFY(!programme.isEmpty());
+    // The watch on the prints sees a print asked.
+    if (!programme.contains(QStringLiteral("ImprimeResultatInd")))
+        fautes << QStringLiteral("« ImprimeResultatInd » lancée hors du balayage n'est pas vue imprimer");
     for (const QString &c : std::as_const(programme))
         if (!table.contains(c))
             fautes << QStringLiteral("« %1 » imprime hors de la table des impressions : le balayage ne la conduit pas")

@@ -53,6 +53,7 @@ struct Ecritures {
     Statement remplir;
     Statement remplirAvecTemps;
     Statement dansPlage;
+    Statement decalagePlage;
 
     explicit Ecritures(Database &db)
         // The row is already the race's: its race (an indexed key with its
@@ -71,7 +72,10 @@ struct Ecritures {
           remplirAvecTemps(db, QStringLiteral("UPDATE tResultat SET place = ?, noengagement = ?, performancen = ?, "
                                               "performance = ?, tpsofficiel = ?, tpsofficielformate = ? "
                                               "WHERE noresultat = ?")),
-          dansPlage(db, QStringLiteral("UPDATE tResultat SET noplageresultat = ?, placeplage = ? WHERE noresultat = ?"))
+          dansPlage(db,
+                    QStringLiteral("UPDATE tResultat SET noplageresultat = ?, placeplage = ? WHERE noresultat = ?")),
+          decalagePlage(db, QStringLiteral("UPDATE tResultat SET placeplage = placeplage + 1 WHERE nocourse = ? AND "
+                                           "noplageresultat = ? AND placeplage >= ?"))
     {
     }
 };
@@ -462,7 +466,9 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
         // refuses writes nothing, neither time nor row nor entry.
         QList<Finding> refus;
         const std::optional<QVariant> texte = formater(c.competition.formatPerf, l.performancen, l.ligne, refus);
-        QVariant nouvellePlace;
+        // A bib inserted ("Oui" to the missing bib): its place, or none in
+        // this workstation's range in force.
+        std::optional<QVariant> insere;
         QVariant engagement;
         if (!l.dossard.isNull()) {
             const qint32 dossard = l.dossard.toInt();
@@ -509,7 +515,20 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
                 }
                 if (choix == ChoixDossardAbsent::Inserer) {
                     engagement = engagementImporte(db, c, source, dossard);
-                    nouvellePlace = plusUn(compteur);
+                    // While this workstation's range is in force the bib
+                    // goes into the range at the position of the row in
+                    // sequence, without a place, as a finisher typed there:
+                    // given a place outside every range, it took one a
+                    // closed range's row holds, and out of the range's
+                    // sequence it left every later time to new rows instead
+                    // of the range's finishers. The range's rows hold
+                    // positions, not places: their count is never empty
+                    // there, where elsewhere a count without a place writes
+                    // the time as "Non" would.
+                    if (c.plageEnVigueur())
+                        insere = QVariant();
+                    else if (!compteur.isNull())
+                        insere = plusUn(compteur);
                 }
             } else if (p > *trouve + 10) {
                 // A refused time is imported nowhere: its refusal alone is told.
@@ -532,7 +551,7 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
             continue;
         }
         qint64 no = 0;
-        if (nouvellePlace.isNull()) {
+        if (!insere) {
             if (pos >= seq.rangs.size()) {
                 // A time left over: a new row at the end. While this
                 // workstation's range is in force it goes into the range,
@@ -571,13 +590,27 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
                 }
             }
             compteur = seq.rangs[pos].place;
+        } else if (c.plageEnVigueur()) {
+            // The rows of the range from the one in sequence on move down
+            // one position: no two rows share one.
+            const QVariant position =
+                pos < seq.rangs.size()
+                    ? db.scalar(QStringLiteral("SELECT placeplage FROM tResultat WHERE noresultat = ?"),
+                                {seq.rangs[pos].noResultat})
+                    : QVariant();
+            const QVariant suivante = rules::PlacePlageSuivante(db, c.plage.poste, c.noCourse(), c.plage.numero);
+            if (!position.isNull())
+                ecritures.decalagePlage.exec({c.noCourse(), c.plage.numero, position});
+            no = ecritures.ligneDansPlage.insert(
+                {c.noCourse(), QVariant(), engagement, c.plage.numero, position.isNull() ? suivante : position});
+            compteur = QVariant();
         } else {
-            no = nouvelleLigne(ecritures, c, nouvellePlace, engagement);
-            compteur = nouvellePlace;
+            no = nouvelleLigne(ecritures, c, *insere, engagement);
+            compteur = *insere;
         }
         ecrireTemps(ecritures, no, l.performancen, *texte);
         ++bilan.ecrits;
-        if (!nouvellePlace.isNull()) {
+        if (insere) {
             // The inserted bib pushes down one place every row from its place
             // on, the row that held that place included: no two rows share it.
             // In an adapted event it moves no row, and the row in sequence
@@ -585,9 +618,9 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
             const std::optional<qint64> enAttente = tousPremiers && pos < seq.rangs.size()
                                                         ? std::optional<qint64>(seq.rangs[pos].noResultat)
                                                         : std::nullopt;
-            if (!tousPremiers)
+            if (!tousPremiers && !insere->isNull())
                 for (const Rang &r : seq.rangs)
-                    if (!r.place.isNull() && r.place.toLongLong() >= nouvellePlace.toLongLong() &&
+                    if (!r.place.isNull() && r.place.toLongLong() >= insere->toLongLong() &&
                         r.place.toLongLong() <= kPlaceMaxi)
                         ecritures.decalage.exec({r.noResultat});
             seq = lireSequence(db, c);
