@@ -89,6 +89,7 @@ ControlesFiltreEquipe ajouterControlesFiltreEquipe(reference::ui::FlowLayout &cr
     c.typeParticipant = new QComboBox;
     c.typeParticipant->setObjectName(QStringLiteral("cboTypeParticipant(14)"));
     c.typeParticipant->setEditable(true);
+    c.typeParticipant->setInsertPolicy(QComboBox::NoInsert);
     limiterLongueur(*c.typeParticipant, ui, 5);
     completerEnTapant(*c.typeParticipant);
     c.commentaire = new QComboBox;
