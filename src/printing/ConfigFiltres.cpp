@@ -147,12 +147,12 @@ void ConfigImpression::entree(const QString &n)
         m_margeAvant = texte(n);
 }
 
-void ConfigImpression::sortie(const QString &n)
+bool ConfigImpression::sortie(const QString &n)
 {
     if (!existe(n))
-        return;
+        return true;
     if (n == QLatin1String("txtLimitePerf")) {
-        sortieLimite();
+        return sortieLimite();
     } else if (n.startsWith(QLatin1String("cboTypeParticipant("))) {
         // Only a listed participant type can stay.
         if (controle(n).liste.selected < 0)
@@ -168,8 +168,10 @@ void ConfigImpression::sortie(const QString &n)
         } else {
             TraiteErreur(m_ui, messageError(schema::kMessageValeurIncorrecte));
             setTexte(n, m_margeAvant);
+            return false;
         }
     }
+    return true;
 }
 
 // --- the click handlers ------------------------------------------------------
@@ -309,18 +311,19 @@ void ConfigImpression::entreeLimite()
     setTexte(QStringLiteral("txtLimitePerf"), t);
 }
 
-void ConfigImpression::sortieLimite()
+bool ConfigImpression::sortieLimite()
 {
     // Only an edit is put back in its display form: a stored filter's value
     // is written in that form already.
     if (!m_limiteEnEdition)
-        return;
+        return true;
     m_limiteEnEdition = false;
     QString t = texte(QStringLiteral("txtLimitePerf"));
     // A limit is its digits alone, blanks around them aside: "1e3", "+5",
     // "12,7" or "45.5" read as numbers made limits nobody typed. Anything
     // else is told and the box emptied.
     const NombreCellule lu = lireEntierCellule(t);
+    bool acceptee = true;
     if (coche(nom("chkLimitePerf", 0))) {
         const QString masque = m_compet ? m_compet->formatPerf : kMasqueTemps;
         try {
@@ -332,6 +335,7 @@ void ConfigImpression::sortieLimite()
         } catch (const Error &e) {
             TraiteErreur(m_ui, e);
             t = QString("");
+            acceptee = false;
         }
     } else if (coche(nom("chkLimitePerf", 1)) && !t.isEmpty()) {
         const NombreCellule pourcent = lireEntierCellule(t.endsWith(QLatin1Char('%')) ? t.chopped(1) : t);
@@ -345,9 +349,11 @@ void ConfigImpression::sortieLimite()
             // A percentage is a whole number too: "1e3" was read as 1 %.
             TraiteErreur(m_ui, messageError(schema::kMessageValeurIncorrecte));
             t = QString("");
+            acceptee = false;
         }
     }
     setTexte(QStringLiteral("txtLimitePerf"), t);
+    return acceptee;
 }
 
 void ConfigImpression::appliquerFiltreEnregistre()

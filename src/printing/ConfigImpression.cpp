@@ -721,6 +721,22 @@ void ConfigImpression::lancer(int index)
                 choisirImprimante();
             return;
         }
+        // Enter fires the default button while the box keeps the focus: the
+        // launch read what its leaving refuses ("1e3" printed the times up
+        // to 13''). The box is checked as its leaving checks it and read in
+        // its display form; while it keeps the focus (nothing printed), its
+        // editing form comes back.
+        struct Reprise {
+            ConfigImpression &dialogue;
+            QString boite;
+            ~Reprise()
+            {
+                if (!boite.isEmpty() && dialogue.m_ouvert && dialogue.m_focus == boite)
+                    dialogue.entree(boite);
+            }
+        } reprise{*this, m_focus};
+        if (!reprise.boite.isEmpty() && !sortie(reprise.boite))
+            return;
         Imprimable &objet = *m_objet;
         const bool etiquettes =
             (m_demande.cadre == CadreImpression::Engagements && coche(nom("chkEngagSpecif", 3))) ||

@@ -101,8 +101,9 @@ public:
     QStringList noms() const { return m_ordre; }
     // The frame of the request: -1 (none) or the visible fraImpOption.
     CadreImpression cadre() const { return m_demande.cadre; }
-    // The request of the open cycle, as the command made it.
+    // The request of the open cycle, as the command made it, and its object.
     const PrintRequest &demande() const { return m_demande; }
+    Imprimable *objet() const { return m_objet; }
 
     // --- the engine's calls ---
     // Opens the dialog on the request's frame for the object: shown, it
@@ -203,9 +204,10 @@ private:
     void clicEngagSpecif(int index);
     void appliquerFiltreEnregistre();
     void entree(const QString &nom);
-    void sortie(const QString &nom);
+    // The leaving of a box; false when what it held was refused (and told).
+    bool sortie(const QString &nom);
     void entreeLimite();
-    void sortieLimite();
+    bool sortieLimite();
 
     // Clause pieces.
     void pieceListe(SqlStatement &clause, const QString &ouverture, const QString &liste) const;

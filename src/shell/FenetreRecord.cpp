@@ -108,13 +108,17 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, const Clock &clock, 
         m_ratt[i] = new QComboBox(this);
         m_ratt[i]->setObjectName(QStringLiteral("cboRattachement(%1)").arg(i));
         m_ratt[i]->setEditable(true);
+        m_ratt[i]->setInsertPolicy(QComboBox::NoInsert);
         m_lblRatt[i] = new QLabel(QStringLiteral("rattachement (ligue ou dépt.)"), this);
         connect(m_famille[i], &QComboBox::currentIndexChanged, this, [this, i] { choixFamille(i); });
         connect(m_niveau[i], &QComboBox::currentIndexChanged, this, [this, i] { choixNiveau(i); });
     }
-    // The filter's combos take typing and start empty.
+    // The filter's combos take typing and start empty. Enter keeps the typed
+    // text a text: made an item of the list, it was kept when the box was
+    // left.
     for (QComboBox *c : {m_famille[1], m_categ[1], m_sexe[1], m_niveau[1]}) {
         c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
         c->setCurrentIndex(-1);
     }
     // A typed text that names no item is erased when the combo is left.
@@ -209,6 +213,7 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, const Clock &clock, 
     m_club = new QComboBox(m_maj);
     m_club->setObjectName(QStringLiteral("cboClub"));
     m_club->setEditable(true);
+    m_club->setInsertPolicy(QComboBox::NoInsert);
     m_perf = new QLineEdit(m_maj);
     m_perf->setObjectName(QStringLiteral("txtPerf"));
     m_perf->setMaxLength(20);

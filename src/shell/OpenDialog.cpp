@@ -513,7 +513,7 @@ bool OpenDialog::eventFilter(QObject *watched, QEvent *event)
     }
     for (QComboBox *c : {m_ligue, m_interReg}) {
         if ((watched == c || watched == c->lineEdit()) && event->type() == QEvent::KeyRelease &&
-            reference::toucheQuiComplete(c, static_cast<QKeyEvent *>(event)->modifiers())) {
+            reference::toucheQuiComplete(c)) {
             // After every key, whichever it was: End or Backspace complete
             // the code again.
             rechercheAutoCombo(c);

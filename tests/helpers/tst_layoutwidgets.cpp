@@ -1,7 +1,9 @@
+#include "reference/ui/PickListWidgets.h"
 #include "shell/LayoutWidgets.h"
 #include "shell/WidgetHelpers.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void windowSizes_data();
     void windowSizes();
     void comboTypeAheadAsTyped();
+    void pastedOrSelectedWithCtrl_data();
+    void pastedOrSelectedWithCtrl();
     void pageControls();
     void centring();
     void fitColumns();
@@ -119,6 +123,54 @@ void TestLayoutWidgets::comboTypeAheadAsTyped()
     list.setCurrentText("Cr");
     shell::rechercheAutoCombo(&list);
     QCOMPARE(list.currentIndex(), 0);
+}
+
+void TestLayoutWidgets::pastedOrSelectedWithCtrl_data()
+{
+    QTest::addColumn<bool>("ctrlPremier"); // Ctrl let go before the letter
+    QTest::newRow("letter let go first") << false;
+    QTest::newRow("Ctrl let go first") << true;
+}
+
+// A box that completes while typing: Ctrl+A selects its text whole and
+// keeps it so, and a name pasted with Ctrl+V chooses that entry of the list,
+// whichever of the two keys is let go first. (With V let go first the
+// pasted text was shown while the entry before it stayed chosen: the box
+// then emptied it when left.)
+void TestLayoutWidgets::pastedOrSelectedWithCtrl()
+{
+    QFETCH(bool, ctrlPremier);
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.setInsertPolicy(QComboBox::NoInsert);
+    combo.addItems({"", "Ac Lyon 1", "Us Nantes 1", "Us Nantes 2"});
+    reference::completerEnTapant(combo);
+    combo.setCurrentIndex(1);
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    const auto avecCtrl = [&](Qt::Key touche) {
+        QTest::keyPress(&combo, Qt::Key_Control);
+        QTest::keyPress(&combo, touche, Qt::ControlModifier);
+        if (ctrlPremier) {
+            QTest::keyRelease(&combo, Qt::Key_Control);
+            QTest::keyRelease(&combo, touche);
+        } else {
+            QTest::keyRelease(&combo, touche, Qt::ControlModifier);
+            QTest::keyRelease(&combo, Qt::Key_Control);
+        }
+    };
+    avecCtrl(Qt::Key_A);
+    QCOMPARE(combo.lineEdit()->selectedText(), QStringLiteral("Ac Lyon 1"));
+    QApplication::clipboard()->setText(QStringLiteral("us nantes 2"));
+    avecCtrl(Qt::Key_V);
+    QCOMPARE(combo.currentIndex(), 3);
+    QCOMPARE(combo.currentText(), QStringLiteral("Us Nantes 2"));
+    // A part of a name pasted chooses the first entry it begins.
+    avecCtrl(Qt::Key_A);
+    QApplication::clipboard()->setText(QStringLiteral("us"));
+    avecCtrl(Qt::Key_V);
+    QCOMPARE(combo.currentIndex(), 2);
+    QCOMPARE(combo.lineEdit()->selectedText(), QStringLiteral(" Nantes 1"));
 }
 
 void TestLayoutWidgets::pageControls()

@@ -200,6 +200,8 @@ private slots:
     void everyFrameOpensAlone();
     void typedLimits();
     void participantTypeAheadAsTyped();
+    void launchChecksTheBoxBeingTyped_data();
+    void launchChecksTheBoxBeingTyped();
     void breakBoxesUntickEachOther();
     void storedFilterApplied();
     void waysOutEndTheCycle_data();
@@ -339,6 +341,157 @@ void TestDialogueImpression::participantTypeAheadAsTyped()
     QCOMPARE(type->currentText(), QStringLiteral("Cop"));
     QCOMPARE(type->lineEdit()->cursorPosition(), 2);
     QCOMPARE(type->currentIndex(), -1);
+    // Ctrl+A over a type chosen selects it whole, whichever key is let go
+    // first, and what is typed replaces it. (The release of A completed the
+    // type again and lost the selection: "co" made "CLUBco".)
+    for (const bool ctrlPremier : {false, true}) {
+        type->lineEdit()->clear();
+        QTest::keyClicks(type, "cl");
+        QCOMPARE(type->currentText(), QStringLiteral("CLUB"));
+        QTest::keyPress(type, Qt::Key_Control);
+        QTest::keyPress(type, Qt::Key_A, Qt::ControlModifier);
+        if (ctrlPremier) {
+            QTest::keyRelease(type, Qt::Key_Control);
+            QTest::keyRelease(type, Qt::Key_A);
+        } else {
+            QTest::keyRelease(type, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyRelease(type, Qt::Key_Control);
+        }
+        QCOMPARE(type->lineEdit()->selectedText(), QStringLiteral("CLUB"));
+        QTest::keyClicks(type, "co");
+        QCOMPARE(type->currentText(), QStringLiteral("CORPO"));
+    }
+}
+
+void TestDialogueImpression::launchChecksTheBoxBeingTyped_data()
+{
+    QTest::addColumn<int>("cadre");
+    QTest::addColumn<QStringList>("ouvrir"); // what is clicked to show the box
+    QTest::addColumn<QString>("boite");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("message"); // what is told, "" for nothing
+    QTest::addColumn<QString>("montre");  // the box's text after the launch (the dialog gone: its display form)
+    // What the print was asked with: "" when nothing was printed, else the
+    // limit's kind and value, "-" for no limit, or what the box gives.
+    QTest::addColumn<QString>("imprime");
+    const int course = int(CadreImpression::ResultatsCourse);
+    const QString format = QStringLiteral("Format de performance non valide");
+    const QString incorrecte = QStringLiteral("Valeur incorrecte.");
+    const QStringList temps{QStringLiteral("chkLimitePerf(0)")};
+    const QStringList pourcent{QStringLiteral("chkLimitePerf(1)")};
+    // A time limit is its digits alone: anything else is told and emptied,
+    // and nothing is printed; zero is no limit.
+    for (const char *t : {"1e3", "+5", "45.5", "abc", "12,7"})
+        QTest::newRow(qPrintable(QStringLiteral("time limit %1").arg(t)))
+            << course << temps << "txtLimitePerf" << t << format << ""
+            << "";
+    for (const char *t : {"0", "000000"})
+        QTest::newRow(qPrintable(QStringLiteral("time limit %1").arg(t)))
+            << course << temps << "txtLimitePerf" << t << ""
+            << ""
+            << "-";
+    QTest::newRow("time limit 4500") << course << temps << "txtLimitePerf"
+                                     << "4500"
+                                     << ""
+                                     << "45'00''"
+                                     << "temps maxi|45'00''";
+    QTest::newRow("percentage 1e3") << course << pourcent << "txtLimitePerf"
+                                    << "1e3" << incorrecte << ""
+                                    << "";
+    QTest::newRow("percentage 0") << course << pourcent << "txtLimitePerf"
+                                  << "0"
+                                  << ""
+                                  << ""
+                                  << "-";
+    QTest::newRow("percentage 110") << course << pourcent << "txtLimitePerf"
+                                    << "110"
+                                    << ""
+                                    << "110%"
+                                    << "%|110%";
+    // A margin refused gets the one it replaced back.
+    QTest::newRow("margin 4b") << course << QStringList() << "txtMarge(0)"
+                               << "4b" << incorrecte << "1"
+                               << "";
+    QTest::newRow("margin 2") << course << QStringList() << "txtMarge(0)"
+                              << "2"
+                              << ""
+                              << "2"
+                              << "gauche 2";
+    // Only a listed participant type stays; one that is none is emptied,
+    // as leaving the box does, and the print takes every type.
+    const QStringList filtres{QStringLiteral("cmdActionResInd(2)")};
+    QTest::newRow("participant type xyz") << course << filtres << "cboTypeParticipant(0)"
+                                          << "xyz"
+                                          << ""
+                                          << ""
+                                          << "-";
+    QTest::newRow("participant type CLUB") << course << filtres << "cboTypeParticipant(0)"
+                                           << "CLUB"
+                                           << ""
+                                           << "CLUB"
+                                           << "type CLUB";
+    // The boxes without a rule of their own are read by the launch.
+    QTest::newRow("last place 4b") << course << QStringList() << "txtPlageFin(0)"
+                                   << "4b" << incorrecte << "4b"
+                                   << "";
+    QTest::newRow("athletes for the press 1e3") << int(CadreImpression::Presse) << QStringList() << "txtNbResPresse(0)"
+                                                << "1e3" << incorrecte << "1e3"
+                                                << "";
+    QTest::newRow("first bib of the laps 4b")
+        << int(CadreImpression::CourseDuree) << QStringList() << "txtDossardMin(6)"
+        << "4b" << incorrecte << "4b"
+        << "";
+}
+
+// The launch by Enter (the default button, the box keeping the focus) or by
+// "Aperçu ..." pressed while the box keeps the focus reads no value the box
+// refuses when it is left: the box is checked as its leaving checks it,
+// refused values are told and nothing is printed. ("1e3" then Enter printed
+// the times up to 13'', "0" a limit of zero, "abc" no limit.)
+void TestDialogueImpression::launchChecksTheBoxBeingTyped()
+{
+    QFETCH(int, cadre);
+    QFETCH(QStringList, ouvrir);
+    QFETCH(QString, boite);
+    QFETCH(QString, tape);
+    QFETCH(QString, message);
+    QFETCH(QString, montre);
+    QFETCH(QString, imprime);
+    for (const bool entree : {true, false}) {
+        Banc b;
+        b.db.exec("INSERT INTO tEquipe (nocompetition, nomequipe, typeparticipant) VALUES (1, 'A', 'CLUB')");
+        b.preparerListe();
+        b.ouvrir(CadreImpression(cadre));
+        for (const QString &c : ouvrir)
+            b.cliquer(c);
+        QLineEdit *edit = b.w<QLineEdit>(boite);
+        if (!edit)
+            edit = b.w<QComboBox>(boite)->lineEdit();
+        b.dialogue().activateWindow();
+        QApplication::setActiveWindow(&b.dialogue());
+        edit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, tape);
+        b.ui.messages.clear();
+        if (entree)
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            b.w<QPushButton>("cmdPrinter(0)")->click();
+        const QString cas = entree ? QStringLiteral("Enter") : QStringLiteral("Aperçu");
+        QCOMPARE(b.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        QVERIFY2(edit->text() == montre, qPrintable(cas + ": " + edit->text()));
+        QCOMPARE(b.objet.demandesRecues.isEmpty(), imprime.isEmpty());
+        QCOMPARE(b.dialogue().isVisible(), imprime.isEmpty());
+        if (imprime.isEmpty())
+            continue;
+        const PrintRequest &d = b.objet.demandesRecues.last();
+        if (boite == QLatin1String("txtLimitePerf"))
+            QCOMPARE(b.objet.limitesDemandees.value(0, QStringLiteral("-")), imprime);
+        else if (boite.startsWith(QLatin1String("txtMarge")))
+            QCOMPARE(b.objet.etat->LeftMargin, 2 * 567.0);
+        else
+            QCOMPARE(d.filtre.params.contains(QVariant(QStringLiteral("CLUB"))), imprime == QLatin1String("type CLUB"));
+    }
 }
 
 void TestDialogueImpression::breakBoxesUntickEachOther()

@@ -387,6 +387,8 @@ private Q_SLOTS:
     void entryFormTeamGivesItsLeague();
     void entryFormWritesTheTeamAsShown_data();
     void entryFormWritesTheTeamAsShown();
+    void listBoxSavedWithoutLeavingIt_data();
+    void listBoxSavedWithoutLeavingIt();
     void teamFoundAccentsAndCaseAside_data();
     void teamFoundAccentsAndCaseAside();
     void insertedEntryTakesTheRowsValues();
@@ -3631,6 +3633,101 @@ void TestEntryPages::entryFormWritesTheTeamAsShown()
     const QVariant stored = r.scalar(sql);
     QVERIFY2(stored.isNull() == expected.isNull(), qPrintable(stored.toString()));
     QCOMPARE(stored.toString(), expected.toString());
+}
+
+void TestEntryPages::listBoxSavedWithoutLeavingIt_data()
+{
+    QTest::addColumn<QString>("page"); // "athletes" (the panel) or "form"
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<int>("fin");     // the key that ends the typing: Enter or Escape
+    QTest::addColumn<QString>("sql"); // read back once saved: Null
+    const QString athlete = "SELECT %1 FROM tAthlete WHERE nom = 'MOREL'";
+    const QString equipe = "SELECT q.%1 FROM tEquipe q JOIN tEngagement_Individuel e ON e.noequipe = q.noequipe";
+    for (const auto &[fin, nom] : {std::pair{int(Qt::Key_Return), "Enter"}, std::pair{int(Qt::Key_Escape), "Escape"}}) {
+        QTest::newRow(qPrintable(QString("athletes: club, %1").arg(nom)))
+            << "athletes"
+            << "noclub" << fin << athlete.arg("noclubreel");
+        QTest::newRow(qPrintable(QString("athletes: department, %1").arg(nom)))
+            << "athletes"
+            << "nodept" << fin << athlete.arg("nodept");
+        QTest::newRow(qPrintable(QString("form: department, %1").arg(nom))) << "form"
+                                                                            << "nodept" << fin << athlete.arg("nodept");
+        QTest::newRow(qPrintable(QString("form: the team's department, %1").arg(nom)))
+            << "form"
+            << "nodept" << fin << equipe.arg("nodept");
+        QTest::newRow(qPrintable(QString("form: league, %1").arg(nom))) << "form"
+                                                                        << "noligue" << fin << athlete.arg("noligue");
+        QTest::newRow(qPrintable(QString("form: the team's league, %1").arg(nom)))
+            << "form"
+            << "noligue" << fin << equipe.arg("noligue");
+    }
+}
+
+// "4b" typed in a box bound to its list, ended with Enter or Escape, then
+// saved without the box losing the focus: "Enregistrer" of the athletes
+// page pressed by a control that takes no focus, Ctrl+M on the entry form.
+// The box is left first, as a click on "Enregistrer" leaves it: emptied, as
+// no item begins with what it holds, and saved so, without a word. ("4b" was
+// saved as the club, and the box went on showing it.)
+void TestEntryPages::listBoxSavedWithoutLeavingIt()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, tag);
+    QFETCH(int, fin);
+    QFETCH(QString, sql);
+    Run r;
+    r.ws().competition()->param().clubMaitre = false;
+    const qint64 equipe =
+        r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept, typeparticipant, noclub) "
+                      "VALUES (?, 'Lyon Athle', 'ARA', '069', 'UNSS', '069012')",
+                      {r.ws().competition()->NoCompetition()});
+    r.entered(5, "MOREL", "555",
+              {{"categorie", "SE"},
+               {"anneenaissance", "1990"},
+               {"nationalite", "Fra"},
+               {"noligue", "ARA"},
+               {"nodept", "069"},
+               {"noclub", "069012"},
+               {"noclubreel", "069012"}},
+              equipe);
+    workspace::FormPanel *panel = nullptr;
+    std::function<void()> enregistrer;
+    if (page == u"form") {
+        r.showEntries();
+        auto *form = r.toForm();
+        QVERIFY(form);
+        panel = form->panel();
+        enregistrer = [panel] { QTest::keyClick(panel->focusWidget(), Qt::Key_M, Qt::ControlModifier); };
+    } else {
+        r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+        auto *athletes = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+        QVERIFY(athletes);
+        panel = athletes->panel();
+        enregistrer = [athletes] {
+            QPushButton *b = athletes->button("cmdActionInfoAthlete(1)");
+            QVERIFY(b->isVisible());
+            b->click();
+        };
+    }
+    QVERIFY(!r.scalar(sql).isNull());
+    panel->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel->window()));
+    auto *combo = qobject_cast<QComboBox *>(panel->control(tag));
+    QVERIFY(combo && combo->lineEdit());
+    combo->lineEdit()->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "4b");
+    QTest::keyClick(combo->lineEdit(), Qt::Key(fin));
+    QVERIFY(combo->hasFocus());
+    QCOMPARE(combo->currentText(), QString("4b"));
+    enregistrer();
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nom = 'MOREL'").toInt(), 1);
+    const QVariant stored = r.scalar(sql);
+    QVERIFY2(stored.isNull(), qPrintable(stored.toString()));
+    // Shown as saved (the form shows the league of the athlete's club).
+    QVERIFY2(combo->currentText().isEmpty() || combo->findText(combo->currentText()) >= 0,
+             qPrintable(combo->currentText()));
 }
 
 // A team typed or picked on an entry is the competition's team of that

@@ -5,9 +5,13 @@
 // that a box or a window added later is swept without being named). The
 // hostile values of the grids, and ".5", "12." and "0000000000045", are
 // typed over each box's text (selected with Ctrl+A as a user selects it);
-// the box is left, and what the user does to keep it is done ("Enregistrer",
-// OK, the print's launch); then what the window kept is checked: in the
-// base, in the settings, and what the print reads of its dialog.
+// the box is left with Tab, and what the user does to keep it is done
+// ("Enregistrer", OK, the print's launch); then what the window kept is
+// checked: in the base, in the settings, and what the print was launched
+// with. Each box is also ended the other ways a user ends it (Enter, on a
+// dialog's default button or not, Escape, the window kept by a control or a
+// shortcut that takes no focus) and each editable list pasted into, with
+// the few values that tell a rule bypassed, against the same rule.
 //
 // A number, time, bib or year is its digits alone (a decimal one decimal
 // part, digits on both sides); anything else is refused and told, the
@@ -59,10 +63,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -79,9 +85,13 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 
 using namespace qp;
 using namespace qp::test;
@@ -199,22 +209,124 @@ QStringList boites(QWidget *fenetre)
     return out;
 }
 
+// The boxes of those paths that are editable lists with items.
+QStringList listesDe(QWidget *fenetre, const QStringList &voies)
+{
+    QStringList out;
+    for (const QString &voie : voies)
+        if (auto *c = qobject_cast<QComboBox *>(trouver(fenetre, voie)); c && c->isEditable() && c->count() > 0)
+            out << voie;
+    return out;
+}
+
 // The last step of a path: the box's own name.
 QString nomBoite(const QString &voie)
 {
     return voie.section(QLatin1Char('/'), -1);
 }
 
-// The first push button shown and enabled with that caption, clicked.
-bool cliquerBouton(QWidget *fenetre, const QString &legende)
+// The first push button shown and enabled with that caption, clicked: with
+// the mouse, which takes the focus to it, or (`sansFocus`) as a control that
+// takes no focus or a shortcut presses it, the box typed into keeping the
+// focus.
+bool cliquerBouton(QWidget *fenetre, const QString &legende, bool sansFocus = false)
 {
+    if (!fenetre->isVisible())
+        return false;
     for (QPushButton *b : fenetre->findChildren<QPushButton *>())
         if (b->isVisibleTo(fenetre) && b->isEnabled() && b->text().remove(QLatin1Char('&')) == legende) {
-            QTest::mouseClick(b, Qt::LeftButton);
+            if (sansFocus)
+                b->click();
+            else
+                QTest::mouseClick(b, Qt::LeftButton);
             QCoreApplication::processEvents();
             return true;
         }
     return false;
+}
+
+// The ways a box is ended: left with Tab; Enter or Escape, the box keeping
+// the focus; nothing (the window kept by a control that takes no focus);
+// pasted into with Ctrl+V, V or Ctrl let go first, then left with Tab.
+enum class Fin { Tab, Entree, Echap, SansFocus, ColleLettreDabord, ColleCtrlDabord };
+
+QString nomFin(Fin fin)
+{
+    switch (fin) {
+    case Fin::Tab:
+        return QStringLiteral("Tab");
+    case Fin::Entree:
+        return QStringLiteral("Entrée");
+    case Fin::Echap:
+        return QStringLiteral("Échap");
+    case Fin::SansFocus:
+        return QStringLiteral("gardé sans quitter");
+    case Fin::ColleLettreDabord:
+        return QStringLiteral("collé, V lâché d'abord");
+    case Fin::ColleCtrlDabord:
+        return QStringLiteral("collé, Ctrl lâché d'abord");
+    }
+    return {};
+}
+
+bool colle(Fin fin)
+{
+    return fin == Fin::ColleLettreDabord || fin == Fin::ColleCtrlDabord;
+}
+
+// Ctrl and a letter pressed, then let go in that order or the other.
+void avecCtrl(QWidget *w, Qt::Key lettre, bool ctrlDabord)
+{
+    QTest::keyPress(w, Qt::Key_Control);
+    QTest::keyPress(w, lettre, Qt::ControlModifier);
+    if (ctrlDabord) {
+        QTest::keyRelease(w, Qt::Key_Control);
+        QTest::keyRelease(w, lettre);
+    } else {
+        QTest::keyRelease(w, lettre, Qt::ControlModifier);
+        QTest::keyRelease(w, Qt::Key_Control);
+    }
+}
+
+// The value pasted into a list that stands for one of its items: the last
+// one that is not its text.
+const QString kUnElement = QStringLiteral("[un élément de la liste]");
+
+// The class a widget is made of, by its C++ type (a class declared without
+// the meta-object's macro included), without its namespaces.
+QString classeDe(const QWidget &w)
+{
+    int etat = 0;
+    std::unique_ptr<char, void (*)(void *)> nom(abi::__cxa_demangle(typeid(w).name(), nullptr, nullptr, &etat),
+                                                std::free);
+    const QString complet = QString::fromLatin1(etat == 0 && nom ? nom.get() : typeid(w).name());
+    return complet.section(QLatin1Char('<'), 0, 0).section(QStringLiteral("::"), -1);
+}
+
+// The classes declared in the files of a folder and what each derives from
+// (names without their namespaces or template arguments).
+QHash<QString, QSet<QString>> classesDeclarees(const QString &dossier, const QStringList &filtres)
+{
+    static const QRegularExpression classe(
+        QStringLiteral(R"(\b(?:class|struct)\s+(?:Q_[A-Z_]+\s+)?(\w+)\s*(?:final\s*)?:\s*([^{;()]*)\{)"));
+    QHash<QString, QSet<QString>> out;
+    QDirIterator it(dossier, filtres, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString texte = QString::fromUtf8(f.readAll());
+        for (auto m = classe.globalMatch(texte); m.hasNext();) {
+            const QRegularExpressionMatch c = m.next();
+            for (QString base : c.captured(2).split(QLatin1Char(','))) {
+                base = base.section(QLatin1Char('<'), 0, 0).trimmed();
+                base = base.section(QRegularExpression(QStringLiteral("\\s+")), -1).section(QStringLiteral("::"), -1);
+                if (!base.isEmpty())
+                    out[c.captured(1)].insert(base);
+            }
+        }
+    }
+    return out;
 }
 
 // --- The windows ---------------------------------------------------------------
@@ -224,16 +336,22 @@ using Corps = std::function<void(QWidget *)>;
 // A window as the sweep reaches it: `avec` opens it as the user does, runs
 // the body on it (on null when it did not open) and closes it;
 // `enregistrer` does what the user does to keep what he typed (none for a
-// window that keeps nothing); `lu` answers what the window reads of its
-// boxes when it is not kept in the base or the settings (the print's
-// request), each value under a name.
+// window that keeps nothing), by the mouse or without the focus leaving the
+// box; `lu` answers what the window reads of its boxes when it is not kept
+// in the base or the settings (the print's request: before anything is
+// typed, and once kept what the print was launched with), each value under
+// a name.
 struct Fenetre {
     QString nom;
     std::function<void(const Corps &)> avec;
-    std::function<void(QWidget *)> enregistrer;
-    std::function<QVariantMap(QWidget *)> lu;
+    std::function<void(QWidget *, bool sansFocus)> enregistrer;
+    std::function<QVariantMap(QWidget *, bool garde)> lu;
     QStringList boites; // its typed boxes, walked when it was first opened
+    QStringList listes; // those of them that are editable lists with items
     bool ouverte = false;
+    // A page of the competition window, where Escape does nothing and Ctrl
+    // with a letter reaches no box.
+    bool page = false;
     // A print dialog: what opens it.
     struct Impression {
         qint32 no = 0;
@@ -259,8 +377,10 @@ void avecModal(const std::function<void()> &ouvrir, const Corps &corps)
             return;
         }
         *fait = true;
+        // Closed by the body (Escape), it may be gone.
+        const QPointer<QWidget> garde = modal;
         corps(modal);
-        if (auto *d = qobject_cast<QDialog *>(modal); d && d->isVisible())
+        if (auto *d = qobject_cast<QDialog *>(garde.data()); d && d->isVisible())
             d->reject();
     };
     QTimer::singleShot(0, qApp, *attendre);
@@ -272,17 +392,61 @@ void avecModal(const std::function<void()> &ouvrir, const Corps &corps)
     *attendre = {};
 }
 
-// What the print reads of its dialog when it is launched: the values of its
-// filter, the press counts and the margins.
-QVariantMap luParLImpression(printing::ConfigImpression &modele)
+// The printed object of a print dialog as the sweep opens it: the object
+// the command gave answers the dialog, and the request the launch hands it
+// is kept; nothing is printed.
+class ImpressionNotee : public printing::Imprimable
+{
+public:
+    printing::Imprimable *reel = nullptr;
+    std::optional<printing::PrintRequest> lancee;
+
+    reports::ReportDesign *Imprime(printing::cImpression &, const printing::PrintRequest &demande) override
+    {
+        lancee = demande;
+        return nullptr;
+    }
+    qint32 GetMaxPlace(const printing::PrintRequest &d) const override { return reel->GetMaxPlace(d); }
+    bool EpreuveDuree(const printing::PrintRequest &d) const override { return reel->EpreuveDuree(d); }
+    QList<printing::FiltreIndiv> GetFiltre(const printing::PrintRequest &d) const override
+    {
+        return reel->GetFiltre(d);
+    }
+    QList<printing::FiltreNomme> GetFiltreEquipe(const printing::PrintRequest &d) const override
+    {
+        return reel->GetFiltreEquipe(d);
+    }
+    QVariant GetMinDossard(const printing::PrintRequest &d) const override { return reel->GetMinDossard(d); }
+    QVariant GetMaxDossard(const printing::PrintRequest &d) const override { return reel->GetMaxDossard(d); }
+    std::optional<QList<reference::CategorieListee>>
+    GetCategoriesEpreuve(const printing::PrintRequest &d) const override
+    {
+        return reel->GetCategoriesEpreuve(d);
+    }
+    void MyGetListeCourse(const printing::PrintRequest &d, reference::PickList &liste) const override
+    {
+        reel->MyGetListeCourse(d, liste);
+    }
+    SqlStatement GetCodeFiltreLimitation(const printing::PrintRequest &d, const QString &type,
+                                         const QString &limite) const override
+    {
+        return reel->GetCodeFiltreLimitation(d, type, limite);
+    }
+};
+
+// What the print reads of its dialog: the values of its filter, the press
+// counts, the last place and the margins, as a launch would read them now
+// (`lancee` none), or as the launch read them.
+QVariantMap luParLImpression(printing::ConfigImpression &modele, const printing::PrintRequest *lancee = nullptr)
 {
     QVariantMap out;
     try {
-        const printing::PrintRequest d = modele.demandeComplete();
+        const printing::PrintRequest d = lancee ? *lancee : modele.demandeComplete();
         for (qsizetype i = 0; i < d.filtre.params.size(); ++i)
             out.insert(QStringLiteral("filtre %1").arg(i), d.filtre.params[i]);
         out.insert(QStringLiteral("nombre d'athlètes"), d.resultats.impNbAthlete);
         out.insert(QStringLiteral("nombre d'équipes"), d.resultats.impNbEquipe);
+        out.insert(QStringLiteral("place maxi"), d.resultats.impPlaceMax);
     } catch (const Error &e) {
         out.insert(QStringLiteral("refus"), e.description());
     }
@@ -323,7 +487,19 @@ QString decrire(const Garde &g)
 // What the case left: the box before and after, the boxes shown, what was kept.
 struct Issue {
     bool atteinte = false;
+    QString texte;             // what was typed or pasted
+    bool dansLEspace = false;  // a box of the competition window, which no Ctrl+V reaches
+    bool colle = false;        // pasted into
+    bool fermee = false;       // the box gone with its window (Escape, Enter)
+    QStringList elementsApres; // the list's items once the case is over
+    QString montreGarde;       // the box's text once the window was kept
+    Fin fin = Fin::Tab;
+    // A print of a race's results: its best performance and whether the
+    // race is run over a fixed duration (a percentage limit scales them).
+    std::optional<qint64> meilleurePerf;
+    bool courseEnDuree = false;
     QString montreAvant; // the box's text before it was typed over
+    QString montreEntre; // its text once it has the focus
     QString tenu;        // its text once typed, when it was left
     QString montreApres; // its text once left
     int longueurMax = 32767;
@@ -369,6 +545,47 @@ std::optional<qint64> chiffres(const QString &s)
     return c.toLongLong();
 }
 
+// The kind of a setting, or of a part of one parted by "_" (its rank from
+// 1), from what it holds: the days and months of the season's start and of
+// the category change, the year of the competitions to open, a leg's
+// distance in metres and a placing table's points are numbers; the others
+// texts (folders, pictures, codes, a leg's name).
+Garde::Genre genreReglage(const QString &nom, qsizetype partie)
+{
+    static const QStringList nombres{QStringLiteral("DebutSaison_Jour"), QStringLiteral("DebutSaison_Mois"),
+                                     QStringLiteral("ChgtCateg_Jour"),   QStringLiteral("ChgtCateg_Mois"),
+                                     QStringLiteral("Ouvrir_Annee"),     QStringLiteral("IntervalMaj"),
+                                     QStringLiteral("TailleBdd"),        QStringLiteral("TailleMaxDecompression")};
+    if (nombres.contains(nom, Qt::CaseInsensitive))
+        return Garde::Nombre;
+    if (nom.endsWith(QLatin1String("_Ekiden"), Qt::CaseInsensitive))
+        return partie == 2 ? Garde::Nombre : Garde::Texte;
+    if (nom.endsWith(QLatin1String("_PT"), Qt::CaseInsensitive))
+        return Garde::Nombre;
+    return Garde::Texte;
+}
+
+// The limit a percentage of the best performance gives, by the rule: a
+// time's seconds (its last two digits, the two before minutes, the rest
+// hours) scaled and rounded to the second, a half to the even one, written
+// back as hhmmss; over a fixed duration the distance scaled and rounded the
+// same way. None beyond 32 bits.
+std::optional<qint64> limitePourcent(qint64 meilleure, double pourcent, bool duree)
+{
+    const auto arrondi = [](double x) { return static_cast<qint64>(std::nearbyint(x)); };
+    qint64 n = 0;
+    if (duree) {
+        n = arrondi(pourcent / 100.0 * double(meilleure));
+    } else {
+        const qint64 secondes = meilleure % 100 + (meilleure / 100 % 100) * 60 + meilleure / 10000 * 3600;
+        const qint64 t = arrondi(double(secondes) * (pourcent / 100.0));
+        n = t / 3600 * 10000 + t % 3600 / 60 * 100 + t % 60;
+    }
+    if (n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return n;
+}
+
 // --- The program ----------------------------------------------------------------
 
 struct Banc : BancCompetitions {
@@ -388,6 +605,8 @@ struct Banc : BancCompetitions {
     QHash<QString, QString> textesPropres;
     // What a window keeps when nothing is typed: left out of every case's.
     QHash<QString, QList<Garde>> gardesDeBase;
+    // The object of the print dialogs the sweep types into.
+    ImpressionNotee notee;
 
     ~Banc() { app.reset(); }
 
@@ -493,7 +712,7 @@ struct Banc : BancCompetitions {
         }
         const QMap<QString, QString> r = lireReglages();
         // A setting that holds several values parted by "_" (a leg's name
-        // and distance): each part its own value, a number where it held one.
+        // and distance): each part its own value, of the kind the setting is.
         for (auto it = r.cbegin(); it != r.cend(); ++it) {
             const QStringList avant = reglages0.value(it.key()).split(QLatin1Char('_'));
             const QStringList apres = it.value().split(QLatin1Char('_'));
@@ -502,7 +721,7 @@ struct Banc : BancCompetitions {
                     out.append({.ou = QStringLiteral("réglage %1 (%2)").arg(it.key()).arg(i + 1),
                                 .avant = avant.value(i),
                                 .apres = apres.value(i),
-                                .genre = entierSeul(avant.value(i).trimmed()) ? Garde::Nombre : Garde::Texte});
+                                .genre = genreReglage(it.key(), i + 1)});
         }
         for (auto it = luApres.cbegin(); it != luApres.cend(); ++it)
             if (!luAvant.contains(it.key()) || luAvant.value(it.key()) != it.value()) {
@@ -547,8 +766,11 @@ struct Banc : BancCompetitions {
     }
 
     // The case: the box of that path typed over with `valeur` (nothing
-    // typed without one), left, and the window kept as the user keeps it.
-    Issue jouer(const Fenetre &f, const QString &voie, const std::optional<QString> &valeur, bool choixParCode = false)
+    // typed without one), or pasted into, ended the way given, and the
+    // window kept as the user keeps it: after Tab with the mouse, else
+    // without the focus leaving the box.
+    Issue jouer(const Fenetre &f, const QString &voie, const std::optional<QString> &valeur, bool choixParCode = false,
+                Fin fin = Fin::Tab)
     {
         Issue is;
         QVariantMap luAvant;
@@ -559,9 +781,18 @@ struct Banc : BancCompetitions {
             QWidget *boite = voie.isEmpty() ? nullptr : trouver(w, voie);
             if (!voie.isEmpty() && (!boite || !saisissable(boite, w)))
                 return;
+            const QPointer<QWidget> fenetre = w;
             is.atteinte = true;
-            if (f.lu)
-                luAvant = f.lu(w);
+            if (f.lu) {
+                luAvant = f.lu(w, false);
+                const qint32 course = app->fenetresImpression()->modele().demande().noCourse;
+                const QVariant meilleure = scalar("SELECT MIN(performancen) FROM tResultat WHERE nocourse = ? AND "
+                                                  "performancen IS NOT NULL AND performancen <> 99999999",
+                                                  {course});
+                if (!meilleure.isNull())
+                    is.meilleurePerf = meilleure.toLongLong();
+                is.courseEnDuree = scalar("SELECT epreuveduree FROM tCourse WHERE nocourse = ?", {course}).toInt() != 0;
+            }
             const qsizetype messages = ui.messages.size();
             const qsizetype erreurs = ui.errorDialogs.size();
             if (boite && valeur) {
@@ -571,42 +802,74 @@ struct Banc : BancCompetitions {
                 if (auto *c = qobject_cast<QComboBox *>(boite))
                     for (int i = 0; i < c->count(); ++i)
                         is.elements << c->itemText(i);
+                for (QWidget *x = boite; x && !is.dansLEspace; x = x->isWindow() ? nullptr : x->parentWidget())
+                    is.dansLEspace = qobject_cast<workspace::CompetitionWindow *>(x) != nullptr;
+                is.texte = *valeur;
+                if (is.texte == kUnElement) {
+                    is.texte.clear();
+                    for (const QString &el : is.elements)
+                        if (!el.trimmed().isEmpty() && el != is.montreAvant)
+                            is.texte = el;
+                }
                 w->activateWindow();
                 QApplication::setActiveWindow(w->window());
                 e->setFocus(Qt::MouseFocusReason);
                 QCoreApplication::processEvents();
+                if (e)
+                    is.montreEntre = e->text();
                 // Typed over its text, as a user selects it and types;
                 // emptied with Backspace.
                 if (e && choixParCode)
                     e->selectAll();
                 else if (e)
                     QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-                // An empty value is an edit that ends empty; the box's own
-                // text typed again is an edit that ends as it was.
-                if (e)
-                    taperTexte(e, choixParCode || valeur->isEmpty() ? *valeur + QLatin1Char('x') : *valeur);
-                if (e && (choixParCode || valeur->isEmpty()))
-                    QTest::keyClick(e, Qt::Key_Backspace);
+                is.colle = colle(fin);
+                is.fin = fin;
+                if (e && colle(fin)) {
+                    QApplication::clipboard()->setText(is.texte);
+                    avecCtrl(e, Qt::Key_V, fin == Fin::ColleCtrlDabord);
+                } else if (e) {
+                    // An empty value is an edit that ends empty; the box's
+                    // own text typed again is an edit that ends as it was.
+                    taperTexte(e, choixParCode || is.texte.isEmpty() ? is.texte + QLatin1Char('x') : is.texte);
+                    if (choixParCode || is.texte.isEmpty())
+                        QTest::keyClick(e, Qt::Key_Backspace);
+                }
                 if (e)
                     is.tenu = e->text();
-                if (e)
+                if (e && (fin == Fin::Tab || colle(fin)))
                     QTest::keyClick(e, Qt::Key_Tab);
+                else if (e && fin == Fin::Entree)
+                    QTest::keyClick(e, Qt::Key_Return);
+                else if (e && fin == Fin::Echap)
+                    QTest::keyClick(e, Qt::Key_Escape);
                 QCoreApplication::processEvents();
                 is.montreApres = e ? e->text() : QString();
                 is.ditEnQuittant = textesDits(ui, messages, erreurs);
             }
             const qsizetype messages2 = ui.messages.size();
             const qsizetype erreurs2 = ui.errorDialogs.size();
-            if (f.lu)
-                luApres = f.lu(w);
-            if (f.enregistrer)
-                f.enregistrer(w);
+            // Escape or Enter may have closed the window.
+            if (f.enregistrer && fenetre)
+                f.enregistrer(fenetre, fin != Fin::Tab && !colle(fin));
             QCoreApplication::processEvents();
+            if (boite && valeur) {
+                // Not left, the box is seen once the window is kept.
+                QLineEdit *e = fenetre ? ligneDe(boite) : nullptr;
+                is.fermee = fin != Fin::Tab && !colle(fin) && (!e || !e->isVisible());
+                is.montreGarde = e && e->isVisible() ? e->text() : QString();
+                if (auto *c = fenetre ? qobject_cast<QComboBox *>(boite) : nullptr)
+                    for (int i = 0; i < c->count(); ++i)
+                        is.elementsApres << c->itemText(i);
+            }
+            if (f.lu)
+                luApres = f.lu(w, true);
             is.ditEnGardant = textesDits(ui, messages2, erreurs2);
             // A box that keeps the focus over what it refuses is put back
             // as it was, as the user puts it back to leave it.
-            if (QLineEdit *e = boite ? ligneDe(boite) : nullptr; e && e->hasFocus()) {
-                e->setText(is.montreAvant);
+            if (QLineEdit *e = boite && fenetre ? ligneDe(boite) : nullptr; e && e->hasFocus()) {
+                e->selectAll();
+                e->insert(is.montreAvant);
                 e->clearFocus();
             }
         });
@@ -627,10 +890,18 @@ struct Banc : BancCompetitions {
     {
         const QString cle = f.nom + QLatin1Char('|') + voie;
         if (!gardesDeBase.contains(cle)) {
+            // Its text as it shows once it has the focus (its editing form).
             QString propre;
             f.avec([&](QWidget *w) {
-                if (QWidget *boite = w ? trouver(w, voie) : nullptr)
-                    propre = ligneDe(boite)->text();
+                QWidget *boite = w ? trouver(w, voie) : nullptr;
+                if (!boite)
+                    return;
+                w->activateWindow();
+                QApplication::setActiveWindow(w->window());
+                ligneDe(boite)->setFocus(Qt::MouseFocusReason);
+                QCoreApplication::processEvents();
+                propre = ligneDe(boite)->text();
+                ligneDe(boite)->clearFocus();
             });
             remettre();
             gardesDeBase.insert(cle, jouer(f, voie, propre, true).gardes);
@@ -647,6 +918,8 @@ struct Banc : BancCompetitions {
         const auto noter = [this](const QWidget *x) {
             for (const QMetaObject *m = x->metaObject(); m; m = m->superClass())
                 classesVues.insert(QString::fromLatin1(m->className()));
+            // Its own class, declared with the meta-object's macro or not.
+            classesVues.insert(classeDe(*x));
         };
         for (QWidget *x = w; x; x = x->parentWidget())
             noter(x);
@@ -677,7 +950,8 @@ struct Banc : BancCompetitions {
                         corps(p);
                         ws().abandonnerPage();
                     },
-                .enregistrer = [](QWidget *p) { cliquerBouton(p, QStringLiteral("Enregistrer")); }};
+                .enregistrer = [](QWidget *p,
+                                  bool sansFocus) { cliquerBouton(p, QStringLiteral("Enregistrer"), sansFocus); }};
     }
 
     // Every page of the tree of a competition that shows typed boxes: each
@@ -712,11 +986,13 @@ struct Banc : BancCompetitions {
                 Fenetre f =
                     page(QStringLiteral("%1 : %2%3 (%4)").arg(competition, classe, variante, key), no, key, preparer);
                 f.ouverte = true;
+                f.page = true;
                 for (const QString &voie : bs)
                     if (!deLaPage.contains(voie)) {
                         f.boites << voie;
                         deLaPage.insert(voie);
                     }
+                f.listes = listesDe(p, f.boites);
                 if (!f.boites.isEmpty())
                     fenetres.append(f);
                 ws().abandonnerPage();
@@ -757,15 +1033,15 @@ struct Banc : BancCompetitions {
                         }
                         app->mainWindow().action(action)->trigger();
                         QCoreApplication::processEvents();
-                        QWidget *w = laFenetre();
+                        const QPointer<QWidget> w = laFenetre();
                         dedans(w);
                         if (w && w->isVisible())
                             w->close();
                     },
                 .enregistrer =
-                    [garder](QWidget *w) {
+                    [garder](QWidget *w, bool sansFocus) {
                         for (const QString &b : garder)
-                            cliquerBouton(w, b);
+                            cliquerBouton(w, b, sansFocus);
                     }};
     }
 
@@ -793,21 +1069,21 @@ struct Banc : BancCompetitions {
                         ouvrirCompetition(cross);
                         ouvrir();
                         QCoreApplication::processEvents();
-                        QWidget *w = laFenetre();
+                        const QPointer<QWidget> w = laFenetre();
                         if (w && preparer)
                             preparer(w);
                         corps(w);
                         // Closed as the user closes it (a window of the main
-                        // window's area by its frame).
+                        // window's area by its frame), unless the body closed it.
                         if (auto *cadre = w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr)
                             cadre->close();
                         else if (w && w->isVisible())
                             w->close();
                     },
                 .enregistrer =
-                    [garder](QWidget *w) {
+                    [garder](QWidget *w, bool sansFocus) {
                         for (const QString &b : garder)
-                            cliquerBouton(w, b);
+                            cliquerBouton(w, b, sansFocus);
                     }};
     }
 
@@ -826,9 +1102,9 @@ struct Banc : BancCompetitions {
                         });
                     },
                 .enregistrer =
-                    [garder](QWidget *w) {
+                    [garder](QWidget *w, bool sansFocus) {
                         for (const QString &b : garder)
-                            cliquerBouton(w, b);
+                            cliquerBouton(w, b, sansFocus);
                     }};
     }
 
@@ -1037,8 +1313,10 @@ struct Banc : BancCompetitions {
 
     // The print dialog of a command run on a node, its ticks put back as it
     // first showed them (it keeps them from one print to the next); null
-    // when the command shows none.
-    QWidget *ouvrirImpression(qint32 no, const QString &cle, const QString &commande, bool variante = false)
+    // when the command shows none. `notee`: the launch prints nothing, its
+    // request is kept.
+    QWidget *ouvrirImpression(qint32 no, const QString &cle, const QString &commande, bool variante = false,
+                              bool noter = false)
     {
         ouvrirCompetition(no);
         cliquer(cle);
@@ -1047,6 +1325,11 @@ struct Banc : BancCompetitions {
         printing::DialogueImpression *d = app->fenetresImpression()->dialogue();
         if (!d || !d->isVisible())
             return nullptr;
+        notee.lancee.reset();
+        if (printing::ConfigImpression &m = app->fenetresImpression()->modele(); noter && m.objet() != &notee) {
+            notee.reel = m.objet();
+            m.Init(notee, m.demande());
+        }
         for (QCheckBox *c : d->findChildren<QCheckBox *>()) {
             if (!c->isVisibleTo(d) || !c->isEnabled() || c->objectName().isEmpty())
                 continue;
@@ -1057,13 +1340,15 @@ struct Banc : BancCompetitions {
         }
         // Its boxes too keep what was typed: each put back as the dialog
         // first showed it, as the user types it back.
+        const printing::ConfigImpression &modele = app->fenetresImpression()->modele();
         for (QLineEdit *e : d->findChildren<QLineEdit *>()) {
             const QString nom = e->property("qp_nom").toString();
             if (nom.isEmpty() || !e->isVisibleTo(d))
                 continue;
             if (!textesPropres.contains(nom)) {
                 textesPropres.insert(nom, e->text());
-            } else if (e->text() != textesPropres.value(nom)) {
+            } else if (e->text() != textesPropres.value(nom) ||
+                       (modele.existe(nom) && modele.controle(nom).texte != textesPropres.value(nom))) {
                 e->selectAll();
                 e->insert(textesPropres.value(nom));
             }
@@ -1077,7 +1362,7 @@ struct Banc : BancCompetitions {
         return {.nom = nom + (deplies.isEmpty() ? QString() : QStringLiteral(" + ") + deplies.join(" + ")),
                 .avec =
                     [this, no, cle, commande, variante, deplies](const Corps &corps) {
-                        QWidget *d = ouvrirImpression(no, cle, commande, variante);
+                        QWidget *d = ouvrirImpression(no, cle, commande, variante, true);
                         if (!d) {
                             corps(nullptr);
                             return;
@@ -1089,7 +1374,15 @@ struct Banc : BancCompetitions {
                         if (auto *dialogue = qobject_cast<QDialog *>(d); dialogue && dialogue->isVisible())
                             dialogue->reject();
                     },
-                .lu = [this](QWidget *) { return luParLImpression(app->fenetresImpression()->modele()); },
+                .enregistrer = [](QWidget *d,
+                                  bool sansFocus) { cliquerBouton(d, QStringLiteral("Aperçu ..."), sansFocus); },
+                .lu =
+                    [this](QWidget *, bool garde) {
+                        printing::ConfigImpression &m = app->fenetresImpression()->modele();
+                        if (!garde)
+                            return luParLImpression(m);
+                        return notee.lancee ? luParLImpression(m, &*notee.lancee) : QVariantMap();
+                    },
                 .base = {no, cle, commande, variante, deplies}};
     }
 
@@ -1117,6 +1410,7 @@ struct Banc : BancCompetitions {
         struct Vue {
             bool ouverte = false;
             QStringList boites;
+            QStringList listes;
             QStringList revelateurs;
         };
         const auto voir = [this](const Fenetre &v) {
@@ -1127,6 +1421,7 @@ struct Banc : BancCompetitions {
                 vue.ouverte = true;
                 noterClasses(w);
                 vue.boites = boites(w);
+                vue.listes = listesDe(w, vue.boites);
                 vue.revelateurs = revelateurs(w);
             });
             remettre(true);
@@ -1143,6 +1438,8 @@ struct Banc : BancCompetitions {
             for (const QString &voie : vue.boites)
                 if (!avant.contains(voie) && !dejaVues->contains(mode + voie)) {
                     v.boites << voie;
+                    if (vue.listes.contains(voie))
+                        v.listes << voie;
                     dejaVues->insert(mode + voie);
                 }
             if (!v.boites.isEmpty())
@@ -1174,6 +1471,7 @@ struct Banc : BancCompetitions {
                     if (dejaVues)
                         dejaVues->insert(cle);
                 }
+            f.listes = listesDe(w, f.boites);
         });
         remettre(true);
         if (!dejaVues || (f.ouverte && !f.boites.isEmpty()))
@@ -1237,14 +1535,20 @@ QList<Garde> gardesDuCas(const Issue &is, const QList<Garde> &propres)
     return out;
 }
 
-QString decrireCas(const ValeurHostile &val, const Issue &is, const QList<Garde> &propres)
+QString decrireCas(const Issue &is, const QList<Garde> &propres)
 {
     QStringList gardes;
-    for (const Garde &g : gardesDuCas(is, propres))
+    for (const Garde &g : is.gardes)
         gardes << decrire(g);
-    QString out = QStringLiteral("« %1 » over « %2 »: held « %3 », left « %4 », kept [%5]")
-                      .arg(val.texte.left(20), is.montreAvant.left(20), is.tenu.left(20), is.montreApres.left(20),
-                           gardes.join(QStringLiteral("; ")));
+    QString out = QStringLiteral("« %1 » over « %2 » (%6): held « %3 », left « %4 », kept [%5]")
+                      .arg(is.texte.left(20), is.montreAvant.left(20), is.tenu.left(20), is.montreApres.left(20),
+                           gardes.join(QStringLiteral("; ")), nomFin(is.fin));
+    if (!propres.isEmpty()) {
+        QStringList p;
+        for (const Garde &g : propres)
+            p << decrire(g);
+        out += QStringLiteral(", own text keeps [%1]").arg(p.join(QStringLiteral("; ")));
+    }
     if (!is.ditEnQuittant.isEmpty())
         out += QStringLiteral(", told when left: ") + is.ditEnQuittant.join(QStringLiteral(" | ")).left(100);
     if (!is.ditEnGardant.isEmpty())
@@ -1302,14 +1606,16 @@ bool coupePropre(const QString &fenetre, const QString &boite, const QString &t,
 
 // Where a window's own rule gives a typed value a meaning of its own: what
 // it stores for it, each named alone.
-bool sensPropre(const QString &fenetre, const QString &boite, const QString &t, const Garde &g)
+bool sensPropre(const QString &fenetre, const QString &boite, const QString &t, const Garde &g, const Issue &is)
 {
     const QString a = g.apres.toString();
-    // The print's limit as a percentage: it reads the time that percentage
-    // of the winner's gives.
+    // The print's limit as a percentage, a whole number: it reads the time
+    // (or the distance) that percentage of the race's best gives.
     if (fenetre.contains(QStringLiteral("chkLimitePerf(1)")) && boite == QLatin1String("txtLimitePerf") &&
-        nombreSeul(t) && !tempsNul(t))
-        return true;
+        entierSeul(t) && !tempsNul(t) && g.ou.startsWith(QLatin1String("lu filtre")) && is.meilleurePerf) {
+        const std::optional<qint64> attendue = limitePourcent(*is.meilleurePerf, lireNombre(t), is.courseEnDuree);
+        return attendue && g.apres.toLongLong() == *attendue;
+    }
     // An empty bib bound of a print is none: the print reads the list's
     // own bound.
     if (fenetre.contains(QStringLiteral("impression")) && t.isEmpty() &&
@@ -1348,9 +1654,10 @@ bool montrePropre(const QString &fenetre, const QString &boite, const QString &t
            t.isEmpty() && montre == QLatin1String("0");
 }
 
-// Where a window's own rule refuses a value without a word, each named alone:
-// its box emptied on leaving.
-bool refusMuet(const QString &fenetre, const QString &boite, const QString &t)
+// The boxes bound to their list, each named alone: they hold one of its
+// items or nothing, and a text that is none is emptied, without a word, when
+// the box is left.
+bool lieeALaListe(const QString &fenetre, const QString &boite)
 {
     // The lists a typed text must begin an item of (the department, the
     // foreign code, the sex, the race's category, the league, the club, the
@@ -1370,19 +1677,13 @@ bool refusMuet(const QString &fenetre, const QString &boite, const QString &t)
     // item of its list is cleared when left.
     if (boite == QLatin1String("cboCommentaire") && fenetre.contains(QStringLiteral("PageResultats")))
         return true;
-    // The print's time or percentage limit: a limit of zero is no limit,
-    // the box emptied.
-    if (boite == QLatin1String("txtLimitePerf") && fenetre.contains(QStringLiteral("impression")) && tempsNul(t))
-        return true;
     // The print's participant types: only a listed one stays.
     if (boite.startsWith(QLatin1String("cboTypeParticipant(")) && fenetre.contains(QStringLiteral("impression")))
         return true;
-    // The records window: a date that is none and a filter or frame list
-    // text that matches no item are erased.
-    static const QStringList records{QStringLiteral("txtDateRecord"),     QStringLiteral("cboFamille(1)"),
-                                     QStringLiteral("cboCateg(1)"),       QStringLiteral("cboSexe(1)"),
-                                     QStringLiteral("cboRecord(1)"),      QStringLiteral("cboRattachement(0)"),
-                                     QStringLiteral("cboRattachement(1)")};
+    // The records window's filter and frame lists.
+    static const QStringList records{QStringLiteral("cboFamille(1)"),      QStringLiteral("cboCateg(1)"),
+                                     QStringLiteral("cboSexe(1)"),         QStringLiteral("cboRecord(1)"),
+                                     QStringLiteral("cboRattachement(0)"), QStringLiteral("cboRattachement(1)")};
     if (fenetre == QLatin1String("Records") && records.contains(boite))
         return true;
     // The sex of a category: the list's item that begins with the text, or
@@ -1390,11 +1691,50 @@ bool refusMuet(const QString &fenetre, const QString &boite, const QString &t)
     return fenetre == QStringLiteral("Catégories") && boite == QLatin1String("cboSexe");
 }
 
+// Where a window's own rule refuses a value without a word, each named alone:
+// its box emptied on leaving.
+bool refusMuet(const QString &fenetre, const QString &boite, const QString &t)
+{
+    if (lieeALaListe(fenetre, boite))
+        return true;
+    // The print's time or percentage limit: a limit of zero is no limit,
+    // the box emptied.
+    if (boite == QLatin1String("txtLimitePerf") && fenetre.contains(QStringLiteral("impression")) && tempsNul(t))
+        return true;
+    // The records window: a date that is none is erased.
+    return fenetre == QLatin1String("Records") && boite == QLatin1String("txtDateRecord");
+}
+
+// The boxes whose Enter acts and empties them, each named alone: the teams
+// page's club number fills the team from that club (a number of no club
+// fills nothing), the barcode reader's box hands its read on, and the
+// chronometer's bib records a press (a bib of 0 is none).
+bool entreeQuiVide(const QString &fenetre, const QString &boite)
+{
+    return (boite == QLatin1String("txtNoClub") && fenetre.contains(QStringLiteral("TeamsPage"))) ||
+           boite == QLatin1String("txtGetLectureLCB") ||
+           (boite == QLatin1String("txtDossard") && fenetre.startsWith(QStringLiteral("Chronomètre")));
+}
+
+// A value that is one of the list's items, or the code an item begins with
+// (its part before " - "), letter case aside.
+bool unElement(const QStringList &elements, const QString &v)
+{
+    return std::any_of(elements.begin(), elements.end(), [&v](const QString &e) {
+        return e.trimmed().compare(v, Qt::CaseInsensitive) == 0 ||
+               e.section(QStringLiteral(" - "), 0, 0).trimmed().compare(v, Qt::CaseInsensitive) == 0;
+    });
+}
+
 // The field a box edits, by its name: the name less its kind ("txt",
 // "cbo", with its "_"), its index and letter case ("txtNbHInd" edits
 // nbhind, "txt_nom" nom, "txtPerf" performance).
-QString champDe(const QString &boite)
+QString champDe(const QString &fenetre, const QString &boite)
 {
+    // The bib assignment's boxes are its bounds: the bibs it gives are its
+    // own work, not theirs.
+    if (fenetre == QStringLiteral("Affectation des dossards"))
+        return {};
     QString c = boite.section(QLatin1Char('('), 0, 0);
     c = c.mid(3);
     if (c.startsWith(QLatin1Char('_')))
@@ -1402,11 +1742,14 @@ QString champDe(const QString &boite)
     return c.section(QLatin1Char('_'), 0, 0).toLower();
 }
 
-// Whether a value kept is the box's own: its field, or its number beside it.
-bool gardeDeLaBoite(const Garde &g, const QString &champ)
+// Whether a value kept is the box's own: its field, or its number beside
+// it (`exact`); else any field its name begins ("noclub" and "noclubreel").
+bool gardeDeLaBoite(const Garde &g, const QString &champ, bool exact = false)
 {
     const QString ou = g.ou.section(QLatin1Char('.'), -1).toLower();
-    return !champ.isEmpty() && (ou == champ || ou.startsWith(champ));
+    if (champ.isEmpty())
+        return false;
+    return ou == champ || ou == champ + QLatin1Char('n') || (!exact && ou.startsWith(champ));
 }
 
 // Boxes the sweep finds off the rule and that are not mended yet, each named
@@ -1428,29 +1771,56 @@ QString fauteConnue(const QString &fenetre, const QString &boite, const QString 
     return {};
 }
 
-QStringList fautesDuCas(const QString &fenetre, const QString &boite, const ValeurHostile &val, const Issue &is,
-                        const QList<Garde> &propres)
+QStringList fautesDuCas(const QString &fenetre, const QString &boite, const Issue &is, const QList<Garde> &propres)
 {
     QStringList fautes;
     // Typed over its text: the box holds what was typed (as far as its
-    // length goes, or completed from its list).
-    const QString attendu = val.texte.left(is.longueurMax);
+    // length goes, or completed from its list). Ctrl+V never reaches a box
+    // of the competition window, where Ctrl and a letter are the window's:
+    // nothing is pasted there.
+    const bool rienColle = is.colle && is.dansLEspace;
+    const QString attendu = rienColle ? is.montreEntre : is.texte.left(is.longueurMax);
     if (is.tenu != attendu && !(!is.elements.isEmpty() && is.tenu.startsWith(attendu, Qt::CaseInsensitive)))
         fautes << QStringLiteral("typed over its text, the box holds « %1 »").arg(is.tenu.left(30));
     const QString t0 = is.montreAvant.trimmed();
     const QString t1 = is.montreApres.trimmed();
-    // A box its own rule empties when left keeps nothing of what was typed.
-    const bool videEnSilence = t1.isEmpty() && refusMuet(fenetre, boite, is.tenu.trimmed());
-    const QString t = videEnSilence ? QString() : is.tenu.trimmed();
+    // A box its own rule empties when left keeps nothing of what was typed
+    // (kept without being left, nothing of it is kept); one a refusal told
+    // empties when left keeps it empty; where nothing was pasted, the box
+    // holds what it held.
+    const bool quittee = is.fin == Fin::Tab || is.colle;
+    // Kept without the box being left: what its field keeps is empty (or
+    // what the window's rule gives an empty box, or no time).
+    const auto videParSaGarde = [&] {
+        const QString champ = champDe(fenetre, boite);
+        return std::all_of(is.gardes.begin(), is.gardes.end(), [&](const Garde &g) {
+            const QString a = g.apres.toString().trimmed();
+            return g.ligne || !gardeDeLaBoite(g, champ) || a.isEmpty() || a == QLatin1String("99999999") ||
+                   sensPropre(fenetre, boite, QString(), g, is);
+        });
+    };
+    const bool videEnSilence =
+        refusMuet(fenetre, boite, is.tenu.trimmed()) && (quittee ? t1.isEmpty() : videParSaGarde());
+    // A refusal told that empties the box keeps it empty.
+    const bool videParRefus =
+        quittee ? t1.isEmpty() && !is.ditEnQuittant.isEmpty() : !is.ditEnGardant.isEmpty() && videParSaGarde();
+    const QString t = rienColle ? t0 : videEnSilence || videParRefus ? QString() : is.tenu.trimmed();
     const bool temps = ressembleTemps(t0) || ressembleTemps(t1);
+    // What the case kept, and what it kept beside what the window keeps
+    // alike when the box is typed over with its own text (its plain
+    // keeping): the keeping's own values are left out, not the box's own,
+    // which is judged whatever the plain keeping keeps (a box that stores
+    // "0" for anything stores it for its own text too).
+    QList<Garde> tous = is.gardes;
     QList<Garde> gardes = gardesDuCas(is, propres);
     // The print's refusal when it reads its dialog is told there.
     bool dit = !is.ditEnQuittant.isEmpty() || !is.ditEnGardant.isEmpty();
-    gardes.removeIf([&dit](const Garde &g) {
-        const bool refus = g.ou == QLatin1String("lu refus");
-        dit = dit || refus;
-        return refus;
-    });
+    for (QList<Garde> *l : {&tous, &gardes})
+        l->removeIf([&dit](const Garde &g) {
+            const bool refus = g.ou == QLatin1String("lu refus");
+            dit = dit || refus;
+            return refus;
+        });
     if (!is.illisible.isEmpty())
         fautes << QStringLiteral("stored what does not read whole: ") + is.illisible;
 
@@ -1458,36 +1828,61 @@ QStringList fautesDuCas(const QString &fenetre, const QString &boite, const Vale
     // text as typed (or the list's item it reads as); no time of zero. The
     // other values the keeping wrote follow from it and read whole; when
     // none is the box's own field, each is taken as the box's.
-    const QString champ = champDe(boite);
-    const bool aSonChamp = std::any_of(gardes.begin(), gardes.end(),
+    const QString champ = champDe(fenetre, boite);
+    const bool aSonChamp = std::any_of(tous.begin(), tous.end(),
                                        [&champ](const Garde &g) { return !g.ligne && gardeDeLaBoite(g, champ); });
+    const auto aCote = [&gardes](const Garde &g) {
+        return std::any_of(gardes.begin(), gardes.end(),
+                           [&g](const Garde &c) { return c.ou == g.ou && c.apres == g.apres; });
+    };
     // Without its field among them, the box's value is the one value kept
-    // in the base, or each one kept in the settings or read by the print.
-    const qsizetype enBase = std::count_if(gardes.begin(), gardes.end(), [](const Garde &g) {
-        return !g.ligne && !g.ou.startsWith(QStringLiteral("réglage ")) && !g.ou.startsWith(QLatin1String("lu "));
-    });
+    // in the base, or each one kept in the settings or read by the print,
+    // beside the plain keeping's.
+    const auto horsBase = [](const Garde &g) {
+        return g.ou.startsWith(QStringLiteral("réglage ")) || g.ou.startsWith(QLatin1String("lu "));
+    };
+    const qsizetype enBaseACote =
+        std::count_if(gardes.begin(), gardes.end(), [&horsBase](const Garde &g) { return !g.ligne && !horsBase(g); });
+    // A value the plain keeping keeps alike may be the keeping's own (a
+    // count or a ranking a save writes again): only the box's own field is
+    // taken as the box's whatever that keeping keeps; without it, the others.
     const auto saGarde = [&](const Garde &g) {
         if (aSonChamp)
-            return gardeDeLaBoite(g, champ);
-        return g.ou.startsWith(QStringLiteral("réglage ")) || g.ou.startsWith(QLatin1String("lu ")) || enBase == 1;
+            return gardeDeLaBoite(g, champ, true) || (aCote(g) && gardeDeLaBoite(g, champ));
+        return aCote(g) && (horsBase(g) || enBaseACote == 1);
     };
     const QStringList lectures{t, t1, t1.section(QStringLiteral(" - "), 0, 0).trimmed()};
     bool nombreGarde = false;
     bool nombreTape = false;
-    for (const Garde &g : gardes) {
-        if (g.ligne) {
+    bool gardeLu = false; // the box's value kept as it reads
+    for (const Garde &g : gardes)
+        if (g.ligne)
             fautes << QStringLiteral("a row removed: ") + g.ou;
-            continue;
-        }
-        if (!saGarde(g) || sensPropre(fenetre, boite, t, g))
+    for (const Garde &g : tous) {
+        if (g.ligne || !saGarde(g) || sensPropre(fenetre, boite, t, g, is))
             continue;
         const QString a = g.apres.isNull() ? QString() : g.apres.toString().trimmed();
+        // A box bound to its list keeps one of its items or nothing.
+        if (lieeALaListe(fenetre, boite) && !is.elements.isEmpty() && !a.isEmpty()) {
+            if (!unElement(is.elements, a))
+                fautes << QStringLiteral("a list's box kept what is none of its items: ") + decrire(g);
+            continue;
+        }
         switch (g.genre) {
         case Garde::Nombre:
         case Garde::Decimal: {
             if (a.isEmpty()) {
                 if (!t.isEmpty() && !(temps && tempsNul(t)))
                     fautes << QStringLiteral("emptied by « %1 »: ").arg(t.left(20)) + decrire(g);
+                break;
+            }
+            // A time of zero, or none, is stored as the missing performance.
+            if (temps && (t.isEmpty() || tempsNul(t)) && a == QLatin1String("99999999"))
+                break;
+            // No print is asked with a limit of zero: it is none.
+            if (boite == QLatin1String("txtLimitePerf") && g.ou.startsWith(QLatin1String("lu filtre")) &&
+                lireNombre(a) == 0) {
+                fautes << QStringLiteral("a limit of zero printed: ") + decrire(g);
                 break;
             }
             nombreGarde = true;
@@ -1499,12 +1894,15 @@ QStringList fautesDuCas(const QString &fenetre, const QString &boite, const Vale
             else if (temps && tempsNul(t) && chiffres(a) == 0)
                 fautes << QStringLiteral("a time of zero stored: ") + decrire(g);
             else if (std::abs(lireNombre(a)) == (temps ? tempsArrondi(t) : lireNombre(t)))
-                nombreTape = true;
+                nombreTape = gardeLu = true;
             break;
         }
         case Garde::Texte: {
             const bool lecture = std::any_of(lectures.begin(), lectures.end(),
                                              [&a](const QString &l) { return a.compare(l, Qt::CaseInsensitive) == 0; });
+            // A time of zero is no time, still shown while it is typed.
+            if (temps && a.isEmpty() && tempsNul(t))
+                break;
             if (temps && !a.isEmpty() && !lecture) {
                 nombreGarde = true;
                 if (!nombreSeul(t))
@@ -1512,9 +1910,11 @@ QStringList fautesDuCas(const QString &fenetre, const QString &boite, const Vale
                 else if (tempsNul(t))
                     fautes << QStringLiteral("a time of zero stored: ") + decrire(g);
                 else if (chiffres(a) == qint64(tempsArrondi(t)))
-                    nombreTape = true;
+                    nombreTape = gardeLu = true;
             } else if (!lecture) {
                 fautes << QStringLiteral("stored what was not typed: ") + decrire(g);
+            } else if (!a.isEmpty()) {
+                gardeLu = true;
             }
             break;
         }
@@ -1529,8 +1929,30 @@ QStringList fautesDuCas(const QString &fenetre, const QString &boite, const Vale
     if (nombreGarde && !nombreTape && fautes.isEmpty())
         fautes << QStringLiteral("stored another number than typed");
 
-    // What the box shows once left reads as what was typed, or was told.
-    const bool lu = videEnSilence || lectureDe(t, t1, temps, is.elements) || montrePropre(fenetre, boite, t, t1);
+    // A box bound to its list and left shows one of its items or nothing,
+    // or what a refusal told left in it.
+    if (quittee && !dit && lieeALaListe(fenetre, boite) && !is.elements.isEmpty() && !t1.isEmpty() &&
+        !unElement(is.elements, t1))
+        fautes << QStringLiteral("a list's box left showing « %1 », none of its items").arg(t1.left(20));
+    // Kept without being left, a box bound to its list shows one of its
+    // items or nothing once its window kept what was typed, or what a
+    // refusal told left in it.
+    if (!quittee && !dit && !gardes.isEmpty() && lieeALaListe(fenetre, boite) && !is.elements.isEmpty() &&
+        !is.montreGarde.trimmed().isEmpty() && !unElement(is.elements, is.montreGarde.trimmed()))
+        fautes << QStringLiteral("a list's box kept showing « %1 », none of its items").arg(is.montreGarde.left(20));
+    // Typing never makes a list's item of what was typed (Enter in an
+    // editable list added it, and its leaving then kept it); a list read
+    // again from what was saved (a new team) holds it rightly.
+    if ((lieeALaListe(fenetre, boite) || is.gardes.isEmpty()) && !is.elementsApres.isEmpty() && !t.isEmpty() &&
+        !is.elements.contains(t, Qt::CaseInsensitive) && is.elementsApres.contains(t, Qt::CaseInsensitive))
+        fautes << QStringLiteral("« %1 » made an item of the list").arg(t.left(20));
+    // What the box shows once left reads as what was typed, or was told; a
+    // form emptied once it kept what was typed (a new record) reads so too;
+    // a box whose Enter acts and empties it (a lookup, a read, a press) and
+    // a box gone with its window show nothing to read.
+    const bool lu = videEnSilence || lectureDe(t, t1, temps, is.elements) || montrePropre(fenetre, boite, t, t1) ||
+                    (t1.isEmpty() && gardeLu) || is.fermee ||
+                    (is.fin == Fin::Entree && t1.isEmpty() && entreeQuiVide(fenetre, boite));
     if (!lu && !dit)
         fautes << QStringLiteral("« %1 » shown « %2 » once left, without a word").arg(t.left(20), t1.left(20));
     if (temps && tempsNul(t) && !t1.isEmpty() && ressembleTemps(t1) && chiffres(t1) == 0)
@@ -1557,6 +1979,8 @@ private Q_SLOTS:
     void everyFormFieldIsSwept();
     void hostileValuesTypedIntoEveryBox_data();
     void hostileValuesTypedIntoEveryBox();
+    void everyBoxEndedEveryWay_data();
+    void everyBoxEndedEveryWay();
 
 private:
     Banc &banc();
@@ -1584,34 +2008,50 @@ void TestTypedBoxes::cleanupTestCase()
     m_banc.reset();
 }
 
-// Every window and dialog of the sources (each class of a window folder or of
-// the shell) was opened by the sweep: a window added later fails here until
-// the sweep opens it.
+// Every widget class of the program's sources (a window, a dialog, a page
+// or a control of its own, however derived from the toolkit's widgets, in
+// any folder, declared in a header or in a source file) was shown by the
+// sweep, itself or a class derived from it: a window added later fails here
+// until the sweep opens it.
 void TestTypedBoxes::everyWindowIsDriven()
 {
     const QString sources = qEnvironmentVariable("QP_SOURCE_DIR") + QStringLiteral("/src");
     QVERIFY(QDir(sources).exists());
-    static const QRegularExpression classe(
-        QStringLiteral(R"(^class (\w+)\s*(?:final\s*)?:\s*public\s+(?:QDialog|QWidget|QMainWindow)\b)"),
-        QRegularExpression::MultilineOption);
+    const QHash<QString, QSet<QString>> programme =
+        classesDeclarees(sources, {QStringLiteral("*.h"), QStringLiteral("*.cpp")});
+    // The toolkit's own widgets, from its headers.
+    const QHash<QString, QSet<QString>> boiteAOutils = classesDeclarees(
+        QLibraryInfo::path(QLibraryInfo::HeadersPath) + QStringLiteral("/QtWidgets"), {QStringLiteral("*.h")});
+    QVERIFY(boiteAOutils.value(QStringLiteral("QDialog")).contains(QStringLiteral("QWidget")));
+    std::function<bool(const QString &, int)> widget = [&](const QString &c, int profondeur) {
+        if (c == QLatin1String("QWidget"))
+            return true;
+        if (profondeur > 40)
+            return false;
+        const QSet<QString> bases = programme.value(c) + boiteAOutils.value(c);
+        return std::any_of(bases.begin(), bases.end(),
+                           [&](const QString &b) { return b != c && widget(b, profondeur + 1); });
+    };
     QStringList fenetres;
-    QDirIterator it(sources, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString chemin = it.next();
-        if (!chemin.contains(QStringLiteral("/ui/")) && !chemin.contains(QStringLiteral("/shell/")))
-            continue;
-        QFile f(chemin);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        for (auto m = classe.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();)
-            fenetres << m.next().captured(1);
-    }
-    QVERIFY(fenetres.size() > 20);
-    QStringList vues;
-    for (const QString &c : banc().classesVues)
-        vues << c.section(QStringLiteral("::"), -1);
+    for (auto it = programme.cbegin(); it != programme.cend(); ++it)
+        if (widget(it.key(), 0))
+            fenetres << it.key();
+    QVERIFY(fenetres.size() > 40);
+    // Shown itself, or through a class derived from it.
+    const QSet<QString> &vues = banc().classesVues;
+    std::function<bool(const QString &, int)> vue = [&](const QString &c, int profondeur) {
+        if (vues.contains(c))
+            return true;
+        if (profondeur > 40)
+            return false;
+        for (auto it = programme.cbegin(); it != programme.cend(); ++it)
+            if (it.value().contains(c) && it.key() != c && vue(it.key(), profondeur + 1))
+                return true;
+        return false;
+    };
     QStringList manquantes;
     for (const QString &f : fenetres)
-        if (!vues.contains(f))
+        if (!vue(f, 0))
             manquantes << f;
     manquantes.sort();
     QVERIFY2(manquantes.isEmpty(), qPrintable("not driven: " + manquantes.join(", ")));
@@ -1716,12 +2156,12 @@ void TestTypedBoxes::hostileValuesTypedIntoEveryBox()
     // What the box keeps when typed over with its own text, left out (read
     // when the case kept anything).
     const QList<Garde> propres = is.gardes.isEmpty() ? QList<Garde>() : b.gardesPropres(f, boite);
-    const QStringList fautes = fautesDuCas(f.nom, nomBoite(boite), val, is, propres);
+    const QStringList fautes = fautesDuCas(f.nom, nomBoite(boite), is, propres);
     const QString connue = fauteConnue(f.nom, nomBoite(boite), val.nom);
     if (!fautes.isEmpty() && !connue.isEmpty())
         QEXPECT_FAIL("", qPrintable("not mended yet: " + connue), Abort);
     QVERIFY2(fautes.isEmpty(),
-             qPrintable(fautes.join(QStringLiteral(" ; ")) + QStringLiteral(" — ") + decrireCas(val, is, propres)));
+             qPrintable(fautes.join(QStringLiteral(" ; ")) + QStringLiteral(" — ") + decrireCas(is, propres)));
     // Blanks alone are an empty box: the window does with them what it
     // does with nothing typed (the case of the empty box, run first).
     if (val.nom == QLatin1String("vide"))
@@ -1738,6 +2178,66 @@ void TestTypedBoxes::hostileValuesTypedIntoEveryBox()
             QEXPECT_FAIL("", qPrintable("not mended yet: " + connue), Abort);
         QCOMPARE(resume(is, propres), b.vides.value(cle));
     }
+}
+
+// The other ways a box is ended, each with the values that tell what its
+// rule refuses ("1e3" is no number, time, date, code nor item, and its
+// leading digits read make one; "0", after Enter, is no time and no limit):
+// Enter (which presses a dialog's default button, the box keeping the
+// focus) and the window then kept without the focus leaving the box;
+// Escape, then the same; the window kept by a control that takes no focus
+// (or a shortcut) while the box is being typed. Every editable list is also
+// pasted into, one of its items with either key let go first, and "4b".
+// What is kept, shown and told follows the same rule as after Tab.
+void TestTypedBoxes::everyBoxEndedEveryWay_data()
+{
+    QTest::addColumn<int>("fenetre");
+    QTest::addColumn<QString>("boite");
+    QTest::addColumn<QString>("valeur");
+    QTest::addColumn<int>("fin");
+    Banc &b = banc();
+    // On a page Escape does nothing (the page then kept without the focus
+    // leaving is the case of its own), and a paste reaches no box: once.
+    const QList<std::pair<Fin, QStringList>> facons{
+        {Fin::Entree, {"1e3", "0"}},
+        {Fin::Echap, {"1e3"}},
+        {Fin::SansFocus, {"1e3"}},
+    };
+    const QList<std::pair<Fin, QString>> collages{{Fin::ColleLettreDabord, kUnElement},
+                                                  {Fin::ColleCtrlDabord, kUnElement},
+                                                  {Fin::ColleLettreDabord, QStringLiteral("1e3")}};
+    for (int f = 0; f < b.fenetres.size(); ++f) {
+        const Fenetre &fen = b.fenetres[f];
+        if (!fen.ouverte)
+            continue;
+        for (const QString &voie : fen.boites) {
+            const QString nom = fen.nom + " / " + nomBoite(voie) + " / ";
+            for (const auto &[fin, valeurs] : facons)
+                for (const QString &v : valeurs)
+                    if (fin != Fin::Echap || !fen.page)
+                        QTest::newRow(qPrintable(nom + nomFin(fin) + " « " + v + " »")) << f << voie << v << int(fin);
+            if (!fen.listes.contains(voie))
+                continue;
+            for (const auto &[fin, v] : fen.page ? collages.mid(0, 1) : collages)
+                QTest::newRow(qPrintable(nom + nomFin(fin) + " « " + v + " »")) << f << voie << v << int(fin);
+        }
+    }
+}
+
+void TestTypedBoxes::everyBoxEndedEveryWay()
+{
+    QFETCH(int, fenetre);
+    QFETCH(QString, boite);
+    QFETCH(QString, valeur);
+    QFETCH(int, fin);
+    Banc &b = banc();
+    const Fenetre &f = b.fenetres[fenetre];
+    const Issue is = b.jouer(f, boite, valeur, false, Fin(fin));
+    QVERIFY2(is.atteinte, qPrintable(QStringLiteral("not driven: %1/%2").arg(f.nom, nomBoite(boite))));
+    const QList<Garde> propres = is.gardes.isEmpty() ? QList<Garde>() : b.gardesPropres(f, boite);
+    const QStringList fautes = fautesDuCas(f.nom, nomBoite(boite), is, propres);
+    QVERIFY2(fautes.isEmpty(),
+             qPrintable(fautes.join(QStringLiteral(" ; ")) + QStringLiteral(" — ") + decrireCas(is, propres)));
 }
 
 QP_PROGRAM_TEST_MAIN(TestTypedBoxes)

@@ -85,9 +85,9 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override
     {
         QLineEdit::keyReleaseEvent(event);
-        // A key held with Ctrl, Alt or Meta is a shortcut, not typing:
-        // Ctrl+A keeps the text it selected.
-        if (m_relachee && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        // Whatever is held with the key: the type-ahead leaves a text
+        // selected whole (Ctrl+A) as it is.
+        if (m_relachee)
             m_relachee(event->key(), event->text());
     }
 

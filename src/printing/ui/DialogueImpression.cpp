@@ -571,8 +571,10 @@ bool DialogueImpression::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::KeyRelease:
             // The box hands its keys on to its line without filters: a key
-            // comes through one of the two.
-            if (nom.startsWith(QLatin1String("cboTypeParticipant(")))
+            // comes through one of the two. A text selected whole (Ctrl+A)
+            // stays so, whichever of Ctrl and A is let go first.
+            if (auto *combo = qobject_cast<QComboBox *>(m_widgets.value(nom));
+                combo && nom.startsWith(QLatin1String("cboTypeParticipant(")) && reference::toucheQuiComplete(combo))
                 m_modele.toucheRelachee(nom, codeTouche(static_cast<QKeyEvent *>(event)));
             break;
         default:

@@ -6,6 +6,7 @@
 #include "core/TexteSaisi.h"
 #include "platform/Interaction.h"
 #include "reference/ui/PickListWidgets.h"
+#include "reference/ui/SaisieAvantBouton.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -167,6 +168,9 @@ void CategoryWindow::construire()
     m_sexe = new QComboBox(m_cadre);
     m_sexe->setObjectName(QStringLiteral("cboSexe"));
     m_sexe->setEditable(true);
+    // Enter keeps the typed text a text: as an item of the list it was then
+    // a sex the box's leaving kept ("0").
+    m_sexe->setInsertPolicy(QComboBox::NoInsert);
     m_sexe->addItems({QString(""), QStringLiteral("M"), QStringLiteral("F")});
     m_sexe->installEventFilter(this);
     form->addRow(QStringLiteral("sexe"), m_sexe);
@@ -183,6 +187,7 @@ void CategoryWindow::construire()
     m_enregistrer->hide();
     form->addRow(QString(), m_enregistrer);
     connect(m_enregistrer, &QPushButton::clicked, this, &CategoryWindow::EnregistrerCategorie);
+    ui::quitterSaisieAvantBoutons(*this);
 
     m_menu = new QMenu(QStringLiteral("ActionCateg"), this);
     m_menu->setObjectName(QStringLiteral("mnuLvwSaisieCateg"));

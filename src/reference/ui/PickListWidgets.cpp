@@ -61,22 +61,21 @@ void rechercheAutoCombo(QComboBox *combo)
         edit->setCursorPosition(int(r.text.size()));
 }
 
-bool toucheQuiComplete(const QComboBox *combo, Qt::KeyboardModifiers modifiers)
+bool toucheQuiComplete(const QComboBox *combo)
 {
     // Completed on the release of Ctrl+A, the text lost the selection the
     // user had just made: what he typed next was added to it ("001" and
     // "069" made "001069"). Ctrl may be let go before the A: a text selected
     // whole was selected by the user (a completion always follows what was
-    // typed), and stays so.
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
+    // typed), and stays so. A key held with Ctrl completes as any other: a
+    // name pasted with Ctrl+V is chosen in the list when V is let go first.
     const QLineEdit *e = combo->lineEdit();
     return !(e && !e->text().isEmpty() && e->selectedText() == e->text());
 }
 
-void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text, Qt::KeyboardModifiers modifiers)
+void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text)
 {
-    if (toucheQuiComplete(combo, modifiers) && IsToucheAutoCompletion(qtKey, text))
+    if (toucheQuiComplete(combo) && IsToucheAutoCompletion(qtKey, text))
         rechercheAutoCombo(combo);
 }
 
@@ -230,7 +229,7 @@ public:
         // through one of the two.
         if (event->type() == QEvent::KeyRelease && (watched == &m_combo || watched == m_combo.lineEdit())) {
             const auto *k = static_cast<QKeyEvent *>(event);
-            autoCompleterCombo(&m_combo, k->key(), k->text(), k->modifiers());
+            autoCompleterCombo(&m_combo, k->key(), k->text());
         }
         return false;
     }

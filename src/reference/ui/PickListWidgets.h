@@ -35,13 +35,11 @@ void lireCoches(const QTreeWidget *vue, PickList &liste);
 // selects the suggested rest.
 void rechercheAutoCombo(QComboBox *combo);
 // Whether a key released in a combo box is typing its type-ahead follows:
-// not a key held with Ctrl, Alt or Meta (a shortcut: Ctrl+A selects the
-// text), nor one over a text selected whole (selected by the user).
-bool toucheQuiComplete(const QComboBox *combo, Qt::KeyboardModifiers modifiers);
-// The same, run from a key release only for a letter or a digit typed: a
-// key held with Ctrl, Alt or Meta is a shortcut (Ctrl+A selects the text).
-void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text,
-                        Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// not one over a text selected whole (selected by the user, Ctrl+A).
+bool toucheQuiComplete(const QComboBox *combo);
+// The same, run from a key release only for a letter or a digit, whatever
+// modifier is held with it.
+void autoCompleterCombo(QComboBox *combo, int qtKey, const QString &text);
 // Set once on an editable combo (a second call does nothing): while typing, a
 // letter or a digit selects the first item that begins with the text (letter
 // case aside) and puts its whole text in the box, the rest selected so that

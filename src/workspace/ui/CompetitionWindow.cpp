@@ -9,6 +9,7 @@
 #include "model/races/cCourses.h"
 #include "model/results/cResultat.h"
 #include "reference/ui/ElidedLabel.h"
+#include "reference/ui/SaisieAvantBouton.h"
 #include "workspace/CodeTouche.h"
 #include "workspace/CommandesReseau.h"
 #include "workspace/PopupMenus.h"
@@ -200,6 +201,9 @@ void CompetitionWindow::build(const PageRegistry &pages)
         m_pages[static_cast<size_t>(i)] = p;
         m_stack->addWidget(p);
     }
+    // A page's button reached while a box is being typed (Ctrl+M saves the
+    // entry form) acts on what the box's leaving keeps.
+    reference::ui::quitterSaisieAvantBoutons(*m_stack);
     // The results grid's popup: its rows' commands.
     if (auto *resultats =
             qobject_cast<PageResultatsInd *>(m_pages[static_cast<size_t>(competition::Page::IndividualResults)])) {

@@ -62,7 +62,7 @@ protected:
         if (event->type() == QEvent::KeyRelease) {
             const auto *k = static_cast<QKeyEvent *>(event);
             if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-                reference::autoCompleterCombo(&m_combo, k->key(), k->text(), k->modifiers());
+                reference::autoCompleterCombo(&m_combo, k->key(), k->text());
         } else if (event->type() == QEvent::FocusOut) {
             // Not when the box's own list or a message takes the focus.
             const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
@@ -89,6 +89,7 @@ ControlesFiltreEquipe ajouterControlesFiltreEquipe(reference::ui::FlowLayout &cr
     c.typeParticipant = new QComboBox;
     c.typeParticipant->setObjectName(QStringLiteral("cboTypeParticipant(14)"));
     c.typeParticipant->setEditable(true);
+    c.typeParticipant->setInsertPolicy(QComboBox::NoInsert);
     limiterLongueur(*c.typeParticipant, ui, 5);
     completerEnTapant(*c.typeParticipant);
     c.commentaire = new QComboBox;

@@ -239,7 +239,7 @@ bool RechercheAthleteDialog::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyRelease) {
             const auto *k = static_cast<QKeyEvent *>(event);
             if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-                reference::autoCompleterCombo(c, k->key(), k->text(), k->modifiers());
+                reference::autoCompleterCombo(c, k->key(), k->text());
         } else if (event->type() == QEvent::FocusOut && c != m_club) {
             // Not when the box's own list or a message takes the focus.
             const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
