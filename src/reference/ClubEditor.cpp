@@ -185,7 +185,9 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
     }
 
     // The contact row: replaced on creation (a row left by an older deletion
-    // must not be taken over), created when an edited club has none.
+    // must not be taken over), created when an edited club has none (stored
+    // only with a contact row, such a club's edits were dropped without a
+    // word while the window showed them saved).
     if (nouveau)
         m_db.exec(QStringLiteral("DELETE FROM tClubInfo WHERE NoClub = ?"), {noClub});
     const int modifiees = nouveau ? 0

@@ -147,7 +147,10 @@ PickList RemplirListeEquipe(Database &db, const OptionsListeEquipe &options, Pic
     bool first = true;
     while (q.next()) {
         const QString nom = nzText(q.value(1));
-        const bool memeNom = !first && !precedent.isNull() && !q.value(1).isNull() && nzText(precedent) == nom;
+        // The same name as the row before, accents, case and the blanks
+        // around it aside, as a team typed is found.
+        const bool memeNom =
+            !first && !precedent.isNull() && !q.value(1).isNull() && names::same(nzText(precedent), nom);
         precedent = q.value(1);
         first = false;
         if (options.unParNom && memeNom)

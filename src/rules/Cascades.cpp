@@ -115,7 +115,11 @@ void MajEquipeClubMaitre(Database &db, qint32 noCompetition)
         const qint32 noEquipe = e.value(QStringLiteral("noequipe")).toInt();
         const QString noClub = e.value(QStringLiteral("noclub")).toString();
         const std::optional<reference::Club> maitre = reference::GetClubAvecMaitre(db, noClub, std::nullopt, true);
-        if (!maitre || maitre->noClub == noClub)
+        // Club numbers compare as the base compares them, without regard to
+        // case: a team of "07501a" is the team of club 07501A, which the
+        // look-up below finds again; taken for another team, it was merged
+        // into itself and deleted, its entries left without a team.
+        if (!maitre || maitre->noClub.compare(noClub, Qt::CaseInsensitive) == 0)
             continue;
         if (const std::optional<qint32> equipeMaitre = GetNoEquipeClub(db, noCompetition, maitre->noClub)) {
             db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET NoEquipe = ? WHERE NoEquipe = ?"),

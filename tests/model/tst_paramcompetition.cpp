@@ -53,6 +53,7 @@ private Q_SLOTS:
     void masterClubsMergeTeams_data();
     void masterClubsMergeTeams();
     void masterClubMergeFailureLeavesEveryTeam();
+    void masterClubTeamWrittenInAnotherCaseStays();
     void ownClubsGetTheirTeamsBack();
     void compositionChangeRanksOnTheWorkstationsTimes_data();
     void compositionChangeRanksOnTheWorkstationsTimes();
@@ -779,6 +780,27 @@ void TestParamCompetition::masterClubMergeFailureLeavesEveryTeam()
     QCOMPARE(m_base.db.scalar("SELECT NomEquipe FROM tEquipe WHERE NoEquipe = ?", {a}).toString(),
              QString("Section A"));
     QCOMPARE(m_base.count("SELECT NoEquipe FROM tEngagement_Individuel WHERE NoEngagement = ?", {eb}), b);
+}
+
+// A team of a master club whose number is written in another case is that
+// club's team, as the base compares club numbers: it stays as it is (taken
+// for another team of the club, it was merged into itself and deleted, its
+// entries left without a team).
+void TestParamCompetition::masterClubTeamWrittenInAnotherCaseStays()
+{
+    club("00101A", "Club Local");
+    club("00102A", "Section", "00101A");
+    cCompetition &c = cross();
+    const qint32 local = equipe(c, "00101a", "Club Local");
+    const qint32 section = equipe(c, "00102a", "Section");
+    const qint32 e1 = engagement(c, local);
+    const qint32 e2 = engagement(c, section);
+    rules::MajEquipeClubMaitre(m_base.db, c.NoCompetition());
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEquipe WHERE NoEquipe = ?", {local}), 1);
+    QCOMPARE(m_base.count("SELECT NoEquipe FROM tEngagement_Individuel WHERE NoEngagement = ?", {e1}), local);
+    // The section's team joins the master's.
+    QCOMPARE(m_base.count("SELECT NoEquipe FROM tEngagement_Individuel WHERE NoEngagement = ?", {e2}), local);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEquipe WHERE NoEquipe = ?", {section}), 0);
 }
 
 void TestParamCompetition::ownClubsGetTheirTeamsBack()

@@ -113,6 +113,9 @@ private Q_SLOTS:
     void popupOffersDeleteForEditableOnly();
     void sortsNumbersByValueAndShiftDescends();
     void sexBoxCompletesOrEmpties();
+    void sexBoxLeftEveryWay_data();
+    void sexBoxLeftEveryWay();
+    void textColumnsSortInFrenchOrder();
     void formFollowsTheCurrentRow_data();
     void formFollowsTheCurrentRow();
     void numberBoxesTakeEveryKey_data();
@@ -445,6 +448,73 @@ void TestCategoryWindow::sexBoxCompletesOrEmpties()
     QCOMPARE(sex->currentText(), QString("M"));
     t.typeSex("x");
     QCOMPARE(sex->currentText(), QString());
+}
+
+// Whatever key ends the sex box, the save stores one of the list's sexes:
+// Enter once put the typed text into the list, where the completion found
+// it and stored it as a sex of its own.
+void TestCategoryWindow::sexBoxLeftEveryWay_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    const QList<std::pair<const char *, const char *>> cas = {{"x", "T"}, {"m", "M"}};
+    for (const auto &[typed, stored] : cas)
+        for (const char *leave : {"Enter", "Tab", "Escape", "click"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 then %2").arg(typed, leave))) << typed << stored;
+}
+
+void TestCategoryWindow::sexBoxLeftEveryWay()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    const QString leave = QString::fromLatin1(QTest::currentDataTag()).section(' ', -1);
+    Window t;
+    t.open();
+    t.trigger("mnuLvwSaisieCateg_sm1_0");
+    t.type("txtCategorie", "ZZ");
+    t.type("txtOrdre", "150");
+    auto *sex = t.get<QComboBox>("cboSexe");
+    sex->setFocus();
+    sex->lineEdit()->selectAll();
+    QTest::keyClick(sex->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(sex->lineEdit(), typed);
+    if (leave == "Enter")
+        QTest::keyClick(sex->lineEdit(), Qt::Key_Return);
+    else if (leave == "Tab")
+        QTest::keyClick(sex->lineEdit(), Qt::Key_Tab);
+    else if (leave == "Escape")
+        QTest::keyClick(sex->lineEdit(), Qt::Key_Escape);
+    QCOMPARE(sex->count(), 3); // nothing typed joins the list
+    QTest::mouseClick(t.save(), Qt::LeftButton);
+    QVERIFY2(t.f.ui.messages.isEmpty(), qPrintable(t.f.ui.lastMessage()));
+    QCOMPARE(t.f.db.scalar("SELECT group_concat(Sexe) FROM tCategorie WHERE Categorie = 'ZZ'").toString(), stored);
+    QCOMPARE(sex->currentText(), stored == "T" ? QString() : stored);
+}
+
+// A click on a column of texts sorts its names in French order, accents and
+// case aside ("élite" between "Ecole" and "Elodie", "abc" before "Zèbre").
+void TestCategoryWindow::textColumnsSortInFrenchOrder()
+{
+    Window t(false);
+    int ordre = 101;
+    for (const QString &libelle :
+         {QString("Zèbre"), QString("abc"), QString("élite"), QString("Ecole"), QString("Elodie")})
+        t.f.db.exec("INSERT INTO tCategorie VALUES (?,?,?,?,?,?,?,?,?)",
+                    {QString("C%1").arg(ordre), "T", libelle, 0, 0, 0, ordre++, 1, 2});
+    for (const QString &code : {QString("zz"), QString("AB"), QString("éa"), QString("Eb")})
+        t.f.db.exec("INSERT INTO tCategorie VALUES (?,?,?,?,?,?,?,?,?)", {code, "T", "x", 0, 0, 0, ordre++, 1, 2});
+    t.open();
+    QHeaderView *header = t.list()->header();
+    const auto column = [&](int c) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(c) + 5, header->height() / 2));
+        QStringList out;
+        for (int i = 0; i < t.list()->topLevelItemCount(); ++i)
+            out << t.list()->topLevelItem(i)->text(c);
+        return out;
+    };
+    QCOMPARE(column(2), (QStringList{"abc", "Ecole", "élite", "Elodie", "x", "x", "x", "x", "Zèbre"}));
+    QCOMPARE(column(0), (QStringList{"AB", "C101", "C102", "C103", "C104", "C105", "éa", "Eb", "zz"}));
 }
 
 void TestCategoryWindow::formFollowsTheCurrentRow_data()

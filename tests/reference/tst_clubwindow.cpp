@@ -122,6 +122,8 @@ private Q_SLOTS:
     void leaguePickedOnCreationTabLeavesTheShownMaster();
     void createsWithoutLeagueOrDepartment();
     void namesTypedWithBlanksAroundSortAsTheOthers();
+    void enterInABoxSavesNothing_data();
+    void enterInABoxSavesNothing();
 };
 
 void TestClubWindow::opensOnCreationTabAsMasterClub()
@@ -432,6 +434,40 @@ void TestClubWindow::namesTypedWithBlanksAroundSortAsTheOthers()
     QCOMPARE(items(t.get<QComboBox>("dbcSelectClub")),
              (QStringList{"Athlé Club", " Rapides de Lyon", "   Section Vannes   ", "Zèbres d'Auteuil"}));
     QCOMPARE(items(t.combo("dbcClubM", 0)), (QStringList{"Athlé Club", " Rapides de Lyon", "Zèbres d'Auteuil"}));
+}
+
+// Enter ends a box and nothing else: on the creation tab it made a club of
+// what was typed so far and emptied the tab.
+void TestClubWindow::enterInABoxSavesNothing_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("box");
+    for (int tab : {0, 1})
+        for (const char *box : {"txtNomClub", "txtSigleClub", "txtNature", "txtVille", "txtEmail"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 on tab %2").arg(box).arg(tab))) << tab << QString(box);
+}
+
+void TestClubWindow::enterInABoxSavesNothing()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, box);
+    Window t;
+    t.f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoLigue, ClubActif) VALUES ('075001','Club A','IDF',-1)");
+    t.f.db.exec("INSERT INTO tClubInfo (NoClub, Ville) VALUES ('075001','Paris')");
+    t.open();
+    t.tab(tab);
+    QLineEdit *e = t.edit(qPrintable(box), tab);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, "Z");
+    QTest::keyClick(e, Qt::Key_Return);
+    QVERIFY(t.w->isVisible());
+    QVERIFY(t.f.ui.messages.isEmpty());
+    QCOMPARE(t.f.db.scalar("SELECT group_concat(NoClub || ':' || NomClub) FROM tClub").toString(),
+             QString("075001:Club A"));
+    QCOMPARE(t.f.db.scalar("SELECT group_concat(NoClub || ':' || Ville) FROM tClubInfo").toString(),
+             QString("075001:Paris"));
+    QCOMPARE(e->text(), QString("Z")); // what was typed stays for the user to go on
 }
 
 QTEST_MAIN(TestClubWindow)

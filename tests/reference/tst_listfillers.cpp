@@ -183,6 +183,16 @@ void TestListFillers::teamsWithIndexAndOnePerName()
     QCOMPARE(combo.texts(), (QStringList{"Club X 1"}));
     const PickList lv = reference::RemplirListeEquipe(f.db, {.cleScope = "1_1"}, PickListKind::ListView);
     QCOMPARE(lv.keys(), (QStringList{"4_8", "3_8", "1_8", "2_8"}));
+
+    // One entry per name, a name being the same whatever its accents, case
+    // and the blanks around it (as a team typed is found): "Elan", "elan"
+    // and "Élan " were three entries of one team name.
+    f.db.exec("INSERT INTO tEquipe (NoEquipe, NoCompetition, NomEquipe, IndiceEquipe) VALUES "
+              "(10,3,'Elan',1),(11,3,'Élan ',2),(12,3,'elan',3),(13,3,'Elite',1)");
+    combo = reference::RemplirListeEquipe(f.db, {.cleScope = "3_1", .avecIndice = true, .unParNom = true});
+    QCOMPARE(combo.texts(), (QStringList{"Elan 1", "Elite 1"}));
+    combo = reference::RemplirListeEquipe(f.db, {.cleScope = "3_1", .unParNom = true});
+    QCOMPARE(combo.texts(), (QStringList{"Elan", "Elite"}));
 }
 
 void TestListFillers::participantTypes()

@@ -5,6 +5,7 @@
 #include "core/Runtime.h"
 #include "core/TexteSaisi.h"
 #include "platform/Interaction.h"
+#include "reference/ui/FrenchOrderItem.h"
 #include "reference/ui/PickListWidgets.h"
 #include "reference/ui/SaisieAvantBouton.h"
 
@@ -168,8 +169,8 @@ void CategoryWindow::construire()
     m_sexe = new QComboBox(m_cadre);
     m_sexe->setObjectName(QStringLiteral("cboSexe"));
     m_sexe->setEditable(true);
-    // Enter keeps the typed text a text: as an item of the list it was then
-    // a sex the box's leaving kept ("0").
+    // Enter keeps what was typed for the completion on leaving: inserted
+    // into the list, "x" became a sex of its own and was stored.
     m_sexe->setInsertPolicy(QComboBox::NoInsert);
     m_sexe->addItems({QString(""), QStringLiteral("M"), QStringLiteral("F")});
     m_sexe->installEventFilter(this);
@@ -259,8 +260,10 @@ void CategoryWindow::GestionMyEvent_Categ(int evenement, QTreeWidgetItem *item)
 void CategoryWindow::RemplirListe()
 {
     m_liste->clear();
+    // A column sorts in French order ("élite" between "Ecole" and "Zèbre"),
+    // as the list of any other names.
     for (const CategorieLigne &ligne : m_editeur.lignes())
-        RemplirItem(new QTreeWidgetItem(m_liste), ligne);
+        RemplirItem(new ui::FrenchOrderItem(m_liste), ligne);
     Q_EMIT EVENTCategorieCountChanged();
 }
 
@@ -361,7 +364,7 @@ void CategoryWindow::AjouterCategorie()
         TraiteErreur(m_ui, messageError(640));
         return;
     }
-    auto *item = new QTreeWidgetItem(m_liste);
+    auto *item = new ui::FrenchOrderItem(m_liste);
     RemplirItem(item, ajout->ligne);
     afficherItem(item);
     Q_EMIT EVENTCategorieCountChanged();

@@ -95,6 +95,7 @@ ClubWindow::ClubWindow(Database &db, Interaction &ui, const Clock &clock, QWidge
 
     m_fermer = new QPushButton(QStringLiteral("Fermer"), this);
     m_fermer->setObjectName(QStringLiteral("cmdFermer"));
+    m_fermer->setAutoDefault(false);
     connect(m_fermer, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *bas = new QHBoxLayout;
@@ -203,10 +204,14 @@ QWidget *ClubWindow::construireOnglet(int n)
     boutons->addStretch();
     t.enregistrer = new QPushButton(QStringLiteral("Enregistrer"), page);
     t.enregistrer->setObjectName(nom("cmdEnregistrer", n));
+    // Enter in a box saves nothing: it created a club of what was typed so
+    // far and emptied the tab.
+    t.enregistrer->setAutoDefault(false);
     boutons->addWidget(t.enregistrer);
     if (n == 1) {
         m_supprimer = new QPushButton(QStringLiteral("Supprimer"), page);
         m_supprimer->setObjectName(QStringLiteral("cmdSupprimer"));
+        m_supprimer->setAutoDefault(false);
         boutons->addWidget(m_supprimer);
         connect(m_supprimer, &QPushButton::clicked, this, &ClubWindow::supprimer);
     }
