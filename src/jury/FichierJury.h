@@ -35,11 +35,12 @@ void EcrireFichierJury(Database &db, qint32 noCompetition, const QString &chemin
 // tDEO lacks is left out, an official whose licence is in the licensee table
 // (under the same name, or none) takes the licensee's names, club and the
 // league of the club (of its master club when master clubs are in use). A
-// line with a failing value is logged (once per failing value) and left out
-// whole, as is a line that gives no name, one whose values lie under no
-// column of the jury, and one that cannot be stored. A blank line adds no
-// official, and a file that gives none is refused before anything is asked
-// or changed.
+// line with a failing value is logged (once per failing value) and its
+// official stored without that value, the line counted invalid; a line that
+// cannot be stored, or whose values lie past the names line's columns, is
+// logged and counted invalid too; a line without a name stores an official
+// without a name. A blank line adds no official, and a file that gives none
+// is refused before anything is asked or changed.
 class LecteurJury : public exchange::TextImporter
 {
 public:

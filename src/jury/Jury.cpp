@@ -308,9 +308,31 @@ bool ajouterQualiteDEO(Database &db, const QString &texte, const QString &abrevi
 
 } // namespace
 
-Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional<qint32> noJury,
-                               const SaisieJury &saisie, const SaisieJury *avant)
+namespace
 {
+
+// The frame's texts as a save takes them: blanks alone are an empty box. As
+// typed, they were a licence, a name, or a function, sub-domain or quality
+// the lists gained as a blank entry of their own (a quality of blanks was
+// refused for its form where an empty one is none).
+SaisieJury sansBlancsSeuls(SaisieJury s)
+{
+    for (QString *texte :
+         {&s.licence, &s.nom, &s.prenom, &s.noClub, &s.fonction, &s.sousDomaine, &s.qualite, &s.noLigue})
+        if (texte->trimmed().isEmpty())
+            *texte = QString();
+    return s;
+}
+
+} // namespace
+
+Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional<qint32> noJury,
+                               const SaisieJury &saisieTapee, const SaisieJury *avantTape)
+{
+    const SaisieJury saisie = sansBlancsSeuls(saisieTapee);
+    const std::optional<SaisieJury> avantLu =
+        avantTape ? std::optional<SaisieJury>(sansBlancsSeuls(*avantTape)) : std::nullopt;
+    const SaisieJury *avant = avantLu ? &*avantLu : nullptr;
     // An official already stored, given the frame as it showed him, gets only
     // the fields the frame changed since: written whole, a save would store
     // what the frame can only approach (a day outside the competition's days,

@@ -140,9 +140,10 @@ struct Enregistrement {
 // Saves the frame as the official `noJury` of the competition, or as a new
 // one when `noJury` is empty; the typed function, sub-domain and quality the
 // lists lack are added first, in the same transaction, an empty text as any
-// other (an empty label, the next order). Given `avant`, the frame as it
-// showed the official, a stored official gets only the fields the user
-// changed since (the others keep their stored values).
+// other (an empty label, the next order); a text of blanks alone is an
+// empty text. Given `avant`, the frame as it showed the official, a stored
+// official gets only the fields the user changed since (the others keep
+// their stored values).
 Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional<qint32> noJury,
                                const SaisieJury &saisie, const SaisieJury *avant = nullptr);
 

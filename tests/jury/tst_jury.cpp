@@ -153,6 +153,8 @@ private slots:
     void enregistrementNouveau();
     void fonctionsSaisies();
     void qualiteSaisie();
+    void blancsSeulsBoiteVide_data();
+    void blancsSeulsBoiteVide();
     void officielDisparu();
     void jourSuivant_data();
     void jourSuivant();
@@ -322,6 +324,67 @@ void TestJury::qualiteSaisie()
     QCOMPARE(c.issue, Enregistrement::Issue::FormatQualite);
     QCOMPARE(compter("SELECT count(*) FROM tJury"), jurys);
     QCOMPARE(compter("SELECT count(*) FROM tJuryQualif WHERE libdonnee = 'Nouvelle fonction'"), 0);
+}
+
+// Blanks alone in a box of the frame are an empty box: the official is
+// stored as with the box left empty (a Null licence, an empty name, the
+// empty function, sub-domain or quality), no blank label joins the lists,
+// and a quality of blanks is no quality of another form.
+void TestJury::blancsSeulsBoiteVide_data()
+{
+    QTest::addColumn<QString>("boite");
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<QVariant>("stocke");
+    QTest::newRow("licence") << "licence"
+                             << "nolicence" << QVariant();
+    QTest::newRow("nom") << "nom"
+                         << "nom" << QVariant(QString(""));
+    QTest::newRow("prénom") << "prenom"
+                            << "prenom" << QVariant(QString(""));
+    QTest::newRow("fonction") << "fonction"
+                              << "fonction" << QVariant(QString(""));
+    QTest::newRow("sous-domaine") << "sousDomaine"
+                                  << "sousdomaine" << QVariant(QString(""));
+    QTest::newRow("qualité") << "qualite"
+                             << "qualite" << QVariant(QString(""));
+}
+
+void TestJury::blancsSeulsBoiteVide()
+{
+    QFETCH(QString, boite);
+    QFETCH(QString, champ);
+    QFETCH(QVariant, stocke);
+    const auto avec = [&](const QString &texte) {
+        SaisieJury s;
+        s.licence = QStringLiteral("123");
+        s.nom = QStringLiteral("DUPONT");
+        s.prenom = QStringLiteral("Jean");
+        s.fonction = QStringLiteral("Juge arbitre général");
+        s.sousDomaine = QStringLiteral("Sauts");
+        s.qualite = QStringLiteral("JA - Juge Arbitre");
+        QString *cible = boite == u"licence"       ? &s.licence
+                         : boite == u"nom"         ? &s.nom
+                         : boite == u"prenom"      ? &s.prenom
+                         : boite == u"fonction"    ? &s.fonction
+                         : boite == u"sousDomaine" ? &s.sousDomaine
+                                                   : &s.qualite;
+        *cible = texte;
+        return s;
+    };
+    // A new official, then one stored whose box is typed over.
+    const Enregistrement nouveau = EnregistrerJury(m_db, 1, std::nullopt, avec(QStringLiteral("   ")));
+    QCOMPARE(nouveau.issue, Enregistrement::Issue::Enregistre);
+    const SaisieJury montre = avec(QStringLiteral("x - X"));
+    const Enregistrement stocke0 = EnregistrerJury(m_db, 1, std::nullopt, montre);
+    const Enregistrement retape = EnregistrerJury(m_db, 1, stocke0.noJury, avec(QStringLiteral("  ")), &montre);
+    QCOMPARE(retape.issue, Enregistrement::Issue::Enregistre);
+    for (const qint32 no : {nouveau.noJury, stocke0.noJury}) {
+        const QVariant v = ligneJury(no).value(champ);
+        QCOMPARE(v.isNull(), stocke.isNull());
+        QCOMPARE(v.toString(), stocke.toString());
+    }
+    QCOMPARE(compter("SELECT count(*) FROM tJuryQualif WHERE libdonnee <> '' AND trim(libdonnee) = ''"), 0);
+    QCOMPARE(compter("SELECT count(*) FROM tDEO WHERE libqualifreduit <> '' AND trim(libqualifreduit) = ''"), 0);
 }
 
 void TestJury::officielDisparu()

@@ -75,6 +75,10 @@ private Q_SLOTS:
     void addShowsTheNewRowLast();
     void performanceTakenIntoEditing_data();
     void performanceTakenIntoEditing();
+    void emptiedLicenceOrCodeCompletesNothing_data();
+    void emptiedLicenceOrCodeCompletesNothing();
+    void dateTypedThatIsNoDateIsRefused_data();
+    void dateTypedThatIsNoDateIsRefused();
     void popupDeletesSelection();
     void importChecksImportedRows();
     void exportMovesProgressEachRow();
@@ -230,19 +234,29 @@ void TestFenetreQualifiable::reopeningKeepsFilterInForce()
     QCOMPARE(db().scalar("SELECT lieucompetition FROM tQualifiable").toString(), QStringLiteral("Arras"));
 }
 
-// What "Filtrer" takes of each combo: the club's first six characters, the
-// code's letter, the other texts whole (a name found as a name); a date that reads as no date makes
-// the list unreadable (an error each time it is read) until it is changed.
+// What "Filtrer" takes of each combo, the blanks around it aside: the club's
+// first six characters, the code's letter, the other texts whole (a name
+// found as a name); a date that reads as no date makes the list unreadable
+// (an error each time it is read) until it is changed.
 void TestFenetreQualifiable::filterValues_data()
 {
     QTest::addColumn<int>("combo");
     QTest::addColumn<QString>("texte");
     QTest::addColumn<int>("lignes"); // -1: the error, the list as it was
     QTest::newRow("club item") << 2 << "07501A - Club Alpha" << 1;
-    QTest::newRow("club blanks") << 2 << "   " << 0;
     QTest::newRow("code item") << 9 << "Q qualifié valide" << 2;
     QTest::newRow("date") << 8 << "01/03/2026" << 1;
     QTest::newRow("no date") << 8 << "demain" << -1;
+    // Blanks alone filter nothing, in every combo (the date's read as no
+    // date); the blanks around a value are no part of it.
+    QTest::newRow("club blanks") << 2 << "   " << 3;
+    QTest::newRow("code blank") << 9 << " " << 3;
+    QTest::newRow("date blanks") << 8 << "  " << 3;
+    QTest::newRow("place blanks") << 1 << "   " << 3;
+    QTest::newRow("club item after a blank") << 2 << " 07501A - Club Alpha" << 1;
+    QTest::newRow("date between blanks") << 8 << " 01/03/2026 " << 1;
+    QTest::newRow("place between blanks") << 1 << " Lille " << 3;
+    QTest::newRow("other place") << 1 << " Arras" << 0;
     // A name typed is found as a name: its accents, case and surrounding
     // blanks aside.
     QTest::newRow("name as listed") << 3 << "DUPONT Jean" << 2;
@@ -605,6 +619,120 @@ void TestFenetreQualifiable::performanceTakenIntoEditing()
     QVERIFY(vue()->leaveRow());
     QCOMPARE(db().scalar("SELECT performance FROM tQualifiable WHERE noqualifiable = ?", {no}).toString(),
              QStringLiteral("33'00''"));
+}
+
+// A licence or an event code emptied in the grid (blanks alone, its text
+// erased, Delete) empties that cell alone: the row keeps the names, club and
+// category the licence brought, or the race, duration flag and distance the
+// code brought. A licence nobody holds still completes the row with nothing.
+void TestFenetreQualifiable::emptiedLicenceOrCodeCompletesNothing_data()
+{
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<QString>("comment"); // "suppr", "effacé", or the text typed
+    QTest::addColumn<QString>("attendu"); // the row once left, field by field
+    const int licence = static_cast<int>(QualifCol::nolicence);
+    const int code = static_cast<int>(QualifCol::codeappel);
+    const QString garde = "~|DUPONT|Jean|M|SE|059001|960|Heure|-1|3km500m|3500";
+    for (const char *comment : {"   ", "effacé", "suppr"}) {
+        QTest::addRow("licence, %s", comment) << licence << comment << garde;
+        QTest::addRow("code, %s", comment) << code << comment << "L1|DUPONT|Jean|M|SE|059001|~|Heure|-1|3km500m|3500";
+    }
+    QTest::newRow("licence nobody holds") << licence << "L9"
+                                          << "L9|~|~|~|~|~|960|Heure|-1|3km500m|3500";
+}
+
+void TestFenetreQualifiable::emptiedLicenceOrCodeCompletesNothing()
+{
+    QFETCH(int, colonne);
+    QFETCH(QString, comment);
+    QFETCH(QString, attendu);
+    db().exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('059001', 'Ac Nord', 'HDF')");
+    const qint64 no =
+        db().insert("INSERT INTO tQualifiable (nolicence, nom, prenom, sexe, categorie, noclub, codeappel, nomcourse, "
+                    "epreuveduree, performance, performancen, niveaucompet) VALUES ('L1', 'DUPONT', 'Jean', 'M', 'SE', "
+                    "'059001', '960', 'Heure', -1, '3km500m', 3500, '0')");
+    ouvrir();
+    vue()->setFocus();
+    vue()->setCurrentCell(0, colonne);
+    if (comment == u"suppr") {
+        QTest::keyClick(vue(), Qt::Key_Delete);
+    } else if (comment == u"effacé") {
+        vue()->editCurrent();
+        QLineEdit *editeur = vue()->cellEditor();
+        QVERIFY(editeur);
+        editeur->selectAll();
+        QTest::keyClick(editeur, Qt::Key_Backspace);
+        QTest::keyClick(editeur, Qt::Key_Return);
+    } else {
+        taper(static_cast<QualifCol>(colonne), comment);
+    }
+    QVERIFY(vue()->leaveRow());
+    QVERIFY2(ui->messages.isEmpty(), qPrintable(ui->messageTexts().join(" | ")));
+    QCOMPARE(db().scalar("SELECT COALESCE(nolicence, '~') || '|' || COALESCE(nom, '~') || '|' || "
+                         "COALESCE(prenom, '~') || '|' || COALESCE(sexe, '~') || '|' || COALESCE(categorie, '~') || "
+                         "'|' || COALESCE(noclub, '~') || '|' || COALESCE(NULLIF(codeappel, ''), '~') || '|' || "
+                         "COALESCE(nomcourse, '~') || '|' || epreuveduree || '|' || COALESCE(performance, '~') || "
+                         "'|' || performancen FROM tQualifiable WHERE noqualifiable = ?",
+                         {no})
+                 .toString(),
+             attendu);
+}
+
+// A date typed in "Date perf." that reads as no date is refused and told,
+// the cell keeping its date, however it is left; eight digits are a date,
+// and blanks alone empty the cell as Delete does.
+void TestFenetreQualifiable::dateTypedThatIsNoDateIsRefused_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("sortie");  // Return, Tab, or a click on another row
+    QTest::addColumn<QString>("stockee"); // the day stored, "~" for none
+    for (const char *texte : {"1e3", ".5", "+5", "abc", "31022025"})
+        for (const char *sortie : {"Return", "Tab", "clic"})
+            QTest::addRow("%s, %s", texte, sortie) << texte << sortie << "2025-03-15";
+    QTest::newRow("eight digits") << "01042025"
+                                  << "Return"
+                                  << "2025-04-01";
+    QTest::newRow("a date") << "02/04/2025"
+                            << "clic"
+                            << "2025-04-02";
+    QTest::newRow("blanks") << "   "
+                            << "Tab"
+                            << "~";
+}
+
+void TestFenetreQualifiable::dateTypedThatIsNoDateIsRefused()
+{
+    QFETCH(QString, texte);
+    QFETCH(QString, sortie);
+    QFETCH(QString, stockee);
+    const qint64 no = ajouter("DUPONT", 3000);
+    ajouter("DURAND", 3100);
+    db().exec("UPDATE tQualifiable SET debutcompetition = '2025-03-15'");
+    ouvrir();
+    int ligne = 0;
+    while (modele().key(ligne).toLongLong() != no)
+        ++ligne;
+    vue()->setFocus();
+    vue()->setCurrentCell(ligne, static_cast<int>(QualifCol::debutcompetition));
+    QTest::keyClick(vue(), texte.at(0).toLatin1());
+    QLineEdit *editeur = vue()->cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClicks(editeur, texte.mid(1));
+    if (sortie == u"clic") {
+        const QRect autre = vue()->visualRect(modele().index(1 - ligne, static_cast<int>(QualifCol::nom)));
+        QTest::mouseClick(vue()->viewport(), Qt::LeftButton, {}, autre.center());
+    } else {
+        QTest::keyClick(editeur, sortie == u"Tab" ? Qt::Key_Tab : Qt::Key_Return);
+    }
+    QCoreApplication::processEvents();
+    if (vue()->cellEditor())
+        QTest::keyClick(vue()->cellEditor(), Qt::Key_Escape);
+    vue()->leaveRow();
+    const bool refuse = stockee == u"2025-03-15";
+    QCOMPARE(ui->messageTexts(), refuse ? QStringList{"Valeur incorrecte.\r\n"} : QStringList());
+    QCOMPARE(db().scalar("SELECT COALESCE(date(debutcompetition), '~') FROM tQualifiable WHERE noqualifiable = ?", {no})
+                 .toString(),
+             stockee);
 }
 
 // "Supprimer" of the popup deletes the selected rows without a question.

@@ -7,6 +7,7 @@
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "database/Catalogue.h"
+#include "database/RowWriter.h"
 #include "grid/GridModel.h"
 #include "grid/RowEdit.h"
 #include "grid/TypingHelp.h"
@@ -129,8 +130,16 @@ grid::Declaration FenetreQualifiable::declaration()
             row.setValue(QualifCol::performancen, p.numerique);
             return grid::CellVerdict::accept();
         }
-        if (cell.field == u"debutcompetition")
-            row.setValue(cell.column, ConvertirDateSaisie(row.text(cell.column), m_ctx.clock.today()));
+        if (cell.field == u"debutcompetition") {
+            // A text that reads as no date is refused and told, the cell
+            // keeping its date: emptied in silence, a date stored was lost
+            // to a mistyped key.
+            const QVariant date = ConvertirDateSaisie(row.text(cell.column), m_ctx.clock.today());
+            if (date.isNull())
+                return grid::CellVerdict::restore(
+                    Finding{.message = schema::kMessageValeurIncorrecte, .field = QStringLiteral("debutcompetition")});
+            row.setValue(cell.column, date);
+        }
         athletes::CellContext contexte{.db = m_ctx.session.database, .ui = m_ctx.ui()};
         contexte.validation.today = m_ctx.clock.today();
         contexte.qualifiables = optionsCompletion().categories;
@@ -410,7 +419,10 @@ void FenetreQualifiable::filtrer()
 {
     if (!demarrer())
         return;
-    const auto texte = [this](FiltreIndex i) { return m_cboFiltre[i]->currentText(); };
+    // The blanks around a value are no part of it, and blanks alone filter
+    // nothing: taken as typed, " Lille" found no row of Lille, a blank in
+    // the date gave a type error, and a blank elsewhere emptied the list.
+    const auto texte = [this](FiltreIndex i) { return m_cboFiltre[i]->currentText().trimmed(); };
     FiltreQualifiables f;
     f.course = texte(FCourse);
     f.lieu = texte(FLieu);
@@ -666,6 +678,14 @@ void FenetreQualifiable::exporter()
 void FenetreQualifiable::apresValeur(int ligne, int colonne)
 {
     const QString champ = m_modele->columnDef(colonne).field;
+    // A licence or a code emptied (blanks alone, its text erased) is emptied
+    // as Delete empties it, without a completion: completed from no licensee
+    // the row lost its names, sex, birth year, club, league, nationality and
+    // category; from no event its race's name, and a distance was rewritten
+    // as a time.
+    const QVariant valeur = m_modele->value(ligne, colonne);
+    if (valeur.isNull() || valeur.toString().isEmpty())
+        return;
     try {
         if (champ == u"nolicence")
             affecterLicencie(ligne);
