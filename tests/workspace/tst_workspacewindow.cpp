@@ -271,6 +271,7 @@ private Q_SLOTS:
     void racePageCategoryLeft_data();
     void racePageCategoryLeft();
     void racePageOfficialCodeLeft();
+    void racePageCodifiedBoxMovesNoField();
     void racePageShownWithItsCursorAndQualifiedTeams_data();
     void racePageShownWithItsCursorAndQualifiedTeams();
     void categoryListsSelectAll();
@@ -2642,6 +2643,77 @@ void TestWorkspaceWindow::racePageOfficialCodeLeft()
     code->setFocus(Qt::TabFocusReason);
     nom->setFocus(Qt::TabFocusReason);
     QCOMPARE(code->currentText(), QString("Semi-marathon"));
+}
+
+// At 800x600 the coded-event box moves no field under the mouse: unticked,
+// the official code goes but keeps its room, so a name typed where the name
+// stood goes into the name (it went into the distance); ticked again, or a
+// locked official event hiding the name, the fields stay too. Where the box
+// never shows (a cross), the code takes no room.
+void TestWorkspaceWindow::racePageCodifiedBoxMovesNoField()
+{
+    Run r;
+    MainWindow &w = r.window();
+    w.showNormal();
+    w.resize(800, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    r.trigger(menu::nouvelleCompetition(0));
+    r.db().exec("UPDATE tCompetition SET NoTypeCompet = 3");
+    r.ws().competition()->param().noTypeCompetition = 3;
+    r.db().exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, OrdreTri, Distance, Modifiable, CodeFamille) VALUES "
+                "('901', '10 km route', 'C', 10000, -1, 'Mo'), ('902', '10 km label', 'C', 10000, 0, 'Mo')");
+    r.choose(r.rightClick(r.ws().competition()->key()), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    const QString race = r.ws().state().tree().selected();
+    QWidget *page = raceShownAgain(r, race);
+    QVERIFY(page);
+    auto *codifiee = page->findChild<QCheckBox *>("chkModifiable");
+    auto *code = page->findChild<QComboBox *>("cboCodeAppel");
+    auto *nom = page->findChild<QLineEdit *>("txtNomCourse");
+    auto *distance = page->findChild<QLineEdit *>("txtDistanceCourse");
+    QVERIFY(codifiee && code && nom && distance);
+    // A click gives the focus, as on a desktop.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    code->setCurrentIndex(code->findText("10 km route"));
+    QApplication::processEvents();
+    QVERIFY(nom->isVisibleTo(page));
+    const QPoint nomVu = nom->mapTo(page, QPoint(0, 0));
+    const QPoint distanceVue = distance->mapTo(page, QPoint(0, 0));
+
+    tick(codifiee);
+    QApplication::processEvents();
+    QVERIFY(!codifiee->isChecked() && !code->isVisibleTo(page));
+    QCOMPARE(nom->mapTo(page, QPoint(0, 0)), nomVu);
+    QCOMPARE(distance->mapTo(page, QPoint(0, 0)), distanceVue);
+    // A click where the name stood, then the name typed.
+    const QPoint clic = nomVu + QPoint(10, nom->height() / 2);
+    QWidget *sous = page->childAt(clic);
+    QVERIFY(sous);
+    QTest::mouseClick(sous, Qt::LeftButton, {}, sous->mapFrom(page, clic));
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), "Course libre");
+    QCOMPARE(nom->text(), QString("Course libre"));
+    QCOMPARE(distance->text(), QString("10000"));
+
+    tick(codifiee);
+    QApplication::processEvents();
+    QVERIFY(code->isVisibleTo(page));
+    QCOMPARE(nom->mapTo(page, QPoint(0, 0)), nomVu);
+    QCOMPARE(distance->mapTo(page, QPoint(0, 0)), distanceVue);
+    code->setCurrentIndex(code->findText("10 km label"));
+    QApplication::processEvents();
+    QVERIFY(!nom->isVisibleTo(page));
+    QCOMPARE(distance->mapTo(page, QPoint(0, 0)), distanceVue);
+
+    // A cross: neither the box nor the code, and no room left for them.
+    r.db().exec("UPDATE tCompetition SET NoTypeCompet = 1");
+    r.ws().competition()->param().noTypeCompetition = 1;
+    page = raceShownAgain(r, race);
+    QApplication::processEvents();
+    QVERIFY(!codifiee->isVisibleTo(page) && !code->isVisibleTo(page) && nom->isVisibleTo(page));
+    QVERIFY2(nom->mapTo(page, QPoint(0, 0)).y() <= nomVu.y() - codifiee->height() - code->height(),
+             qPrintable(QString("%1 / %2").arg(nom->mapTo(page, QPoint(0, 0)).y()).arg(nomVu.y())));
 }
 
 // Shown, the race's page puts the cursor on its name, or on its official
