@@ -20,11 +20,21 @@ const QString kContinuer = QStringLiteral("\r\nVoulez-vous continuer ?");
 
 void Workspace::registerStandardCommands()
 {
+    // The edits of the page shown are asked about before anything is made:
+    // made first, the new object stayed when the save was then refused (or
+    // cancelled) and the page kept, one more at each try.
     m_commandes.add(QStringLiteral("AddCompetition"), [this](const QVariantList &a) {
-        AddCompetition(static_cast<competition::TypeCompetition>(a.value(0).toInt()));
+        if (quitterLignes() && quitterPage())
+            AddCompetition(static_cast<competition::TypeCompetition>(a.value(0).toInt()));
     });
-    m_commandes.add(QStringLiteral("AddEpreuve"), [this](const QVariantList &) { AddEpreuve(); });
-    m_commandes.add(QStringLiteral("AddCourse"), [this](const QVariantList &) { AddCourse(); });
+    m_commandes.add(QStringLiteral("AddEpreuve"), [this](const QVariantList &) {
+        if (quitterLignes() && quitterPage())
+            AddEpreuve();
+    });
+    m_commandes.add(QStringLiteral("AddCourse"), [this](const QVariantList &) {
+        if (quitterLignes() && quitterPage())
+            AddCourse();
+    });
     m_commandes.add(QStringLiteral("DeleteCompetition"), [this](const QVariantList &) { DeleteCompetition(); });
     m_commandes.add(QStringLiteral("DeleteEpreuve"), [this](const QVariantList &) { DeleteEpreuve(); });
     m_commandes.add(QStringLiteral("DeleteCourse"), [this](const QVariantList &) { DeleteCourse(); });

@@ -457,6 +457,8 @@ private Q_SLOTS:
     void resultsNodeCountsTheRange();
     void bibListFromTheResultsNode_data();
     void bibListFromTheResultsNode();
+    void bibRefusedAtTheCategoryLeavesNoEntry_data();
+    void bibRefusedAtTheCategoryLeavesNoEntry();
     void timeListFromTheResultsNode_data();
     void timeListFromTheResultsNode();
     void refusedTimeOfAListWritesNothing();
@@ -1342,6 +1344,58 @@ void TestResultsPages::bibListFromTheResultsNode()
     const QVariant entry = r.db().scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 55");
     QCOMPARE(!entry.isNull(), ranking.size() == 5);
     entriesFollowTheTable(r, entry);
+}
+
+void TestResultsPages::bibRefusedAtTheCategoryLeavesNoEntry_data()
+{
+    QTest::addColumn<QByteArray>("lines"); // the list after its header lines
+    QTest::addColumn<int>("bib");          // the bib the category question names
+    QTest::addColumn<Answer>("answer");    // to that question
+    QTest::addColumn<QStringList>("ranking");
+    QTest::addColumn<int>("entries"); // the event's entries afterwards (5 before)
+    // Bib 55 has no entry: the bib alone has no category the race takes.
+    QTest::newRow("unknown bib refused") << QByteArray("3\r\n55\r\n4\r\n") << 55 << Answer::No
+                                         << QStringList{"1:1", "2:2", "3:3", "4:4"} << 5;
+    QTest::newRow("unknown bib entered anyway")
+        << QByteArray("3\r\n55\r\n4\r\n") << 55 << Answer::Yes << QStringList{"1:1", "2:2", "3:3", "55:4", "4:5"} << 6;
+    // Bib 5's athlete is a cadet: refused, his entry stays as it was.
+    QTest::newRow("entered cadet refused")
+        << QByteArray("3\r\n5\r\n4\r\n") << 5 << Answer::No << QStringList{"1:1", "2:2", "3:3", "4:4"} << 5;
+}
+
+// A bib list on a race for seniors that checks the categories: a bib refused
+// at the category question gets no row, and no entry is left in the event
+// for it; one entered anyway gets both.
+void TestResultsPages::bibRefusedAtTheCategoryLeavesNoEntry()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(int, bib);
+    QFETCH(Answer, answer);
+    QFETCH(QStringList, ranking);
+    QFETCH(int, entries);
+    Run r;
+    r.db().exec("UPDATE tCourse SET controlecateg = -1, categorieaut = ? WHERE nocourse = ?",
+                {QString("SE") + QChar(5), r.noCourse});
+    r.db().exec("UPDATE tAthlete SET categorie = 'CA' WHERE nom = 'COUREUR5'");
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    r.enter(2);
+    r.ui.messages.clear();
+    r.offerFile("dossards.txt", "Dossard\r\ndossard\r\n" + lines);
+    r.ui.answer(Answer::Yes); // the import's confirmation
+    r.ui.answer(answer);
+    r.choose("mnuTvwResultatInd_sm11(0)");
+    QVERIFY(!r.ui.hasPendingAnswers());
+    const QString question =
+        QString("La catégorie de l'athlète n'est pas autorisée\r\n(Dossard %1)\r\nVoulez-vous engager l'athlète ?")
+            .arg(bib);
+    QCOMPARE(r.ui.messageTexts().count(question), 1);
+    QCOMPARE(r.ranking(), ranking);
+    QCOMPARE(r.model()->rowCount(), ranking.size());
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entries);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = ?", {bib}).toInt(),
+             bib == 5 || answer == Answer::Yes ? 1 : 0);
+    entriesFollowTheTable(r, {});
 }
 
 // A bib list whose bib is already placed: the message names the bib on its

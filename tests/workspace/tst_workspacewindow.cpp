@@ -275,6 +275,7 @@ private Q_SLOTS:
     void racePageCategoryLeft_data();
     void racePageCategoryLeft();
     void racePageOfficialCodeLeft();
+    void racePageCodifiedBoxMovesNoField();
     void racePageShownWithItsCursorAndQualifiedTeams_data();
     void racePageShownWithItsCursorAndQualifiedTeams();
     void categoryListsSelectAll();
@@ -310,6 +311,9 @@ private Q_SLOTS:
     void racePageCriteriaTypingHelp();
     void leavingAParameterPageAsksAboutItsEdits_data();
     void leavingAParameterPageAsksAboutItsEdits();
+    void newEventAfterRefusedSavesIsMadeOnce();
+    void addingFromAnEditedPageAsksFirst_data();
+    void addingFromAnEditedPageAsksFirst();
     void refreshingTheTreeAsksAboutPageEdits_data();
     void refreshingTheTreeAsksAboutPageEdits();
     void eventPageSavesItsParameters_data();
@@ -2745,6 +2749,77 @@ void TestWorkspaceWindow::racePageOfficialCodeLeft()
     QCOMPARE(code->currentText(), QString("Semi-marathon"));
 }
 
+// At 800x600 the coded-event box moves no field under the mouse: unticked,
+// the official code goes but keeps its room, so a name typed where the name
+// stood goes into the name (it went into the distance); ticked again, or a
+// locked official event hiding the name, the fields stay too. Where the box
+// never shows (a cross), the code takes no room.
+void TestWorkspaceWindow::racePageCodifiedBoxMovesNoField()
+{
+    Run r;
+    MainWindow &w = r.window();
+    w.showNormal();
+    w.resize(800, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    r.trigger(menu::nouvelleCompetition(0));
+    r.db().exec("UPDATE tCompetition SET NoTypeCompet = 3");
+    r.ws().competition()->param().noTypeCompetition = 3;
+    r.db().exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, OrdreTri, Distance, Modifiable, CodeFamille) VALUES "
+                "('901', '10 km route', 'C', 10000, -1, 'Mo'), ('902', '10 km label', 'C', 10000, 0, 'Mo')");
+    r.choose(r.rightClick(r.ws().competition()->key()), "mnuTvwCompetition_sm1(1)");
+    r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
+    const QString race = r.ws().state().tree().selected();
+    QWidget *page = raceShownAgain(r, race);
+    QVERIFY(page);
+    auto *codifiee = page->findChild<QCheckBox *>("chkModifiable");
+    auto *code = page->findChild<QComboBox *>("cboCodeAppel");
+    auto *nom = page->findChild<QLineEdit *>("txtNomCourse");
+    auto *distance = page->findChild<QLineEdit *>("txtDistanceCourse");
+    QVERIFY(codifiee && code && nom && distance);
+    // A click gives the focus, as on a desktop.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    code->setCurrentIndex(code->findText("10 km route"));
+    QApplication::processEvents();
+    QVERIFY(nom->isVisibleTo(page));
+    const QPoint nomVu = nom->mapTo(page, QPoint(0, 0));
+    const QPoint distanceVue = distance->mapTo(page, QPoint(0, 0));
+
+    tick(codifiee);
+    QApplication::processEvents();
+    QVERIFY(!codifiee->isChecked() && !code->isVisibleTo(page));
+    QCOMPARE(nom->mapTo(page, QPoint(0, 0)), nomVu);
+    QCOMPARE(distance->mapTo(page, QPoint(0, 0)), distanceVue);
+    // A click where the name stood, then the name typed.
+    const QPoint clic = nomVu + QPoint(10, nom->height() / 2);
+    QWidget *sous = page->childAt(clic);
+    QVERIFY(sous);
+    QTest::mouseClick(sous, Qt::LeftButton, {}, sous->mapFrom(page, clic));
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), "Course libre");
+    QCOMPARE(nom->text(), QString("Course libre"));
+    QCOMPARE(distance->text(), QString("10000"));
+
+    tick(codifiee);
+    QApplication::processEvents();
+    QVERIFY(code->isVisibleTo(page));
+    QCOMPARE(nom->mapTo(page, QPoint(0, 0)), nomVu);
+    QCOMPARE(distance->mapTo(page, QPoint(0, 0)), distanceVue);
+    code->setCurrentIndex(code->findText("10 km label"));
+    QApplication::processEvents();
+    QVERIFY(!nom->isVisibleTo(page));
+    QCOMPARE(distance->mapTo(page, QPoint(0, 0)), distanceVue);
+
+    // A cross: neither the box nor the code, and no room left for them.
+    r.db().exec("UPDATE tCompetition SET NoTypeCompet = 1");
+    r.ws().competition()->param().noTypeCompetition = 1;
+    page = raceShownAgain(r, race);
+    QApplication::processEvents();
+    QVERIFY(!codifiee->isVisibleTo(page) && !code->isVisibleTo(page) && nom->isVisibleTo(page));
+    QVERIFY2(nom->mapTo(page, QPoint(0, 0)).y() <= nomVu.y() - codifiee->height() - code->height(),
+             qPrintable(QString("%1 / %2").arg(nom->mapTo(page, QPoint(0, 0)).y()).arg(nomVu.y())));
+}
+
 // Shown, the race's page puts the cursor on its name, or on its official
 // event when that names the race; the number of qualified teams shows as
 // stored, none only when unset.
@@ -4642,6 +4717,138 @@ void TestWorkspaceWindow::leavingAParameterPageAsksAboutItsEdits()
         r.click(ailleurs);
         QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     }
+}
+
+// A new competition's name typed, then "Nouvelle liste d'engagé(e)s": Yes
+// to the save, which the page refuses for want of its level, then of its
+// multi-station choice, then of its Kelvast number, each given in turn:
+// no event is made until the page is saved, then one.
+void TestWorkspaceWindow::newEventAfterRefusedSavesIsMadeOnce()
+{
+    Run r;
+    r.trigger(menu::nouvelleCompetition(0));
+    const QString competition = r.ws().competition()->key();
+    QWidget *page = r.compet()->currentPage();
+    auto *nom = qobject_cast<QLineEdit *>(
+        qobject_cast<workspace::PageCompetition *>(page)->principal()->control("nomcompetition"));
+    auto *niveau = page->findChild<QComboBox *>("cbo_niveaucompet");
+    auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
+    auto *kelvast = page->findChild<QLineEdit *>("txt_titrecompetition");
+    QVERIFY(nom && niveau && poste && kelvast);
+    nom->selectAll();
+    QTest::keyClicks(nom, "Cross de la ville");
+    const QList<std::function<void()>> manques{[&] { niveau->setCurrentIndex(0); },
+                                               [&] { poste->setCurrentIndex(poste->findText("Monoposte")); },
+                                               [&] { QTest::keyClicks(kelvast, "123456"); }};
+    for (const std::function<void()> &donner : manques) {
+        r.ui.messages.clear();
+        r.ui.answer(Answer::Yes);
+        r.choose(r.rightClick(competition), "mnuTvwCompetition_sm1(1)");
+        QCOMPARE(r.ui.messageTexts().value(0), QString("Voulez-vous enregistrer vos modifications ?"));
+        QCOMPARE(r.ui.messages.size(), 2); // the refusal says why
+        QCOMPARE(r.count("SELECT COUNT(*) FROM tEpreuveCompetitionInd"), 0);
+        QCOMPARE(r.ws().state().tree().selected(), competition);
+        QCOMPARE(r.compet()->currentPage(), page);
+        QCOMPARE(nom->text(), QString("Cross de la ville"));
+        donner();
+    }
+    r.ui.messages.clear();
+    r.ui.answer(Answer::Yes);
+    r.choose(r.rightClick(competition), "mnuTvwCompetition_sm1(1)");
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Voulez-vous enregistrer vos modifications ?"});
+    QCOMPARE(r.db().scalar("SELECT nomcompetition FROM tCompetition").toString(), QString("Cross de la ville"));
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tEpreuveCompetitionInd"), 1);
+    QVERIFY(r.ws().epreuve());
+    QCOMPARE(r.ws().state().tree().selected(), r.ws().epreuve()->key);
+}
+
+void TestWorkspaceWindow::addingFromAnEditedPageAsksFirst_data()
+{
+    QTest::addColumn<int>("niveau"); // the page edited: 0 competition, 1 event, 2 race
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<bool>("valide"); // the page's other values pass the save's checks
+    const char *pages[] = {"competition page", "event page", "race page"};
+    for (int n = 0; n < 3; ++n) {
+        QTest::newRow(qPrintable(QString("%1, Cancel").arg(pages[n]))) << n << int(Answer::Cancel) << true;
+        QTest::newRow(qPrintable(QString("%1, No").arg(pages[n]))) << n << int(Answer::No) << true;
+        QTest::newRow(qPrintable(QString("%1, Yes").arg(pages[n]))) << n << int(Answer::Yes) << true;
+    }
+    // A race without distance: its save is refused.
+    QTest::newRow("race page, save refused") << 2 << int(Answer::Yes) << false;
+}
+
+// A name typed on a parameter page, then the command of its popup that adds
+// the object under it (an event, a race, a race beside it): the edit is
+// asked about first. Cancel, or a save refused, adds nothing and keeps the
+// page as typed; No drops the edit and adds; Yes saves it and adds. New
+// competitions from the main menu likewise.
+void TestWorkspaceWindow::addingFromAnEditedPageAsksFirst()
+{
+    QFETCH(int, niveau);
+    QFETCH(int, reponse);
+    QFETCH(bool, valide);
+    Run r;
+    const QString race = competitionWithARace(r);
+    if (valide)
+        r.db().exec("UPDATE tCourse SET distancecourse = 1000");
+    const QString competition = r.ws().competition()->key();
+    const QString event = r.ws().epreuve()->key;
+    {
+        // What a new competition leaves to give before it can be saved.
+        r.click(competition);
+        QWidget *page = r.compet()->currentPage();
+        auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
+        poste->setCurrentIndex(poste->findText("Monoposte"));
+        page->findChild<QComboBox *>("cbo_niveaucompet")->setCurrentIndex(0);
+        QTest::keyClicks(page->findChild<QLineEdit *>("txt_titrecompetition"), "123456");
+        QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCompet(0)"), Qt::LeftButton);
+        QVERIFY(!r.ws().state().pages().buttonVisible("cmdActionCompet(0)"));
+    }
+    const QStringList noeuds{competition, event, race};
+    const QStringList champs{"nomcompetition", "txtNomEpreuve(1)", "txtNomCourse"};
+    const QStringList lectures{"SELECT nomcompetition FROM tCompetition",
+                               "SELECT nomepreuve FROM tEpreuveCompetitionInd", "SELECT nomcourse FROM tCourse"};
+    // The popup item of each page's node that adds, and what it adds.
+    const QStringList items{"mnuTvwCompetition_sm1(1)", "mnuTvwEpreuve_sm1(0)", "mnuTvwEpreuve_sm1(0)"};
+    const QStringList comptes{"SELECT COUNT(*) FROM tEpreuveCompetitionInd", "SELECT COUNT(*) FROM tCourse",
+                              "SELECT COUNT(*) FROM tCourse"};
+    r.click(noeuds[niveau]);
+    QWidget *page = r.compet()->currentPage();
+    auto *nom = niveau == 0 ? qobject_cast<QLineEdit *>(
+                                  qobject_cast<workspace::PageCompetition *>(page)->principal()->control(champs[0]))
+                            : page->findChild<QLineEdit *>(champs[niveau]);
+    QVERIFY(nom);
+    const QString avant = r.db().scalar(lectures[niveau]).toString();
+    const int avantCompte = r.count(comptes[niveau]);
+    nom->selectAll();
+    QTest::keyClicks(nom, "Nouveau nom");
+    r.ui.messages.clear();
+    r.ui.answer(Answer(reponse));
+    // The race's popup is its event's: the race added beside it.
+    r.choose(r.rightClick(niveau == 2 ? race : noeuds[niveau]), items[niveau]);
+    QCOMPARE(r.ui.messageTexts().value(0), QString("Voulez-vous enregistrer vos modifications ?"));
+    QCOMPARE(r.ui.messages.size(), valide ? 1 : 2); // a refusal says why
+    const bool enregistre = Answer(reponse) == Answer::Yes && valide;
+    const bool reste = Answer(reponse) == Answer::Cancel || !valide;
+    QCOMPARE(r.db().scalar(lectures[niveau]).toString(), enregistre ? QString("Nouveau nom") : avant);
+    QCOMPARE(r.count(comptes[niveau]), avantCompte + (reste ? 0 : 1));
+    QCOMPARE(r.ws().state().tree().selected() == noeuds[niveau], reste);
+    if (reste) {
+        QCOMPARE(r.compet()->currentPage(), page);
+        QCOMPARE(nom->text(), QString("Nouveau nom"));
+    }
+    // A new competition from the main menu, the page edited again.
+    if (niveau != 0 || reste)
+        return;
+    r.click(competition);
+    nom->selectAll();
+    QTest::keyClicks(nom, "Autre nom");
+    r.ui.messages.clear();
+    r.ui.answer(Answer::Cancel);
+    r.trigger(menu::nouvelleCompetition(0));
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Voulez-vous enregistrer vos modifications ?"});
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tCompetition"), 1);
+    QCOMPARE(nom->text(), QString("Autre nom"));
 }
 
 void TestWorkspaceWindow::refreshingTheTreeAsksAboutPageEdits_data()

@@ -140,15 +140,20 @@ const QHash<qint32, qint64> &engagementsParDossard(Database &db, const ContexteC
     return *source.parDossard;
 }
 
+// The event's entry of the bib, 0 when it has none. Bib 0 as any other: an
+// entry of each bib, never two.
+qint64 engagementConnu(Database &db, const rules::ContexteCourse &c, SourceEngagements &source, qint32 dossard)
+{
+    return engagementsParDossard(db, c, source).value(dossard, 0);
+}
+
 // The entry of the bib, made (bib only, no athlete) when the event has none.
 // An entry the event cannot make stops the whole import, its reason rising
 // to the import, which shows it once the write has been undone.
 qint64 engagementImporte(Database &db, const rules::ContexteCourse &c, SourceEngagements &source, qint32 dossard)
 {
-    // Bib 0 as any other: an entry of each bib, never two.
-    const QHash<qint32, qint64> &connus = engagementsParDossard(db, c, source);
-    if (const auto it = connus.constFind(dossard); it != connus.cend())
-        return *it;
+    if (const qint64 connu = engagementConnu(db, c, source, dossard))
+        return connu;
     qint64 no = 0;
     if (!source.epreuve) {
         no = rules::engagementDuDossard(db, c, dossard);
@@ -209,9 +214,13 @@ qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const Li
                           std::optional<qint64> ouverte = std::nullopt)
 {
     const qint32 dossard = ligne.dossard.toInt();
-    const qint64 noEngagement = engagementImporte(db, c, source, dossard);
-    if (c.course.controleCategorie && !categories.autorise(db, c, noEngagement) && !(engager && engager(dossard)))
+    // The category is asked before a missing entry is made (the bib alone,
+    // of no category): a "Non" leaves no entry behind, where one made first
+    // stayed in the event, a bib-only entry nobody wanted that holds the bib.
+    if (c.course.controleCategorie && !categories.autorise(db, c, engagementConnu(db, c, source, dossard)) &&
+        !(engager && engager(dossard)))
         return 0;
+    const qint64 noEngagement = engagementImporte(db, c, source, dossard);
     qint64 no = 0;
     // A time the mask refuses leaves the bib's row without time.
     const std::optional<QVariant> texte =

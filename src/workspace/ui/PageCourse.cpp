@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace qp::workspace
 {
 
@@ -91,9 +93,24 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
     page->addWidget(defilement);
     auto *general = formulaire();
     haut->addLayout(general);
-    general->addRow(coche("modifiable", "épreuve codifiée", "chkModifiable"));
-    general->addRow(libelle(QStringLiteral("(Selon les codes ZAT)")), liste("codeappel", "cboCodeAppel", false));
-    general->addRow(libelle(QStringLiteral("nom course")), texte("nomcourse", "txtNomCourse"));
+    m_codifiee = coche("modifiable", "épreuve codifiée", "chkModifiable");
+    general->addRow(m_codifiee);
+    // The official code and the name come and go as the coded-event box and
+    // the official event change: hidden, each keeps its room, so that the
+    // fields under them stay under the mouse (a name typed where it stood
+    // went into the distance). A form drops a row whose label and field are
+    // both hidden, room kept or not: each field sits in a box that stays, and
+    // its label follows it. The code's box shows only where the coded-event
+    // box does (road races): elsewhere the code never comes.
+    m_ligneCode = {libelle(QStringLiteral("(Selon les codes ZAT)")), liste("codeappel", "cboCodeAppel", false)};
+    m_boiteCode = boiteGardee(*m_ligneCode[1]);
+    general->addRow(m_ligneCode[0], m_boiteCode);
+    m_ligneNom = {libelle(QStringLiteral("nom course")), texte("nomcourse", "txtNomCourse")};
+    general->addRow(m_ligneNom[0], boiteGardee(*m_ligneNom[1]));
+    for (QWidget *w : {m_ligneCode[0], m_ligneNom[0]})
+        garderPlace(*w);
+    for (QWidget *w : {m_codifiee, m_ligneCode[1], m_ligneNom[1]})
+        w->installEventFilter(this);
     // The distance box, or the duration box in its place for a race over a
     // duration, under one label that says which.
     auto *mesure = new QWidget;
@@ -276,8 +293,33 @@ template <typename F> void PageCourse::lancer(F &&appel)
         m_ws.ui().message(avertissement, Buttons::Ok, Icon::Information);
 }
 
+void PageCourse::garderPlace(QWidget &w)
+{
+    QSizePolicy p = w.sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w.setSizePolicy(p);
+}
+
+QWidget *PageCourse::boiteGardee(QWidget &champ)
+{
+    auto *boite = new QWidget;
+    auto *l = new QVBoxLayout(boite);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(&champ);
+    garderPlace(champ);
+    return boite;
+}
+
 bool PageCourse::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+        if (watched == m_codifiee)
+            m_boiteCode->setVisible(!m_codifiee->isHidden());
+        for (const std::array<QWidget *, 2> &ligne : {m_ligneCode, m_ligneNom})
+            if (watched == ligne[1])
+                ligne[0]->setVisible(!ligne[1]->isHidden());
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
         return QWidget::eventFilter(watched, event);
     // Not when another window (a message) or a popup takes the focus.

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QPushButton;
 
 namespace qp::grid::ui
@@ -53,12 +55,20 @@ private:
     template <typename F> void lancer(F &&appel);
     // The criterion being typed is one of those selected.
     bool ligneTapeeChoisie() const;
+    // The control keeps its room in the layout while hidden.
+    static void garderPlace(QWidget &w);
+    // A box that holds the field, which keeps its room there while hidden.
+    static QWidget *boiteGardee(QWidget &champ);
 
     Workspace &m_ws;
     races::PageCourse m_page;
     FormBinding *m_binding = nullptr;
     grid::ui::GridView *m_grilleQualif = nullptr;
     QPushButton *m_enregistrer = nullptr;
+    QWidget *m_codifiee = nullptr;          // "épreuve codifiée"
+    std::array<QWidget *, 2> m_ligneCode{}; // the official code's label and list
+    QWidget *m_boiteCode = nullptr;         // the box of the list
+    std::array<QWidget *, 2> m_ligneNom{};  // the name's label and box
 };
 
 } // namespace qp::workspace
