@@ -364,12 +364,16 @@ BilanDossardsRelais ImportDossardsRelais(Database &db, qint32 noCourse, const QL
             if (e.number() != customError(message::kTempsInferieurCourse))
                 throw;
         }
+        // Without a time the row is a new one (both times the empty marker);
+        // with one, a leg time that cannot be derived is none (Null), as
+        // when the time is typed.
+        const QVariant tempsParcours =
+            parcours ? QVariant(*parcours) : (cumul ? QVariant() : QVariant(kPerformanceVide));
         db.exec(
             QStringLiteral("INSERT INTO tResultat (NoCourse, NoCompositionRelais, Place, PerformanceN, Performance, "
                            "PerformanceIndN, PerformanceInd) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {noCourse, *relais, ++place, cumul ? QVariant(*cumul) : QVariant(kPerformanceVide),
-             texteTempsEk(formatPerf, cumul), parcours ? QVariant(*parcours) : QVariant(kPerformanceVide),
-             texteTempsEk(formatPerf, parcours)});
+             texteTempsEk(formatPerf, cumul), tempsParcours, texteTempsEk(formatPerf, parcours)});
         ++bilan.ajoutes;
     }
     t.commit();

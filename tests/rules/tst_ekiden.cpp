@@ -1038,11 +1038,13 @@ void TestEkiden::bibList()
 {
     const qint64 a = engagement(equipe("A"), {11, 12, 13});
     const qint64 b = engagement(equipe("B"), {21, 22, 23});
+    engagement(equipe("C"), {31, 32, 33});
     resultat(a, 0, 3000, 3000);
     resultat(b, 0, 3100, 3100);
-    const BilanDossardsRelais bilan = ImportDossardsRelais(
-        m_base.db, m_courses.at(1), {{22, 6000, 1}, {99, 6100, 2}, {12, 2900, 3}, {22, 6200, 4}, {11, 6300, 5}});
-    QCOMPARE(bilan.ajoutes, 2);
+    const BilanDossardsRelais bilan =
+        ImportDossardsRelais(m_base.db, m_courses.at(1),
+                             {{22, 6000, 1}, {99, 6100, 2}, {12, 2900, 3}, {22, 6200, 4}, {11, 6300, 5}, {32, 0, 6}});
+    QCOMPARE(bilan.ajoutes, 3);
     // 11 is the first leg's runner: no runner of the second.
     QCOMPARE(bilan.inconnus.size(), 2);
     QCOMPARE(bilan.inconnus.first().ligne, 2);
@@ -1059,9 +1061,11 @@ void TestEkiden::bibList()
                     .arg(q.value(0).toInt())
                     .arg(q.value(1).toInt())
                     .arg(q.value(2).toInt())
-                    .arg(q.value(3).toInt());
-    // Bib 12's time is below its team's at leg 1: no leg time.
-    QCOMPARE(rows, (QStringList{"22:1:6000:2900", "12:2:2900:99999999"}));
+                    .arg(q.value(3).isNull() ? QString("-") : q.value(3).toString());
+    // Bib 12's time is below its team's at leg 1: no leg time (empty, as
+    // when it is typed). Bib 32 without a time: a new row, both times the
+    // empty marker.
+    QCOMPARE(rows, (QStringList{"22:1:6000:2900", "12:2:2900:-", "32:3:99999999:99999999"}));
 }
 
 QTEST_GUILESS_MAIN(TestEkiden)

@@ -397,6 +397,8 @@ private Q_SLOTS:
     void legTypedThenDeleted();
     void legAddedEveryWayWearsTheNextBib_data();
     void legAddedEveryWayWearsTheNextBib();
+    void teamPlaceTypedThenTheTeamResultsLeft_data();
+    void teamPlaceTypedThenTheTeamResultsLeft();
 };
 
 // Three teams over the six default legs: two complete, the third stops after
@@ -4003,6 +4005,87 @@ void TestEkidenPages::legAddedEveryWayWearsTheNextBib()
                        {entree})
                  .toString(),
              legs);
+}
+
+void TestEkidenPages::teamPlaceTypedThenTheTeamResultsLeft_data()
+{
+    QTest::addColumn<QString>("typed");  // on Rapides's row, placed 1st (Tenaces 2nd)
+    QTest::addColumn<QString>("way");    // how the cell is left, the edit still open
+    QTest::addColumn<QString>("places"); // Rapides, then Tenaces
+    QTest::addColumn<bool>("told");      // "Valeur incorrecte." once, the cell kept
+    const QStringList ways{"node", "Ctrl+R", "print", "Calcul qualif."};
+    // Written before the page goes or the teams are read: numbered again by
+    // Ctrl+R in the order shown, Rapides's row first.
+    QTest::newRow("12, node") << "12"
+                              << "node"
+                              << "12,2" << false;
+    QTest::newRow("12, Ctrl+R") << "12"
+                                << "Ctrl+R"
+                                << "1,2" << false;
+    QTest::newRow("12, print") << "12"
+                               << "print"
+                               << "12,2" << false;
+    QTest::newRow("12, Calcul qualif.") << "12"
+                                        << "Calcul qualif."
+                                        << "12,2" << false;
+    QTest::newRow("blanks, node") << "   "
+                                  << "node"
+                                  << "-,2" << false;
+    // Refused where it is typed: nothing runs, the page stays.
+    for (const QString &way : ways)
+        for (const char *texte : {".5", "1e3", "+5"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(texte, way))) << texte << way << "1,2" << true;
+}
+
+// A place typed on the Ekiden team results and not yet written, then the
+// page left by the tree, Ctrl+R, a print or a button: the place is written
+// first (a refusal told once, the cell kept and nothing done), as on a
+// race's team results; it was dropped without a word.
+void TestEkidenPages::teamPlaceTypedThenTheTeamResultsLeft()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    QFETCH(QString, places);
+    QFETCH(bool, told);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    troisEquipesCourues(p.db, p.compet, p.ep);
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, p.epreuve->KeyResultatEkiden());
+    auto *page = qobject_cast<workspace::PageResultatsEkiden *>(fenetre->currentPage());
+    QVERIFY(page && page->modele());
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+    grid::GridModel &modele = *page->modele();
+    QCOMPARE(modele.value(0, "nomequipe").toString(), QString("Rapides"));
+    printing::cImpression &moteur = *p.app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    p.ui.messages.clear();
+    grid::ui::GridView &grille = *page->grille();
+    grille.setFocus();
+    grille.setCurrentCell(0, modele.column("place"));
+    taperCellule(grille, modele.column("place"), typed, std::nullopt);
+    QVERIFY(grille.isEditing());
+    if (way == u"node")
+        cliquerNoeud(*fenetre, p.epreuve->key);
+    else if (way == u"Ctrl+R")
+        QTest::keyClick(grille.cellEditor(), Qt::Key_R, Qt::ControlModifier);
+    else if (way == u"print")
+        QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(1)"), Qt::LeftButton);
+    else
+        QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(4)"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    moteur.setFenetres(avant);
+    QCOMPARE(p.db.scalar("SELECT group_concat(x) FROM (SELECT COALESCE(CAST(e.place AS TEXT), '-') AS x FROM "
+                         "tEngagementEkiden e JOIN tEquipe q ON q.noequipe = e.noequipe WHERE q.nomequipe IN "
+                         "('Rapides', 'Tenaces') ORDER BY q.nomequipe)")
+                 .toString(),
+             places);
+    QCOMPARE(p.ui.messageTexts(), told ? QStringList{"Valeur incorrecte.\r\n"} : QStringList{});
+    QCOMPARE(grille.isEditing(), told);
+    QCOMPARE(fenetre->currentPage() == page, told || way != u"node");
+    QCOMPARE(fenetres.ouvertures.size(), way == u"print" && !told ? 1 : 0);
 }
 
 QP_PROGRAM_TEST_MAIN(TestEkidenPages)

@@ -560,6 +560,9 @@ exchange::ResultatImporteur ImportListeRelais::importer(exchange::ImportRun &run
         for (const rules::TempsDossard &l : bilan.deja)
             consigner(l, messageError(637).description() + QStringLiteral(" : "));
     } else {
+        // A bib on no result of the leg is told in the log, not skipped
+        // unsaid: its time is not written, and an import told complete
+        // would report that failure as success.
         for (const rules::TempsDossard &l : rules::ImportTemps(run.db, m_noCourse, lignes).inconnus)
             consigner(l, QStringLiteral("Dossard absent de la course : "));
     }

@@ -75,13 +75,22 @@ PageResultatsEkiden::PageResultatsEkiden(Workspace &workspace, QWidget *parent) 
     // A header sort shows the ranking from its first row.
     m_grille->setSortKeepsRow(false);
     m_grille->setObjectName(QStringLiteral("dbgDonnee(10)"));
+    m_grille->setGrille(grid::Grille::ResultatsEquipeEkiden);
+    // A place being typed is written before the page is left or a command
+    // reads the teams (refused, it stays in its cell, told): the tree's
+    // next node and the ranking read again dropped it without a word.
+    m_ws.state().donnees().setRowLeaver(
+        grid::Grille::ResultatsEquipeEkiden, m_grille, [this] { return m_grille->leaveRow(); },
+        [this] { m_grille->dropRowChanges(); }, [this] { return m_grille->typedRow(); });
     colonne->addWidget(m_grille, 1);
     // Ctrl+R numbers the teams in the order shown, whatever control of the
-    // page has the focus (the workspace hands it to this grid).
-    m_grille->setKeyHandler([this](grid::ui::GridView &, QKeyEvent &e) {
+    // page has the focus (the workspace hands it to this grid); a place
+    // being typed is written first and numbered with the others.
+    m_grille->setKeyHandler([this](grid::ui::GridView &v, QKeyEvent &e) {
         if (e.key() != Qt::Key_R || e.modifiers() != Qt::ControlModifier)
             return false;
-        renumeroter();
+        if (v.leaveRow())
+            renumeroter();
         return true;
     });
 
