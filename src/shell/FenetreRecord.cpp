@@ -15,6 +15,7 @@
 #include "reference/ui/FrenchOrderItem.h"
 #include "reference/ui/PickListWidgets.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
@@ -293,10 +294,10 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, const Clock &clock, 
     for (QLineEdit *e : {m_perf, m_nom, m_prenom, m_date})
         connect(e, &QLineEdit::textChanged, this, &FenetreRecord::modifie);
 
-    auto *fermer = new QPushButton(QStringLiteral("Fermer"), this);
-    fermer->setObjectName(QStringLiteral("cmdFermer"));
-    fermer->setAutoDefault(false);
-    connect(fermer, &QPushButton::clicked, this, &QDialog::close);
+    m_fermer = new QPushButton(QStringLiteral("Fermer"), this);
+    m_fermer->setObjectName(QStringLiteral("cmdFermer"));
+    m_fermer->setAutoDefault(false);
+    connect(m_fermer, &QPushButton::clicked, this, &QDialog::close);
 
     auto *corps = new QVBoxLayout(this);
     corps->addWidget(filtre);
@@ -305,7 +306,7 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, const Clock &clock, 
     corps->addWidget(m_maj);
     auto *bas = new QHBoxLayout;
     bas->addStretch();
-    bas->addWidget(fermer);
+    bas->addWidget(m_fermer);
     corps->addLayout(bas);
     // As wide as the design, within the screen; as high as the screen less
     // 1000 twips.
@@ -700,6 +701,12 @@ void FenetreRecord::perfRefusee()
 
 bool FenetreRecord::perfFocusOut()
 {
+    // Closing the window drops what its frame shows, as showing another
+    // record does: nothing is read from the box. A refused text was told by
+    // a box over the window being closed (Escape, the close box), and the
+    // box took the click of "Fermer", which never closed the window.
+    if (m_fermeture || QApplication::focusWidget() == m_fermer)
+        return true;
     if (texteSaisi(m_perf->text()).isEmpty())
         return true;
     const std::optional<QString> formatee = perfLue();
@@ -830,8 +837,15 @@ void FenetreRecord::Enregistrer()
     m_liste->scrollToItem(item);
 }
 
+void FenetreRecord::done(int resultat)
+{
+    m_fermeture = true;
+    QDialog::done(resultat);
+}
+
 void FenetreRecord::closeEvent(QCloseEvent *event)
 {
+    m_fermeture = true;
     m_saisieActive = false;
     QDialog::closeEvent(event);
 }

@@ -230,6 +230,8 @@ private Q_SLOTS:
     void referenceRecordSavedWhenItsRowIsGone();
     void referenceRecordsWindowClosedOpensAnew_data();
     void referenceRecordsWindowClosedOpensAnew();
+    void referenceRecordsWindowClosedOverARefusedPerformance_data();
+    void referenceRecordsWindowClosedOverARefusedPerformance();
     void referenceRecordDate_data();
     void referenceRecordDate();
     void referenceRecordPerformanceTyped_data();
@@ -1394,6 +1396,54 @@ void TestRecords::referenceRecordsWindowClosedOpensAnew()
     QVERIFY(!g->menu()->actions().at(1)->isEnabled());
     QCOMPARE(g->famille(1)->currentText(), QString());
     QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord"), records);
+}
+
+void TestRecords::referenceRecordsWindowClosedOverARefusedPerformance_data()
+{
+    QTest::addColumn<QString>("fermeture"); // "Fermer", the close box or Escape
+    QTest::addColumn<QString>("tape");
+    QTest::newRow("Fermer") << "Fermer"
+                            << "1e3";
+    QTest::newRow("close box") << "case"
+                               << ".5";
+    QTest::newRow("Escape") << "Echap"
+                            << "+5";
+}
+
+// The window closed while the performance box holds a text it refuses:
+// closed at once, as it closes over any unsaved change, nothing told and
+// nothing written (a box said the performance was not valid over the window
+// being closed, and "Fermer", its click taken by that box, never closed it).
+void TestRecords::referenceRecordsWindowClosedOverARefusedPerformance()
+{
+    QFETCH(QString, fermeture);
+    QFETCH(QString, tape);
+    Run r;
+    QPointer<shell::FenetreRecord> f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    QVERIFY(f->cadreMaj()->isVisible());
+    const QList<QVariantMap> avant = r.db().rows("SELECT * FROM tRecord ORDER BY norecord");
+    QApplication::setActiveWindow(f);
+    QLineEdit *perf = f->performance();
+    perf->setFocus(Qt::MouseFocusReason);
+    QVERIFY(perf->hasFocus());
+    QTest::keyClick(perf, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(perf, tape);
+    r.ui.messages.clear();
+    if (fermeture == "Fermer") {
+        // The click as the window system gives it: the press takes the focus.
+        const QPushButton *b = f->findChild<QPushButton *>(QStringLiteral("cmdFermer"));
+        QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, b->mapTo(f, b->rect().center()));
+    } else if (fermeture == "case") {
+        f->close();
+    } else {
+        QTest::keyClick(perf, Qt::Key_Escape);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(!f || !f->isVisible());
+    QCOMPARE(r.ui.messageTexts(), QStringList());
+    QCOMPARE(r.db().rows("SELECT * FROM tRecord ORDER BY norecord"), avant);
 }
 
 void TestRecords::referenceRecordPerformanceTyped_data()
