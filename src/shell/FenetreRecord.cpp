@@ -52,6 +52,21 @@ int itemDe(const QComboBox *combo, const QString &texte)
     return -1;
 }
 
+// The item a combo's typed text chooses when the combo is left: the item of
+// that text, else the first item that begins with it, ignoring case, as the
+// typing chooses it; -1 when none does.
+int itemTape(const QComboBox *combo, const QString &texte)
+{
+    if (texte.isEmpty())
+        return -1;
+    if (const int exact = itemDe(combo, texte); exact >= 0)
+        return exact;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).startsWith(texte, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
 // The chosen item's text: "" when the text matches no item.
 QString choisi(const QComboBox *combo)
 {
@@ -726,7 +741,7 @@ bool FenetreRecord::eventFilter(QObject *objet, QEvent *event)
     else if (objet == m_perf && event->type() == QEvent::FocusOut && isVisible())
         perfFocusOut();
     else if (auto *combo = qobject_cast<QComboBox *>(objet); combo && event->type() == QEvent::FocusOut) {
-        const int n = itemDe(combo, combo->currentText());
+        const int n = itemTape(combo, combo->currentText());
         if (n < 0)
             combo->setEditText(QString());
         else if (combo->currentIndex() != n)

@@ -232,6 +232,8 @@ private Q_SLOTS:
     void referenceRecordsWindowClosedOpensAnew();
     void referenceRecordsWindowClosedOverARefusedPerformance_data();
     void referenceRecordsWindowClosedOverARefusedPerformance();
+    void referenceRecordFilterTakesTheItemBegun_data();
+    void referenceRecordFilterTakesTheItemBegun();
     void referenceRecordDate_data();
     void referenceRecordDate();
     void referenceRecordPerformanceTyped_data();
@@ -1444,6 +1446,58 @@ void TestRecords::referenceRecordsWindowClosedOverARefusedPerformance()
     QVERIFY(!f || !f->isVisible());
     QCOMPARE(r.ui.messageTexts(), QStringList());
     QCOMPARE(r.db().rows("SELECT * FROM tRecord ORDER BY norecord"), avant);
+}
+
+void TestRecords::referenceRecordFilterTakesTheItemBegun_data()
+{
+    QTest::addColumn<int>("combo"); // 0 family, 1 sex, 2 level
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("choisi"); // once the combo is left; empty: erased
+    // Typed, its completion taken off (Backspace): the item it begins.
+    QTest::newRow("level, Nat") << 2 << "Nat"
+                                << "National";
+    QTest::newRow("level, lower case") << 2 << "eur"
+                                       << "Européen";
+    QTest::newRow("family, fo") << 0 << "fo"
+                                << "Fond";
+    QTest::newRow("family, begun by no item") << 0 << "xyz"
+                                              << "";
+    QTest::newRow("sex, f") << 1 << "f"
+                            << "F";
+}
+
+// A filter's combo left with a text that begins an item: that item is
+// chosen, as typing chooses it, and filters; a text that begins no item is
+// erased (the beginning of an item was erased too).
+void TestRecords::referenceRecordFilterTakesTheItemBegun()
+{
+    QFETCH(int, combo);
+    QFETCH(QString, tape);
+    QFETCH(QString, choisi);
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    QComboBox *c = combo == 0 ? f->famille(1) : combo == 1 ? f->sexe(1) : f->niveau(1);
+    QApplication::setActiveWindow(f);
+    c->setFocus(Qt::MouseFocusReason);
+    QVERIFY(c->hasFocus());
+    QTest::keyClicks(c, tape);
+    if (c->lineEdit()->hasSelectedText())
+        QTest::keyClick(c, Qt::Key_Backspace);
+    QCOMPARE(c->currentText(), tape.left(c->currentText().size()));
+    QTest::keyClick(c, Qt::Key_Tab);
+    QCOMPARE(c->currentText(), choisi);
+    QCOMPARE(c->currentIndex(), choisi.isEmpty() ? -1 : c->findText(choisi));
+    f->Filtrer();
+    // The records listed are those of the item chosen.
+    const QMap<QString, QString> colonneSql{
+        {"National", "record = 'N'"},
+        {"Européen", "record = 'E'"},
+        {"Fond", "codeappel IN (SELECT codeappel FROM tEpreuve WHERE codefamille = 'Fo')"},
+        {"F", "sexe = 'F'"},
+        {"", "1 = 1"}};
+    QCOMPARE(f->liste()->topLevelItemCount(),
+             r.count("SELECT COUNT(*) FROM tRecord WHERE " + colonneSql.value(choisi)));
 }
 
 void TestRecords::referenceRecordPerformanceTyped_data()
