@@ -234,6 +234,7 @@ private Q_SLOTS:
     void referenceRecordsWindowClosedOverARefusedPerformance();
     void referenceRecordFilterTakesTheItemBegun_data();
     void referenceRecordFilterTakesTheItemBegun();
+    void referenceRecordSavedAsShownKeepsWhatItLacked();
     void referenceRecordDate_data();
     void referenceRecordDate();
     void referenceRecordPerformanceTyped_data();
@@ -1498,6 +1499,36 @@ void TestRecords::referenceRecordFilterTakesTheItemBegun()
         {"", "1 = 1"}};
     QCOMPARE(f->liste()->topLevelItemCount(),
              r.count("SELECT COUNT(*) FROM tRecord WHERE " + colonneSql.value(choisi)));
+}
+
+// The filter's level changed while a record is shown offers "Enregistrer";
+// saved so, the record is written as its frame shows it: a club it never
+// had stays without one (it became an empty text at each save), a club
+// typed is written.
+void TestRecords::referenceRecordSavedAsShownKeepsWhatItLacked()
+{
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    QTreeWidgetItem *item = f->liste()->topLevelItem(0);
+    QVERIFY(item);
+    const QString cle = item->text(shell::FenetreRecord::NoRecord);
+    const QString requete("SELECT * FROM tRecord WHERE norecord = ?");
+    const QList<QVariantMap> avant = r.db().rows(requete, {cle});
+    QVERIFY(avant.value(0).value("nomclub").isNull());
+    QVERIFY(!f->boutonEnregistrer()->isVisibleTo(f));
+    f->niveau(1)->setCurrentIndex(f->niveau(1)->findText("National"));
+    QVERIFY(f->boutonEnregistrer()->isVisibleTo(f));
+    QTest::mouseClick(f->boutonEnregistrer(), Qt::LeftButton);
+    QCOMPARE(r.ui.messageTexts(), QStringList());
+    QCOMPARE(r.db().rows(requete, {cle}), avant);
+    // No value, not an empty text (equal to it as a text).
+    QVERIFY(r.db().scalar("SELECT nomclub IS NULL FROM tRecord WHERE norecord = ?", {cle}).toBool());
+
+    f->club()->setEditText("AC Paris");
+    QTest::mouseClick(f->boutonEnregistrer(), Qt::LeftButton);
+    QCOMPARE(r.db().scalar("SELECT nomclub FROM tRecord WHERE norecord = ?", {cle}).toString(), QString("AC Paris"));
 }
 
 void TestRecords::referenceRecordPerformanceTyped_data()
