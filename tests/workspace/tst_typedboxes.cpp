@@ -1911,11 +1911,7 @@ QStringList fautesDuCas(const QString &fenetre, const QString &boite, const Issu
                     fautes << QStringLiteral("a time of zero stored: ") + decrire(g);
                 else if (chiffres(a) == qint64(tempsArrondi(t)))
                     nombreTape = gardeLu = true;
-            } else if (!lecture && !(!aSonChamp && g.avant.isNull() && a.isEmpty())) {
-                // Taken as the box's by elimination, an empty text written
-                // where there was none holds nothing typed: the shown record
-                // saved again writes its empty boxes so (a filter's list
-                // chosen shows the records window's "Enregistrer").
+            } else if (!lecture) {
                 fautes << QStringLiteral("stored what was not typed: ") + decrire(g);
             } else if (!a.isEmpty()) {
                 gardeLu = true;
