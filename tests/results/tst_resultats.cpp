@@ -2189,10 +2189,14 @@ void TestResultats::lignesImpressionDetail()
     tours(r3, {"0:0:200", "1:1:600", "2:1:1000", "3:1:1400", "4:2:300"});
     tours(r4, {"0:0:250"});
     tours(resultatDuree(5, {.nom = "CINQ", .sexe = "F"}), {"0:2:350"});
+    // A finisher whose place was cleared comes after every placed row (it
+    // came first, above the winner), and has no place in its category.
+    const qint64 r6 = resultatDuree(6, {.nom = "SIX", .sexe = "F"});
+    tours(r6, {"0:0:200"});
     UpdateAllure(f.db, f.contexte(co), std::nullopt);
-    f.db.exec("UPDATE tResultat SET place = CASE noresultat WHEN ? THEN 1 WHEN ? THEN 2 WHEN ? THEN 3 ELSE 9999991 "
-              "END",
-              {r1, r2, r3});
+    f.db.exec("UPDATE tResultat SET place = CASE noresultat WHEN ? THEN 1 WHEN ? THEN 2 WHEN ? THEN 3 WHEN ? THEN NULL "
+              "ELSE 9999991 END",
+              {r1, r2, r3, r6});
     const QList<QVariantMap> lignes = LignesDetailTours(f.db, f.contexte(co), std::nullopt);
     QStringList vues;
     for (const QVariantMap &l : lignes)
@@ -2200,10 +2204,10 @@ void TestResultats::lignesImpressionDetail()
                             l.value("placecateg").toString(), l.value("libtour0").toString(),
                             l.value("cumul0").toString(),     l.value("libtour1").toString()}
                     .join('|');
-    QCOMPARE(vues,
-             (QStringList{"UN|1|1|400 m|0km400|", "DEUX|HC|HC|400 m|0km400|Tour n° 2", "DEUX|HC|HC|Tour n° 1|1km400|",
-                          "TROIS|3|2|400 m|0km400|Tour n° 3", "TROIS|3|2|Tour n° 1|1km400|Final",
-                          "TROIS|3|2|Tour n° 2|2km400|", "QUATRE|||400 m|0km400|", "CINQ|||Final|0km350|"}));
+    QCOMPARE(vues, (QStringList{"UN|1|1|400 m|0km400|", "DEUX|HC|HC|400 m|0km400|Tour n° 2",
+                                "DEUX|HC|HC|Tour n° 1|1km400|", "TROIS|3|2|400 m|0km400|Tour n° 3",
+                                "TROIS|3|2|Tour n° 1|1km400|Final", "TROIS|3|2|Tour n° 2|2km400|",
+                                "QUATRE|||400 m|0km400|", "CINQ|||Final|0km350|", "SIX|||400 m|0km400|"}));
     // Speeds in km/h, and the overall pace over the hour (400 m).
     QCOMPARE(lignes[0].value("allure0").toString().replace(',', '.'), QString("12.0"));
     QCOMPARE(lignes[0].value("allure").toString().replace(',', '.'), QString("0.4"));
