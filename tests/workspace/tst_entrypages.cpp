@@ -461,6 +461,8 @@ private Q_SLOTS:
     void refusedBoxOfTheFormToldOnce();
     void leagueOfAnAthleteWithoutDepartmentKept_data();
     void leagueOfAnAthleteWithoutDepartmentKept();
+    void insertOnARowWithoutBibMovesNoBib_data();
+    void insertOnARowWithoutBibMovesNoBib();
 };
 
 void TestEntryPages::licenceFillsTheRowFromTheLicensees()
@@ -5935,6 +5937,46 @@ void TestEntryPages::leagueOfAnAthleteWithoutDepartmentKept()
              league + "|Lyon");
     // Shown again after the save.
     QCOMPARE(montre(), shown);
+}
+
+// "Insérer" with automatic bibs on a row without bib (an entry typed
+// without one): there is no bib there to free, so no runner's bib moves;
+// the new entry takes the next bib. Moving every bib up by one changed the
+// bib of every runner, who already wore it.
+void TestEntryPages::insertOnARowWithoutBibMovesNoBib_data()
+{
+    QTest::addColumn<bool>("fiche"); // "Insérer" of the form, else the list's popup
+    QTest::newRow("entry list") << false;
+    QTest::newRow("entry form") << true;
+}
+
+void TestEntryPages::insertOnARowWithoutBibMovesNoBib()
+{
+    QFETCH(bool, fiche);
+    Run r;
+    r.db().exec("UPDATE tCompetition SET affectdossardauto = -1");
+    r.ws().competition()->param().affectDossardAuto = true;
+    for (const QVariant &bib : {QVariant(1), QVariant(2), QVariant(), QVariant(3)})
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard, hc) VALUES (?, ?, 0)",
+                    {r.ws().epreuve()->NoEpreuveCompetition(), bib});
+    const QVariant sans = r.scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard IS NULL");
+    r.showEntries();
+    r.grid()->setCurrentCell(r.model()->rowOfKey(sans), r.model()->column("nom"));
+    r.ui.messages.clear();
+    if (fiche) {
+        auto *form = r.toForm();
+        QVERIFY(form);
+        QCOMPARE(form->grid()->gridModel()->key(form->grid()->currentRow()), sans);
+        QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(5)"), Qt::LeftButton);
+    } else {
+        QAction *inserer = r.app->popups().action("mnuSaisieEngage_sm1(0)");
+        QVERIFY(inserer && inserer->isEnabled());
+        inserer->trigger();
+    }
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(test::firstColumn(r.db(), "SELECT COALESCE(dossard, '-') FROM tEngagement_Individuel "
+                                       "ORDER BY noengagement"),
+             (QStringList{"1", "2", "-", "3", "4"}));
 }
 
 QP_PROGRAM_TEST_MAIN(TestEntryPages)
