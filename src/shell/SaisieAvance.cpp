@@ -62,38 +62,6 @@ bool SaisieAvance::enAvance(const Boite &b, const QKeyEvent &k) const
     return rafale && !b.m_ouverte;
 }
 
-namespace
-{
-// A modifier alone types nothing: dropped, nothing typed is lost.
-bool modificateurSansTexte(const QKeyEvent &k)
-{
-    switch (k.key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool clicFenetreSousBoite(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
-
 bool SaisieAvance::filtrer(Boite &b, QEvent::Type type, const QKeyEvent &k, bool avance)
 {
     switch (type) {
@@ -111,7 +79,7 @@ bool SaisieAvance::filtrer(Boite &b, QEvent::Type type, const QKeyEvent &k, bool
         const bool gardee = offrir(b, k);
         // The caller's note as soon as a key is taken; else, once a key
         // typed is dropped, that it was not taken.
-        if (!b.m_note.isEmpty() || (!gardee && !modificateurSansTexte(k)))
+        if (!b.m_note.isEmpty() || (!gardee && !grid::ui::modifierAlone(k)))
             dire(b);
         return true;
     }
@@ -207,7 +175,7 @@ bool SaisieAvance::eventFilter(QObject *watched, QEvent *event)
     const bool rassemblement = m_boite && m_rassemblePour == m_boite;
     // As the box opens, the clicks not read yet go nowhere: the box would
     // have blocked them.
-    if (rassemblement && clicFenetreSousBoite(type))
+    if (rassemblement && grid::ui::pointerInput(type))
         return true;
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return QObject::eventFilter(watched, event);

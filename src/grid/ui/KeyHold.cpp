@@ -26,6 +26,39 @@ QEvent::Type ToucheAvance::typeEvenement()
     return type;
 }
 
+bool modifierAlone(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool pointerInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
 KeyHold::KeyHold(QWidget &owner) : m_owner(owner) {}
 
 KeyHold::~KeyHold()
@@ -67,16 +100,7 @@ void KeyHold::releaseDropping()
 qsizetype KeyHold::typedAhead() const
 {
     return std::count_if(m_waiting.cbegin(), m_waiting.cend(), [](const std::unique_ptr<QKeyEvent> &k) {
-        switch (k->key()) {
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_Meta:
-            return false;
-        default:
-            return k->type() == QEvent::KeyPress;
-        }
+        return k->type() == QEvent::KeyPress && !modifierAlone(*k);
     });
 }
 
@@ -87,29 +111,6 @@ void KeyHold::drop()
         qApp->removeEventFilter(this);
     m_waiting.clear();
 }
-
-namespace
-{
-// The user's input other than keys, which a gather drops.
-bool autreSaisieFenetre(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
 
 void KeyHold::gather()
 {
@@ -124,7 +125,7 @@ bool KeyHold::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (m_holds == 0 || !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_owner.window())
         return QObject::eventFilter(watched, event);
-    if (m_gathering && autreSaisieFenetre(type))
+    if (m_gathering && pointerInput(type))
         return true;
     // A key a box opened meanwhile did not take (typed before it could be
     // read) waits with the others, in the order typed.

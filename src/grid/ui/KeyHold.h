@@ -12,6 +12,11 @@ class QWidget;
 namespace qp::grid::ui
 {
 
+// A modifier pressed alone types nothing.
+bool modifierAlone(const QKeyEvent &key);
+// The user's input to a window other than keys: clicks, wheel, touch.
+bool pointerInput(QEvent::Type type);
+
 // A key typed before a box that opened over a window could be read (at a
 // stretch with the keys before it), taken from the box: it answers none. It
 // is offered to the widget that had the focus under the box; a hold there
