@@ -385,6 +385,7 @@ private Q_SLOTS:
     void refusedDistanceToldOnce();
     void stoppedClockRecordsNothing();
     void handOverToResults();
+    void bibGivenTwiceInTheListIsToldAtTheImport();
     void handOverToLapDetails();
     void workstationsSeeOnlyTheirRows();
     void modeSwitchKeepsEverything();
@@ -959,6 +960,33 @@ void TestChrono::handOverToResults()
     QCOMPARE(m_base.classement(course), (QStringList{"3:1", "4:2", "5:3"}));
     QCOMPARE(test::firstColumn(m_base.db, "SELECT performance FROM tResultat ORDER BY place"),
              (QStringList{"14'50''", "15'02''", "17'10''"}));
+}
+
+// A bib the list holds twice (typed over another row's bib in the grid):
+// the import places its first time and tells the second, which it skips.
+void TestChrono::bibGivenTwiceInTheListIsToldAtTheImport()
+{
+    m_base.competition();
+    const qint32 course = m_base.course();
+    for (const int bib : {3, 4})
+        m_base.entree(bib);
+    ChronoStore store(m_base.db, "A");
+    qint32 nb = 0;
+    for (const auto &[bib, time] : {std::pair{3, 1450}, {4, 1502}})
+        nb =
+            store.EnregistrerTemps(ModeChrono::Course, {.dossard = QString::number(bib), .temps = time, .nbSaisie = nb})
+                .nbSaisie;
+    store.modifierDossard(ModeChrono::Course,
+                          m_base.db.scalar("SELECT nochrono FROM tChrono WHERE dossard = 3").toLongLong(), "4");
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono WHERE dossard = 4"), 2);
+    const results::BilanDossards bilan = results::ImportDossard(
+        m_base.db, m_base.contexte(course), store.lignesResultats(ModeChrono::Course), [](qint32) { return false; });
+    QCOMPARE(bilan.ajoutes, 1);
+    QCOMPARE(m_base.classement(course), QStringList{"4:1"});
+    QCOMPARE(m_base.db.scalar("SELECT performance FROM tResultat").toString(), QString("14'50''"));
+    QCOMPARE(bilan.findings.size(), 1);
+    QCOMPARE(bilan.findings.first().message, 637);
+    QCOMPARE(bilan.findings.first().context, QString(" (Dossard 4)"));
 }
 
 // Lap mode: each bib's passages become its result's laps, with the paces
@@ -2149,6 +2177,11 @@ void TestChrono::cellCorrectedInPlace_data()
     const int perf = static_cast<int>(ColonneChrono::Perf);
     QTest::newRow("race: time") << 0 << perf << "115" << QStringList{"7:1'15'':", "8:2'00'':"};
     QTest::newRow("race: bib") << 0 << int(ColonneChrono::Dossard) << "9" << QStringList{"8:2'00'':", "9:1'00'':"};
+    // The list may hold a bib twice while it is being corrected (the bib of
+    // the other row mended next): only a press is refused a bib already
+    // recorded; the import of the list tells a bib given twice.
+    QTest::newRow("race: bib of another row")
+        << 0 << int(ColonneChrono::Dossard) << "8" << QStringList{"8:1'00'':", "8:2'00'':"};
     QTest::newRow("race: comment") << 0 << int(ColonneChrono::Commentaire) << "chute"
                                    << QStringList{"7:1'00'':chute", "8:2'00'':"};
     QTest::newRow("laps: time") << 1 << perf << "45" << QStringList{"7:45'':45''", "7:2'00'':1'15''"};
