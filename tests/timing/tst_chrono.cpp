@@ -413,6 +413,8 @@ private Q_SLOTS:
     void perfTakenIntoEditing();
     void deleteKeyInACell_data();
     void deleteKeyInACell();
+    void blanksTypedInACell_data();
+    void blanksTypedInACell();
     void ctrlKeysTakenByTheWindow_data();
     void ctrlKeysTakenByTheWindow();
     void refusedBibStaysSelected_data();
@@ -1874,6 +1876,68 @@ void TestChrono::deleteKeyInACell()
         QTest::keyClick(w.grille(), Qt::Key_Delete);
     }
     QCOMPARE(ligne(m_base.db, no), expected);
+    QCOMPARE(w.ui.lastMessage().trimmed(), message);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), kind == 2 ? 2 : 1);
+}
+
+// Blanks alone typed in a cell, then the cell left, do what Delete does: a
+// comment of blanks was kept, a text that shows nothing.
+void TestChrono::blanksTypedInACell_data()
+{
+    QTest::addColumn<int>("kind"); // -1: race mode, 1: a lap, 2: the final partial lap
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("message");
+    const int perf = static_cast<int>(ColonneChrono::Perf);
+    const int bib = static_cast<int>(ColonneChrono::Dossard);
+    const int comment = static_cast<int>(ColonneChrono::Commentaire);
+    QTest::newRow("race: time") << -1 << perf << "12||99999999|chute"
+                                << "";
+    QTest::newRow("race: bib") << -1 << bib << "|12'34''|1234|chute"
+                               << "";
+    QTest::newRow("race: comment") << -1 << comment << "12|12'34''|1234|<null>"
+                                   << "";
+    QTest::newRow("lap: comment") << 1 << comment << "12|12'34''|1234|<null>"
+                                  << "";
+    QTest::newRow("lap: time") << 1 << perf << "12||99999999|chute"
+                               << "";
+    QTest::newRow("final lap: distance") << 2 << perf << "12||0|chute"
+                                         << "";
+    QTest::newRow("lap: bib, needed") << 1 << bib << "12|12'34''|1234|chute"
+                                      << "La saisie du dossard est obligatoire";
+}
+
+void TestChrono::blanksTypedInACell()
+{
+    QFETCH(int, kind);
+    QFETCH(int, column);
+    QFETCH(QString, expected);
+    QFETCH(QString, message);
+    const ModeChrono mode = kind < 0 ? ModeChrono::Course : ModeChrono::Duree;
+    FenetreChrono w(m_base.db, mode);
+    ChronoStore store(m_base.db, "A");
+    qint64 no = store.EnregistrerTemps(mode, {.dossard = "12", .temps = 1234}).noChrono;
+    if (kind == 2) {
+        no = store.EnregistrerTemps(mode, {.dossard = "12", .dernierTour = true}).noChrono;
+        store.modifierPerformance(no, "350");
+    }
+    store.modifierCommentaire(no, "chute");
+    w.f->recharger();
+    QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
+    // The cell's editor opened, its text replaced by blanks, the cell left.
+    const QModelIndex cell = w.cellule(no, static_cast<ColonneChrono>(column));
+    w.grille()->setFocus();
+    w.grille()->setCurrentIndex(cell);
+    w.grille()->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(w.grille()->indexWidget(cell));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "   ");
+    w.dossard()->setFocus();
+    // The comment as stored: emptied is Null, as Delete leaves it.
+    const QString commentaire =
+        m_base.db.scalar("SELECT COALESCE(commentaire, '<null>') FROM tChrono WHERE nochrono = ?", {no}).toString();
+    QCOMPARE(ligne(m_base.db, no).section('|', 0, 2) + '|' + commentaire, expected);
     QCOMPARE(w.ui.lastMessage().trimmed(), message);
     QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), kind == 2 ? 2 : 1);
 }
