@@ -474,11 +474,9 @@ void ChronoStore::modifierDossard(ModeChrono mode, qint64 noChrono, const QStrin
         changerDossardTour(noChrono, no);
         return;
     }
-    if (!no.isNull() &&
-        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tChrono WHERE poste = ? AND dossard = ? AND nochrono <> ?"),
-                    {m_poste, no, noChrono})
-                .toLongLong() > 0)
-        throw messageError(kDossardAttribue, kSource);
+    // The list may repeat a bib while it is corrected: only a press is
+    // refused a bib already recorded, and the list's import tells a bib
+    // given twice.
     m_db.exec(QStringLiteral("UPDATE tChrono SET dossard = ? WHERE nochrono = ? AND poste = ?"),
               {no, noChrono, m_poste});
 }

@@ -582,8 +582,11 @@ void SessionChrono::setDernierTour(bool coche)
                          false);
 }
 
-bool SessionChrono::modifier(qint64 noChrono, ColonneChrono colonne, const QString &valeur)
+bool SessionChrono::modifier(qint64 noChrono, ColonneChrono colonne, const QString &tape)
 {
+    // Blanks alone are no value: the cell is emptied as Delete empties it (a
+    // comment of blanks was kept, a text that shows nothing).
+    const QString valeur = tape.trimmed().isEmpty() ? QString() : tape;
     // The cell check sees the field the column shows; the list repeats bibs.
     const QString champ = colonne == ColonneChrono::Dossard       ? QStringLiteral("dossard")
                           : colonne == ColonneChrono::Perf        ? QStringLiteral("performance")

@@ -128,7 +128,7 @@ public:
     void ArreterPourImport();
 
     // A cell typed in the grid; false when refused (the message shown).
-    bool modifier(qint64 noChrono, ColonneChrono colonne, const QString &valeur);
+    bool modifier(qint64 noChrono, ColonneChrono colonne, const QString &tape);
     // The Delete key on a cell: its value cleared; false when refused.
     bool effacer(qint64 noChrono, ColonneChrono colonne);
 

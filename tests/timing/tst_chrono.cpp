@@ -385,6 +385,7 @@ private Q_SLOTS:
     void refusedDistanceToldOnce();
     void stoppedClockRecordsNothing();
     void handOverToResults();
+    void bibGivenTwiceInTheListIsToldAtTheImport();
     void handOverToLapDetails();
     void workstationsSeeOnlyTheirRows();
     void modeSwitchKeepsEverything();
@@ -412,6 +413,8 @@ private Q_SLOTS:
     void perfTakenIntoEditing();
     void deleteKeyInACell_data();
     void deleteKeyInACell();
+    void blanksTypedInACell_data();
+    void blanksTypedInACell();
     void ctrlKeysTakenByTheWindow_data();
     void ctrlKeysTakenByTheWindow();
     void refusedBibStaysSelected_data();
@@ -959,6 +962,33 @@ void TestChrono::handOverToResults()
     QCOMPARE(m_base.classement(course), (QStringList{"3:1", "4:2", "5:3"}));
     QCOMPARE(test::firstColumn(m_base.db, "SELECT performance FROM tResultat ORDER BY place"),
              (QStringList{"14'50''", "15'02''", "17'10''"}));
+}
+
+// A bib the list holds twice (typed over another row's bib in the grid):
+// the import places its first time and tells the second, which it skips.
+void TestChrono::bibGivenTwiceInTheListIsToldAtTheImport()
+{
+    m_base.competition();
+    const qint32 course = m_base.course();
+    for (const int bib : {3, 4})
+        m_base.entree(bib);
+    ChronoStore store(m_base.db, "A");
+    qint32 nb = 0;
+    for (const auto &[bib, time] : {std::pair{3, 1450}, {4, 1502}})
+        nb =
+            store.EnregistrerTemps(ModeChrono::Course, {.dossard = QString::number(bib), .temps = time, .nbSaisie = nb})
+                .nbSaisie;
+    store.modifierDossard(ModeChrono::Course,
+                          m_base.db.scalar("SELECT nochrono FROM tChrono WHERE dossard = 3").toLongLong(), "4");
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono WHERE dossard = 4"), 2);
+    const results::BilanDossards bilan = results::ImportDossard(
+        m_base.db, m_base.contexte(course), store.lignesResultats(ModeChrono::Course), [](qint32) { return false; });
+    QCOMPARE(bilan.ajoutes, 1);
+    QCOMPARE(m_base.classement(course), QStringList{"4:1"});
+    QCOMPARE(m_base.db.scalar("SELECT performance FROM tResultat").toString(), QString("14'50''"));
+    QCOMPARE(bilan.findings.size(), 1);
+    QCOMPARE(bilan.findings.first().message, 637);
+    QCOMPARE(bilan.findings.first().context, QString(" (Dossard 4)"));
 }
 
 // Lap mode: each bib's passages become its result's laps, with the paces
@@ -1850,6 +1880,68 @@ void TestChrono::deleteKeyInACell()
     QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), kind == 2 ? 2 : 1);
 }
 
+// Blanks alone typed in a cell, then the cell left, do what Delete does: a
+// comment of blanks was kept, a text that shows nothing.
+void TestChrono::blanksTypedInACell_data()
+{
+    QTest::addColumn<int>("kind"); // -1: race mode, 1: a lap, 2: the final partial lap
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("message");
+    const int perf = static_cast<int>(ColonneChrono::Perf);
+    const int bib = static_cast<int>(ColonneChrono::Dossard);
+    const int comment = static_cast<int>(ColonneChrono::Commentaire);
+    QTest::newRow("race: time") << -1 << perf << "12||99999999|chute"
+                                << "";
+    QTest::newRow("race: bib") << -1 << bib << "|12'34''|1234|chute"
+                               << "";
+    QTest::newRow("race: comment") << -1 << comment << "12|12'34''|1234|<null>"
+                                   << "";
+    QTest::newRow("lap: comment") << 1 << comment << "12|12'34''|1234|<null>"
+                                  << "";
+    QTest::newRow("lap: time") << 1 << perf << "12||99999999|chute"
+                               << "";
+    QTest::newRow("final lap: distance") << 2 << perf << "12||0|chute"
+                                         << "";
+    QTest::newRow("lap: bib, needed") << 1 << bib << "12|12'34''|1234|chute"
+                                      << "La saisie du dossard est obligatoire";
+}
+
+void TestChrono::blanksTypedInACell()
+{
+    QFETCH(int, kind);
+    QFETCH(int, column);
+    QFETCH(QString, expected);
+    QFETCH(QString, message);
+    const ModeChrono mode = kind < 0 ? ModeChrono::Course : ModeChrono::Duree;
+    FenetreChrono w(m_base.db, mode);
+    ChronoStore store(m_base.db, "A");
+    qint64 no = store.EnregistrerTemps(mode, {.dossard = "12", .temps = 1234}).noChrono;
+    if (kind == 2) {
+        no = store.EnregistrerTemps(mode, {.dossard = "12", .dernierTour = true}).noChrono;
+        store.modifierPerformance(no, "350");
+    }
+    store.modifierCommentaire(no, "chute");
+    w.f->recharger();
+    QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
+    // The cell's editor opened, its text replaced by blanks, the cell left.
+    const QModelIndex cell = w.cellule(no, static_cast<ColonneChrono>(column));
+    w.grille()->setFocus();
+    w.grille()->setCurrentIndex(cell);
+    w.grille()->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(w.grille()->indexWidget(cell));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "   ");
+    w.dossard()->setFocus();
+    // The comment as stored: emptied is Null, as Delete leaves it.
+    const QString commentaire =
+        m_base.db.scalar("SELECT COALESCE(commentaire, '<null>') FROM tChrono WHERE nochrono = ?", {no}).toString();
+    QCOMPARE(ligne(m_base.db, no).section('|', 0, 2) + '|' + commentaire, expected);
+    QCOMPARE(w.ui.lastMessage().trimmed(), message);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tChrono"), kind == 2 ? 2 : 1);
+}
+
 // Ctrl alone with any key of code 65 or more is the window's, in the bib box
 // as in a cell being corrected: the keypad's digits and signs never reach the
 // control. Ctrl with Shift, and the keys below 65, do.
@@ -2149,6 +2241,11 @@ void TestChrono::cellCorrectedInPlace_data()
     const int perf = static_cast<int>(ColonneChrono::Perf);
     QTest::newRow("race: time") << 0 << perf << "115" << QStringList{"7:1'15'':", "8:2'00'':"};
     QTest::newRow("race: bib") << 0 << int(ColonneChrono::Dossard) << "9" << QStringList{"8:2'00'':", "9:1'00'':"};
+    // The list may hold a bib twice while it is being corrected (the bib of
+    // the other row mended next): only a press is refused a bib already
+    // recorded; the import of the list tells a bib given twice.
+    QTest::newRow("race: bib of another row")
+        << 0 << int(ColonneChrono::Dossard) << "8" << QStringList{"8:1'00'':", "8:2'00'':"};
     QTest::newRow("race: comment") << 0 << int(ColonneChrono::Commentaire) << "chute"
                                    << QStringList{"7:1'00'':chute", "8:2'00'':"};
     QTest::newRow("laps: time") << 1 << perf << "45" << QStringList{"7:45'':45''", "7:2'00'':1'15''"};
