@@ -1798,6 +1798,22 @@ struct PageEquipesCourse {
     workspace::Workspace ws;
     std::unique_ptr<workspace::PageResultatsEquipe> page;
 };
+
+// Two teams of two runners on the race, A's before B's.
+void deuxEquipesDeDeux(teamtest::Race &r)
+{
+    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
+    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
+}
+
+// A podium of the race's team results for each team's place, `statut` its
+// validation.
+void podiumsDesEquipes(modeltest::Base &base, const teamtest::Race &r, int statut)
+{
+    base.db.exec("INSERT INTO tPodium (noresultat3, placepodium, statutvalid) SELECT noresultatequipe, place, ? "
+                 "FROM tResultatEquipe WHERE nocourse = ?",
+                 {statut, r.course});
+}
 } // namespace
 
 void TestClassementEquipe::adaptedYouthPointsTyped_data()
@@ -1898,14 +1914,11 @@ void TestClassementEquipe::teamPlaceEmptiedKeepsThePodiums()
     QFETCH(QString, how);
     QFETCH(int, podiums);
     teamtest::Race r(base);
-    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
-    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
+    deuxEquipesDeDeux(r);
     PageEquipesCourse p(base, r);
     p.calculPlace();
     QCOMPARE(p.classement(), QString("A:1 B:2"));
-    base.db.exec("INSERT INTO tPodium (noresultat3, placepodium, statutvalid) SELECT noresultatequipe, place, -1 "
-                 "FROM tResultatEquipe WHERE nocourse = ?",
-                 {r.course});
+    podiumsDesEquipes(base, r, -1);
     grid::GridModel *grid = p.page->modele();
     QVERIFY(grid);
     grid::ui::GridView &view = *p.page->grille();
@@ -1989,8 +2002,7 @@ void TestClassementEquipe::placeTypedOnTheTeamResults()
     QFETCH(QString, ranking);
     const bool refused = ranking == "A:1 B:2";
     teamtest::Race r(base);
-    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
-    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
+    deuxEquipesDeDeux(r);
     PageEquipesCourse p(base, r);
     p.calculPlace();
     base.db.exec("INSERT INTO tPodium (noresultat3) SELECT noresultatequipe FROM tResultatEquipe WHERE nocourse = ?",
@@ -2224,14 +2236,11 @@ void TestClassementEquipe::placesAndPodiumsGoTogether()
     QFETCH(QString, ranking);
     QFETCH(int, podiums);
     teamtest::Race r(base);
-    r.create({{"nbathleteind", 2}, {"nbathleteeq", 2}});
-    r.addAll("A:M:1;A:M:2;B:M:3;B:M:4");
+    deuxEquipesDeDeux(r);
     PageEquipesCourse p(base, r);
     p.calculPlace();
     QCOMPARE(p.classement(), QString("A:1 B:2"));
-    base.db.exec("INSERT INTO tPodium (noresultat3, placepodium, statutvalid) SELECT noresultatequipe, place, 0 FROM "
-                 "tResultatEquipe WHERE nocourse = ?",
-                 {r.course});
+    podiumsDesEquipes(base, r, 0);
     // B's runners now come first.
     base.db.exec("UPDATE tResultat SET place = 5 - place, performancen = (5 - place) * 100 WHERE nocourse = ?",
                  {r.course});

@@ -67,6 +67,21 @@ void saisir(grid::ui::GridView &vue, int ligne, PodiumCol colonne, const QString
     QTest::keyClick(editeur, Qt::Key_Return);
 }
 
+// `tape` typed over the whole text of the current cell in its editor (empty:
+// the text erased with Backspace), then Enter.
+void taperSurLaCellule(grid::ui::GridView &vue, const QString &tape)
+{
+    vue.editCurrent();
+    QLineEdit *editeur = vue.cellEditor();
+    QVERIFY(editeur);
+    editeur->selectAll();
+    if (tape.isEmpty())
+        QTest::keyClick(editeur, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(editeur, tape);
+    QTest::keyClick(editeur, Qt::Key_Return);
+}
+
 // The print engine on a print database of its own, the podium design and a
 // podium request of the competition.
 struct ImpressionPodiums {
@@ -486,15 +501,7 @@ private slots:
         vue.setColumnHidden(colonne, false);
         vue.setFocus();
         vue.setCurrentCell(3, colonne);
-        vue.editCurrent();
-        QLineEdit *e = vue.cellEditor();
-        QVERIFY(e);
-        e->selectAll();
-        if (tape.isEmpty())
-            QTest::keyClick(e, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(e, tape);
-        QTest::keyClick(e, Qt::Key_Return);
+        taperSurLaCellule(vue, tape);
         if (ligneQuittee) {
             const QModelIndex autre = g.index(1, static_cast<int>(PodiumCol::nom));
             QTest::mouseClick(vue.viewport(), Qt::LeftButton, {}, vue.visualRect(autre).center());
@@ -540,18 +547,10 @@ private slots:
         grid::ui::GridView &vue = f.grille();
         vue.setFocus();
         vue.setCurrentCell(2, static_cast<int>(PodiumCol::placepodium));
-        if (geste.startsWith(QLatin1String("suppr"))) {
+        if (geste.startsWith(QLatin1String("suppr")))
             QTest::keyClick(&vue, Qt::Key_Delete);
-        } else {
-            vue.editCurrent();
-            QVERIFY(vue.cellEditor());
-            vue.cellEditor()->selectAll();
-            if (geste.isEmpty())
-                QTest::keyClick(vue.cellEditor(), Qt::Key_Backspace);
-            else
-                QTest::keyClicks(vue.cellEditor(), geste);
-            QTest::keyClick(vue.cellEditor(), Qt::Key_Return);
-        }
+        else
+            taperSurLaCellule(vue, geste);
         if (geste.endsWith(QLatin1String("valider")))
             cliquer(&f, "cmdAction(3)");
         QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE placepodium IS NULL AND statutvalid <> 0").toInt(), 1);

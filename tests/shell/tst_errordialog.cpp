@@ -149,6 +149,31 @@ protected:
     }
 };
 
+// The main window the boxes open over, a Dessous its central widget, and
+// the port that opens the boxes.
+struct SousLesBoites {
+    explicit SousLesBoites(bool prend = true)
+    {
+        dessous->prend = prend;
+        principale.setCentralWidget(dessous);
+    }
+    // Shown and active, the focus on the widget under the boxes, the port's
+    // main window; false when the window did not become active.
+    bool ouvrir()
+    {
+        principale.show();
+        if (!QTest::qWaitForWindowActive(&principale))
+            return false;
+        dessous->setFocus();
+        port.setMainWindow(&principale);
+        return true;
+    }
+
+    QMainWindow principale;
+    Dessous *dessous = new Dessous(&principale); // owned by principale
+    QtInteraction port;
+};
+
 } // namespace
 
 void TestErrorDialog::keysTypedBeforeABoxCanBeReadNeverAnswerIt_data()
@@ -204,14 +229,9 @@ void TestErrorDialog::keysTypedBeforeABoxCanBeReadNeverAnswerIt()
     QFETCH(QString, lue);
     QFETCH(QString, reponse);
     QFETCH(QString, offertes);
-    QMainWindow principale;
-    auto *dessous = new Dessous(&principale);
-    principale.setCentralWidget(dessous);
-    principale.show();
-    QVERIFY(QTest::qWaitForWindowActive(&principale));
-    dessous->setFocus();
-    QtInteraction port;
-    port.setMainWindow(&principale);
+    SousLesBoites fenetres;
+    QVERIFY(fenetres.ouvrir());
+    auto &[principale, dessous, port] = fenetres;
     quint64 temps = 100000;
     // The key that opens the box.
     if (!avance.isEmpty())
@@ -308,15 +328,9 @@ void TestErrorDialog::keysTypedAheadAndDroppedAreSaid()
     QFETCH(QString, avant);
     QFETCH(QString, pendant);
     QFETCH(bool, dite);
-    QMainWindow principale;
-    auto *dessous = new Dessous(&principale);
-    dessous->prend = prend;
-    principale.setCentralWidget(dessous);
-    principale.show();
-    QVERIFY(QTest::qWaitForWindowActive(&principale));
-    dessous->setFocus();
-    QtInteraction port;
-    port.setMainWindow(&principale);
+    SousLesBoites fenetres(prend);
+    QVERIFY(fenetres.ouvrir());
+    auto &[principale, dessous, port] = fenetres;
     quint64 temps = 100000;
     test::toucheA(QLatin1Char('\n'), temps);
     // Typed on: the window system hands them to the window, which reads

@@ -963,6 +963,24 @@ void clicEnTete(shell::FenetreRecord &f, int c)
     QHeaderView *h = f.liste()->header();
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c) + 5, 5));
 }
+
+// The window active, its performance box entered with a click; null when
+// the box did not take the focus.
+QLineEdit *performanceEntree(shell::FenetreRecord *f)
+{
+    QApplication::setActiveWindow(f);
+    QLineEdit *perf = f->performance();
+    perf->setFocus(Qt::MouseFocusReason);
+    return perf->hasFocus() ? perf : nullptr;
+}
+
+// "Nouveau" in the window's menu: a record of `nom` on the 10 km.
+void nouveauRecordSur10km(shell::FenetreRecord *f, const QString &nom)
+{
+    f->menu()->actions().at(0)->trigger();
+    f->famille(0)->setCurrentIndex(2); // Fond: the 10 km, "xxhxx'xx''"
+    f->nom()->setText(nom);
+}
 } // namespace
 
 void TestRecords::referenceRecordsListedAndSorted()
@@ -1427,10 +1445,8 @@ void TestRecords::referenceRecordsWindowClosedOverARefusedPerformance()
     f->Filtrer();
     QVERIFY(f->cadreMaj()->isVisible());
     const QList<QVariantMap> avant = r.db().rows("SELECT * FROM tRecord ORDER BY norecord");
-    QApplication::setActiveWindow(f);
-    QLineEdit *perf = f->performance();
-    perf->setFocus(Qt::MouseFocusReason);
-    QVERIFY(perf->hasFocus());
+    QLineEdit *perf = performanceEntree(f);
+    QVERIFY(perf);
     QTest::keyClick(perf, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(perf, tape);
     r.ui.messages.clear();
@@ -1560,9 +1576,7 @@ void TestRecords::referenceRecordPerformanceTyped()
     shell::FenetreRecord *f = ouvrirRecords(r);
     QVERIFY(f);
     f->Filtrer();
-    f->menu()->actions().at(0)->trigger();
-    f->famille(0)->setCurrentIndex(2); // Fond: the 10 km, "xxhxx'xx''"
-    f->nom()->setText("SAISI");
+    nouveauRecordSur10km(f, "SAISI");
     f->performance()->setText(typed);
     r.ui.messages.clear();
     QCOMPARE(f->perfFocusOut(), !shown.isEmpty());
@@ -1592,13 +1606,9 @@ void TestRecords::referenceRecordPerformanceUnderAFamilyWithoutEvent()
     QVERIFY(f);
     f->Filtrer();
     const int avant = r.count("SELECT COUNT(*) FROM tRecord");
-    f->menu()->actions().at(0)->trigger();
-    f->famille(0)->setCurrentIndex(2); // Fond: the 10 km, "xxhxx'xx''"
-    f->nom()->setText("RELAYEUR");
-    QApplication::setActiveWindow(f);
-    QLineEdit *perf = f->performance();
-    perf->setFocus(Qt::MouseFocusReason);
-    QVERIFY(perf->hasFocus());
+    nouveauRecordSur10km(f, "RELAYEUR");
+    QLineEdit *perf = performanceEntree(f);
+    QVERIFY(perf);
     QTest::keyClicks(perf, "3000");
     QTest::keyClick(perf, Qt::Key_Tab);
     QCOMPARE(perf->text(), QString("30'00''"));
@@ -1658,10 +1668,8 @@ void TestRecords::referenceRecordOtherRowClickedAfterThePerformance()
     QTreeWidgetItem *premiere = liste->topLevelItem(0);
     QTreeWidgetItem *seconde = liste->topLevelItem(1);
     QCOMPARE(liste->currentItem(), premiere);
-    QApplication::setActiveWindow(f);
-    QLineEdit *perf = f->performance();
-    perf->setFocus(Qt::MouseFocusReason);
-    QVERIFY(perf->hasFocus());
+    QLineEdit *perf = performanceEntree(f);
+    QVERIFY(perf);
     QTest::keyClick(perf, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(perf, typed);
     r.ui.messages.clear();

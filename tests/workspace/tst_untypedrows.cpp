@@ -3167,6 +3167,30 @@ void milliemeCoureuse(Balayage &b, bool arrivee)
                 {course, engagement, texteTemps(5640), texteTemps(5640)});
 }
 
+// Range 1 closed and numbered, the first four runners in it at places 1,
+// 2, 3 and 3; range 2 this workstation's and open, the other four in it
+// without a place. Range 2's key.
+qint32 plageDuPosteApresUneClose(Balayage &b)
+{
+    b.plage(1, {}, true);
+    const qint32 plage2 = b.plage(2, kPoste, false);
+    const int places[] = {1, 2, 3, 3};
+    for (std::size_t i = 0; i < std::size(kCoureurs); ++i)
+        b.dansPlage(dossardDe(i), i < 4 ? 1 : 2, static_cast<int>(i % 4) + 1,
+                    i < 4 ? std::optional<qint32>(places[i]) : std::nullopt);
+    return plage2;
+}
+
+// A time list of bib 20, which the race lacks, read with "Oui" to its
+// questions: the question about the bib asked.
+void listeDeTempsAvecUnAbsent(Balayage &b, const QByteArray &lignes, QStringList &fautes)
+{
+    const qsizetype boites0 = b.ui().messages.size();
+    b.liste("ImporterTempsRes", lignes, {Answer::Yes});
+    if (!boitesDepuis(b.ui(), boites0).contains(QStringLiteral("Le dossard 20 n'a pas été trouvé")))
+        fautes << QStringLiteral("le dossard absent n'est pas demandé : %1").arg(boitesDepuis(b.ui(), boites0));
+}
+
 QList<Scenario> scenarios()
 {
     QList<Scenario> out;
@@ -3646,35 +3670,23 @@ QList<Scenario> scenarios()
     // and numbered), the bib goes into the range at the position of the row
     // in sequence, without a place, and the range's finishers take the next
     // times in sequence; closed, the range numbers it in its place.
-    out << Scenario{
-        QStringLiteral("liste de temps, « Oui » pour un dossard absent"), Sorte::Cross, [](B &b, QStringList &fautes) {
-            b.lancer(Ajout::TelQuel);
-            const qsizetype boites0 = b.ui().messages.size();
-            b.liste("ImporterTempsRes", "\t1000\r\n20\t1500\r\n\t2000\r\n", {Answer::Yes});
-            if (!boitesDepuis(b.ui(), boites0).contains(QStringLiteral("Le dossard 20 n'a pas été trouvé")))
-                fautes << QStringLiteral("le dossard absent n'est pas demandé : %1").arg(boitesDepuis(b.ui(), boites0));
-            if (!b.temps().startsWith(QStringLiteral("2:1000 20:1500 4:2000 ")))
-                fautes << QStringLiteral("les temps vont à « %1 »").arg(b.temps());
-            fautes += b.verifier(QStringLiteral("liste de temps, dossard inséré"),
-                                 {QStringLiteral("2:1 20:2 4:3 6:4h 8:4 10:5 12:6 14:7 16:8")}, false);
-        }};
+    out << Scenario{QStringLiteral("liste de temps, « Oui » pour un dossard absent"), Sorte::Cross,
+                    [](B &b, QStringList &fautes) {
+                        b.lancer(Ajout::TelQuel);
+                        listeDeTempsAvecUnAbsent(b, "\t1000\r\n20\t1500\r\n\t2000\r\n", fautes);
+                        if (!b.temps().startsWith(QStringLiteral("2:1000 20:1500 4:2000 ")))
+                            fautes << QStringLiteral("les temps vont à « %1 »").arg(b.temps());
+                        fautes += b.verifier(QStringLiteral("liste de temps, dossard inséré"),
+                                             {QStringLiteral("2:1 20:2 4:3 6:4h 8:4 10:5 12:6 14:7 16:8")}, false);
+                    }};
     out << Scenario{
         QStringLiteral("liste de temps, « Oui » pour un dossard absent, dans la plage du poste"), Sorte::Cross,
         [](B &b, QStringList &fautes) {
             qint32 plage2 = 0;
-            b.lancer(Ajout::TelQuel, {.reseau = true, .ecrire = [&plage2](B &b) {
-                                          b.plage(1, {}, true);
-                                          plage2 = b.plage(2, kPoste, false);
-                                          const int places[] = {1, 2, 3, 3};
-                                          for (std::size_t i = 0; i < std::size(kCoureurs); ++i)
-                                              b.dansPlage(dossardDe(i), i < 4 ? 1 : 2, static_cast<int>(i % 4) + 1,
-                                                          i < 4 ? std::optional<qint32>(places[i]) : std::nullopt);
-                                      }});
+            b.lancer(Ajout::TelQuel,
+                     {.reseau = true, .ecrire = [&plage2](B &b) { plage2 = plageDuPosteApresUneClose(b); }});
             b.basculerPlage();
-            const qsizetype boites0 = b.ui().messages.size();
-            b.liste("ImporterTempsRes", "20\t1000\r\n\t1500\r\n\t2000\r\n\t2500\r\n", {Answer::Yes});
-            if (!boitesDepuis(b.ui(), boites0).contains(QStringLiteral("Le dossard 20 n'a pas été trouvé")))
-                fautes << QStringLiteral("le dossard absent n'est pas demandé : %1").arg(boitesDepuis(b.ui(), boites0));
+            listeDeTempsAvecUnAbsent(b, "20\t1000\r\n\t1500\r\n\t2000\r\n\t2500\r\n", fautes);
             // Every row of the race shown again.
             b.basculerPlage();
             const QString attendus = QStringLiteral("20:1000 10:1500 12:2000 14:2500 16:");
@@ -3708,12 +3720,7 @@ QList<Scenario> scenarios()
                                               categories(b);
                                               if (!enPlage)
                                                   return;
-                                              b.plage(1, {}, true);
-                                              plage2 = b.plage(2, kPoste, false);
-                                              const int places[] = {1, 2, 3, 3};
-                                              for (std::size_t i = 0; i < std::size(kCoureurs); ++i)
-                                                  b.dansPlage(dossardDe(i), i < 4 ? 1 : 2, static_cast<int>(i % 4) + 1,
-                                                              i < 4 ? std::optional<qint32>(places[i]) : std::nullopt);
+                                              plage2 = plageDuPosteApresUneClose(b);
                                           }});
                 if (enPlage)
                     b.basculerPlage();

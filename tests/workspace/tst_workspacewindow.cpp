@@ -1460,15 +1460,23 @@ QStringList horsDePortee(MainWindow &w)
     return controlsOutside(w);
 }
 
-// The main window at `taille`, a new cross with an event and a race, the
-// race's page shown.
-void nouvelleCourseALaTaille(Run &r, QSize taille)
+// The main window at `taille`, a new competition in it.
+void nouvelleCompetitionALaTaille(Run &r, QSize taille)
 {
     MainWindow &w = r.window();
     w.showNormal();
     w.resize(taille);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     r.trigger(menu::nouvelleCompetition(0));
+}
+
+// The main window at `taille`, a new cross with an event and a race, the
+// race's page shown.
+void nouvelleCourseALaTaille(Run &r, QSize taille)
+{
+    nouvelleCompetitionALaTaille(r, taille);
+    if (QTest::currentTestFailed())
+        return;
     r.choose(r.rightClick(r.ws().competition()->key()), "mnuTvwCompetition_sm1(1)");
     r.choose(r.rightClick(r.ws().state().tree().selected()), "mnuTvwEpreuve_sm1(0)");
 }
@@ -1841,11 +1849,8 @@ void TestWorkspaceWindow::everyPageFitsTheWindow()
 void TestWorkspaceWindow::windowsUsableAtEightHundred()
 {
     Run r;
+    nouvelleCompetitionALaTaille(r, QSize(800, 600));
     MainWindow &w = r.window();
-    w.showNormal();
-    w.resize(800, 600);
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    r.trigger(menu::nouvelleCompetition(0));
     // The windows inside the main window.
     const auto dansLaFenetre = [&](const QString &quoi) {
         const QStringList dehors = horsDePortee(w);
@@ -2757,11 +2762,8 @@ void TestWorkspaceWindow::racePageOfficialCodeLeft()
 void TestWorkspaceWindow::racePageCodifiedBoxMovesNoField()
 {
     Run r;
+    nouvelleCompetitionALaTaille(r, QSize(800, 600));
     MainWindow &w = r.window();
-    w.showNormal();
-    w.resize(800, 600);
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    r.trigger(menu::nouvelleCompetition(0));
     r.db().exec("UPDATE tCompetition SET NoTypeCompet = 3");
     r.ws().competition()->param().noTypeCompetition = 3;
     r.db().exec("INSERT INTO tEpreuve (CodeAppel, NomEpreuve, OrdreTri, Distance, Modifiable, CodeFamille) VALUES "
@@ -4643,6 +4645,46 @@ void TestWorkspaceWindow::competitionPageSplitsTheRacesForTheChallenge()
     QCOMPARE(r.count("SELECT COUNT(*) FROM tResultat"), 6);
 }
 
+namespace
+{
+
+// The parameter pages of a competition with a race, by level (0 competition,
+// 1 event, 2 race): the name box of each and how its stored name is read.
+const char *const champsNom[] = {"nomcompetition", "txtNomEpreuve(1)", "txtNomCourse"};
+const char *const lecturesNom[] = {"SELECT nomcompetition FROM tCompetition",
+                                   "SELECT nomepreuve FROM tEpreuveCompetitionInd", "SELECT nomcourse FROM tCourse"};
+
+// A competition with an event and a race, the race of 1000 m when `valide`
+// (else without distance: its page's save is refused); the nodes of the
+// three pages by level.
+QStringList parameterNodes(Run &r, bool valide)
+{
+    const QString race = competitionWithARace(r);
+    if (valide)
+        r.db().exec("UPDATE tCourse SET distancecourse = 1000");
+    return {r.ws().competition()->key(), r.ws().epreuve()->key, race};
+}
+
+// The name box of the parameter page of `niveau` shown.
+QLineEdit *nameBox(QWidget *page, int niveau)
+{
+    if (niveau == 0)
+        return qobject_cast<QLineEdit *>(
+            qobject_cast<workspace::PageCompetition *>(page)->principal()->control(champsNom[0]));
+    return page->findChild<QLineEdit *>(champsNom[niveau]);
+}
+
+// What a new competition leaves to give on its page before it can be saved.
+void giveWhatANewCompetitionLacks(QWidget *page)
+{
+    auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
+    poste->setCurrentIndex(poste->findText("Monoposte"));
+    page->findChild<QComboBox *>("cbo_niveaucompet")->setCurrentIndex(0);
+    QTest::keyClicks(page->findChild<QLineEdit *>("txt_titrecompetition"), "123456");
+}
+
+} // namespace
+
 void TestWorkspaceWindow::leavingAParameterPageAsksAboutItsEdits_data()
 {
     QTest::addColumn<int>("niveau"); // 0 competition, 1 event, 2 race
@@ -4668,29 +4710,17 @@ void TestWorkspaceWindow::leavingAParameterPageAsksAboutItsEdits()
     QFETCH(int, reponse);
     QFETCH(bool, valide);
     Run r;
-    const QString race = competitionWithARace(r);
-    if (valide)
-        r.db().exec("UPDATE tCourse SET distancecourse = 1000");
-    const QString competition = r.ws().competition()->key();
-    const QString event = r.ws().epreuve()->key;
-    const QStringList noeuds{competition, event, race};
-    const QStringList champs{"nomcompetition", "txtNomEpreuve(1)", "txtNomCourse"};
-    const QStringList lectures{"SELECT nomcompetition FROM tCompetition",
-                               "SELECT nomepreuve FROM tEpreuveCompetitionInd", "SELECT nomcourse FROM tCourse"};
+    const QStringList noeuds = parameterNodes(r, valide);
+    const QString &competition = noeuds[0];
+    const QString &race = noeuds[2];
+    const QString lecture = lecturesNom[niveau];
     r.click(noeuds[niveau]);
     QWidget *page = r.compet()->currentPage();
-    auto *nom = niveau == 0 ? qobject_cast<QLineEdit *>(
-                                  qobject_cast<workspace::PageCompetition *>(page)->principal()->control(champs[0]))
-                            : page->findChild<QLineEdit *>(champs[niveau]);
+    QLineEdit *nom = nameBox(page, niveau);
     QVERIFY(nom);
-    const QString avant = r.db().scalar(lectures[niveau]).toString();
-    if (niveau == 0) {
-        // What a new competition leaves to give before it can be saved.
-        auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
-        poste->setCurrentIndex(poste->findText("Monoposte"));
-        page->findChild<QComboBox *>("cbo_niveaucompet")->setCurrentIndex(0);
-        QTest::keyClicks(page->findChild<QLineEdit *>("txt_titrecompetition"), "123456");
-    }
+    const QString avant = r.db().scalar(lecture).toString();
+    if (niveau == 0)
+        giveWhatANewCompetitionLacks(page);
     nom->selectAll();
     QTest::keyClicks(nom, "Nouveau nom");
     r.ui.messages.clear();
@@ -4701,7 +4731,7 @@ void TestWorkspaceWindow::leavingAParameterPageAsksAboutItsEdits()
     QCOMPARE(r.ui.messages.first().buttons, Buttons::YesNoCancel);
     QCOMPARE(r.ui.messages.size(), valide ? 1 : 2); // a refusal says why
     const bool enregistre = Answer(reponse) == Answer::Yes && valide;
-    QCOMPARE(r.db().scalar(lectures[niveau]).toString(), enregistre ? QString("Nouveau nom") : avant);
+    QCOMPARE(r.db().scalar(lecture).toString(), enregistre ? QString("Nouveau nom") : avant);
     const bool reste = Answer(reponse) == Answer::Cancel || !valide;
     QCOMPARE(r.ws().state().tree().selected(), reste ? noeuds[niveau] : ailleurs);
     QCOMPARE(r.tree()->currentItem(), r.item(reste ? noeuds[niveau] : ailleurs));
@@ -4713,7 +4743,7 @@ void TestWorkspaceWindow::leavingAParameterPageAsksAboutItsEdits()
     if (!reste) {
         r.ui.messages.clear();
         r.click(noeuds[niveau]);
-        QCOMPARE(nom->text(), r.db().scalar(lectures[niveau]).toString());
+        QCOMPARE(nom->text(), r.db().scalar(lecture).toString());
         r.click(ailleurs);
         QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     }
@@ -4788,37 +4818,26 @@ void TestWorkspaceWindow::addingFromAnEditedPageAsksFirst()
     QFETCH(int, reponse);
     QFETCH(bool, valide);
     Run r;
-    const QString race = competitionWithARace(r);
-    if (valide)
-        r.db().exec("UPDATE tCourse SET distancecourse = 1000");
-    const QString competition = r.ws().competition()->key();
-    const QString event = r.ws().epreuve()->key;
+    const QStringList noeuds = parameterNodes(r, valide);
+    const QString &competition = noeuds[0];
+    const QString &race = noeuds[2];
+    const QString lecture = lecturesNom[niveau];
     {
-        // What a new competition leaves to give before it can be saved.
         r.click(competition);
         QWidget *page = r.compet()->currentPage();
-        auto *poste = page->findChild<QComboBox *>("cbo_multiposte");
-        poste->setCurrentIndex(poste->findText("Monoposte"));
-        page->findChild<QComboBox *>("cbo_niveaucompet")->setCurrentIndex(0);
-        QTest::keyClicks(page->findChild<QLineEdit *>("txt_titrecompetition"), "123456");
+        giveWhatANewCompetitionLacks(page);
         QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCompet(0)"), Qt::LeftButton);
         QVERIFY(!r.ws().state().pages().buttonVisible("cmdActionCompet(0)"));
     }
-    const QStringList noeuds{competition, event, race};
-    const QStringList champs{"nomcompetition", "txtNomEpreuve(1)", "txtNomCourse"};
-    const QStringList lectures{"SELECT nomcompetition FROM tCompetition",
-                               "SELECT nomepreuve FROM tEpreuveCompetitionInd", "SELECT nomcourse FROM tCourse"};
     // The popup item of each page's node that adds, and what it adds.
     const QStringList items{"mnuTvwCompetition_sm1(1)", "mnuTvwEpreuve_sm1(0)", "mnuTvwEpreuve_sm1(0)"};
     const QStringList comptes{"SELECT COUNT(*) FROM tEpreuveCompetitionInd", "SELECT COUNT(*) FROM tCourse",
                               "SELECT COUNT(*) FROM tCourse"};
     r.click(noeuds[niveau]);
     QWidget *page = r.compet()->currentPage();
-    auto *nom = niveau == 0 ? qobject_cast<QLineEdit *>(
-                                  qobject_cast<workspace::PageCompetition *>(page)->principal()->control(champs[0]))
-                            : page->findChild<QLineEdit *>(champs[niveau]);
+    QLineEdit *nom = nameBox(page, niveau);
     QVERIFY(nom);
-    const QString avant = r.db().scalar(lectures[niveau]).toString();
+    const QString avant = r.db().scalar(lecture).toString();
     const int avantCompte = r.count(comptes[niveau]);
     nom->selectAll();
     QTest::keyClicks(nom, "Nouveau nom");
@@ -4830,7 +4849,7 @@ void TestWorkspaceWindow::addingFromAnEditedPageAsksFirst()
     QCOMPARE(r.ui.messages.size(), valide ? 1 : 2); // a refusal says why
     const bool enregistre = Answer(reponse) == Answer::Yes && valide;
     const bool reste = Answer(reponse) == Answer::Cancel || !valide;
-    QCOMPARE(r.db().scalar(lectures[niveau]).toString(), enregistre ? QString("Nouveau nom") : avant);
+    QCOMPARE(r.db().scalar(lecture).toString(), enregistre ? QString("Nouveau nom") : avant);
     QCOMPARE(r.count(comptes[niveau]), avantCompte + (reste ? 0 : 1));
     QCOMPARE(r.ws().state().tree().selected() == noeuds[niveau], reste);
     if (reste) {
