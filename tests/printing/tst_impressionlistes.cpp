@@ -263,6 +263,8 @@ private slots:
     void engagementsClubReel();
     void totalSuitSonLibelleDUneImpressionALAutre();
     void entreesDeLaCompetitionParLeDialogue();
+    void toutesCategoriesDesEngages_data();
+    void toutesCategoriesDesEngages();
     void etiquettes();
     void etiquettesDeLaCompetitionDansLOrdreDeLaGrille();
     void etiquettesSansFormat_data();
@@ -1656,6 +1658,53 @@ void TestImpressionListes::entreesDeLaCompetitionParLeDialogue()
     QVERIFY(ep.Imprime(*m_moteur, dialogue.demandeComplete()));
     QCOMPARE(colonne("DOSSARD").size(), 14);
     dialogue.CloseConfigImpression();
+}
+
+// The competition's entry list offers every category of the category table,
+// the all-categories row "TC" among them: ticked, alone or with others, it
+// keeps every category, under the sex chosen, and the heading names it alone.
+void TestImpressionListes::toutesCategoriesDesEngages_data()
+{
+    QTest::addColumn<QStringList>("coches");
+    QTest::addColumn<int>("sexe"); // optSexeEng: 0 "M et F", 1 "M", 2 "F"
+    QTest::addColumn<int>("lignes");
+    QTest::addColumn<QString>("titre");
+    const QString competition = QStringLiteral("Engagements :  sur la compétition");
+    QTest::newRow("all categories") << QStringList{"TC"} << 0 << 14 << competition + " (TC)";
+    QTest::newRow("all categories, women") << QStringList{"TC"} << 2 << 2 << competition + " (TC - F)";
+    QTest::newRow("all categories and seniors") << QStringList{"SE", "TC"} << 0 << 14 << competition + " (TC)";
+    QTest::newRow("seniors") << QStringList{"SE"} << 0 << 8 << competition + " (SE)";
+    QTest::newRow("seniors, men") << QStringList{"SE"} << 1 << 8 << competition + " (SE - M)";
+    QTest::newRow("none ticked") << QStringList{} << 0 << 0 << QString();
+}
+
+void TestImpressionListes::toutesCategoriesDesEngages()
+{
+    QFETCH(QStringList, coches);
+    QFETCH(int, sexe);
+    QFETCH(int, lignes);
+    QFETCH(QString, titre);
+    m_db.exec("UPDATE tAthlete SET sexe = 'F' WHERE nom IN ('GOLF', 'INDIA')");
+    ImpressionEngagements ep(m_db, m_ui);
+    ConfigImpression dialogue(m_db, m_ui, *m_moteur);
+    dialogue.Init(ep, demandeEngagements(TypeImpression::EngagementCompetition));
+    dialogue.cocher(nom("chkFiltreCateg", 3), true);
+    dialogue.choisir(nom("optSexeEng", sexe));
+    const reference::PickList &liste = dialogue.controle(nom("lvwCategorie", 3)).liste;
+    for (const QString &coche : coches) {
+        qsizetype i = 0;
+        while (i < liste.size() && liste[i].text != coche)
+            ++i;
+        QVERIFY2(i < liste.size(), qPrintable(coche));
+        dialogue.cocherElement(nom("lvwCategorie", 3), i, true);
+    }
+    const bool imprime = ep.Imprime(*m_moteur, dialogue.demandeComplete()) != nullptr;
+    dialogue.CloseConfigImpression();
+    QCOMPARE(imprime, lignes > 0);
+    if (!imprime)
+        return;
+    QCOMPARE(colonne("DOSSARD").size(), lignes);
+    QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{titre});
 }
 
 // Labels carry no groups: those of the whole competition come in the
