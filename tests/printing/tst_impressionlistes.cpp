@@ -239,6 +239,8 @@ private slots:
     void resultatsFiltresEnregistres();
     void filtreEnregistreDUnSexe();
     void limiteDUneCourseEnDuree();
+    void limiteSurLaMeilleurePerformance_data();
+    void limiteSurLaMeilleurePerformance();
     void conditionsFiltre_data();
     void conditionsFiltre();
     void presse();
@@ -1020,6 +1022,69 @@ void TestImpressionListes::limiteDUneCourseEnDuree()
         (QStringList{"12500", "11500"}));
 }
 
+// The "%" limit is taken of the race's best performance: a row without one
+// (the open row nobody typed, a bib typed without its time, both stored with
+// the empty mark) is not the best, neither the longest distance of a race
+// run over a fixed duration nor the shortest time.
+void TestImpressionListes::limiteSurLaMeilleurePerformance_data()
+{
+    QTest::addColumn<bool>("duree");
+    QTest::addColumn<QString>("ligne");   // a row without performance: "" none, "ouverte", "dossard"
+    QTest::addColumn<QVariant>("marque"); // its performancen
+    QTest::addColumn<qint64>("borne");
+    QTest::addColumn<QStringList>("imprimes"); // the printed names of that race
+    const QStringList heure{"ALPHA", "BRAVO"};
+    const QStringList dixKm{"ALPHA", "BRAVO", "CHARLIE", "DELTA"};
+    for (const bool duree : {true, false}) {
+        const char *course = duree ? "one hour" : "10 km";
+        const qint64 borne = duree ? 11250 : 3300;
+        const QStringList noms = duree ? heure : dixKm;
+        QTest::addRow("%s, rows typed", course) << duree << QString() << QVariant() << borne << noms;
+        for (const QVariant &marque : {QVariant(kPerformanceVide), QVariant(0)}) {
+            QTest::addRow("%s, open row %s", course, qPrintable(marque.toString()))
+                << duree << "ouverte" << marque << borne << noms;
+            QTest::addRow("%s, bib without time %s", course, qPrintable(marque.toString()))
+                << duree << "dossard" << marque << borne << noms;
+        }
+    }
+}
+
+void TestImpressionListes::limiteSurLaMeilleurePerformance()
+{
+    QFETCH(bool, duree);
+    QFETCH(QString, ligne);
+    QFETCH(QVariant, marque);
+    QFETCH(qint64, borne);
+    QFETCH(QStringList, imprimes);
+    qint32 course = 1;
+    QString pourcent = QStringLiteral("110%");
+    if (duree) {
+        course = 2;
+        pourcent = QStringLiteral("090%");
+        m_db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse, epreuveduree, duree, "
+                  "ordreedit) VALUES (2, 1, 'Une heure', -1, 10000, 2)");
+        m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) VALUES "
+                  "(1, 2, '12km500m', 12500, 1), (2, 2, '11km500m', 11500, 2), (3, 2, '11km000m', 11000, 3)");
+    }
+    if (ligne == QLatin1String("ouverte"))
+        m_db.exec("INSERT INTO tResultat (nocourse, performancen) VALUES (?, ?)", {course, marque});
+    else if (ligne == QLatin1String("dossard"))
+        m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performancen) VALUES (13, ?, ?)", {course, marque});
+    m_db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, categories, unitelimitation, performance, performancen) "
+              "VALUES (?, 'Les premiers', ?, '%', ?, 1)",
+              {course, QStringLiteral("TC") + QChar(5), pourcent});
+    ImpressionResultatsInd res(m_db, m_ui);
+    const SqlStatement limite = res.GetCodeFiltreLimitation(QStringLiteral("%"), pourcent, course, std::nullopt);
+    QCOMPARE(limite.params.value(0).toLongLong(), borne);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, course);
+    d.tri = duree ? TriImpression::CoursePlaceDuree : TriImpression::CoursePlace;
+    OptionsResultats o;
+    o.impFiltreEnreg = true;
+    d.resultats = o;
+    QVERIFY(res.Imprime(*m_moteur, d));
+    QCOMPARE(noms(), imprimes);
+}
+
 void TestImpressionListes::conditionsFiltre_data()
 {
     QTest::addColumn<QVariant>("categories");
@@ -1038,11 +1103,14 @@ void TestImpressionListes::conditionsFiltre_data()
                                     << "TRUE  AND tAthlete.Categorie IN(?,?) AND tAthlete.Sexe = ?"
                                     << QVariantList{QString(""), QStringLiteral("SE"), QStringLiteral("F")};
     QTest::newRow("temps maxi") << QVariant() << QVariant() << "temps maxi" << QVariant(QStringLiteral("00h40'00''"))
-                                << false << "TRUE AND PerformanceN<=?" << QVariantList{4000};
+                                << false << "TRUE AND PerformanceN<=? AND PerformanceN NOT IN (0, 99999999)"
+                                << QVariantList{4000};
     QTest::newRow("pourcentage duree") << QVariant() << QVariant() << "%" << QVariant(QStringLiteral("090%")) << true
-                                       << "TRUE AND PerformanceN>=?" << QVariantList{11250};
+                                       << "TRUE AND PerformanceN>=? AND PerformanceN NOT IN (0, 99999999)"
+                                       << QVariantList{11250};
     QTest::newRow("pourcentage temps") << QVariant() << QVariant() << "%" << QVariant(QStringLiteral("110%")) << false
-                                       << "TRUE AND PerformanceN<=?" << QVariantList{3300};
+                                       << "TRUE AND PerformanceN<=? AND PerformanceN NOT IN (0, 99999999)"
+                                       << QVariantList{3300};
     QTest::newRow("limite sans texte") << QVariant() << QVariant() << "temps maxi" << QVariant(QString("")) << false
                                        << "TRUE" << QVariantList{};
 }
