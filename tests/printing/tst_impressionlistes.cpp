@@ -244,6 +244,8 @@ private slots:
     void conditionsFiltre_data();
     void conditionsFiltre();
     void presse();
+    void titresParPortee_data();
+    void titresParPortee();
     void resultatsClubReel_data();
     void resultatsClubReel();
     void deuxCoursesMelees();
@@ -1150,6 +1152,70 @@ void TestImpressionListes::conditionsFiltre()
 // the competition prints club labels (a transferred athlete under his own
 // club, an athlete without team under his), else the team; each followed by
 // a blank and the entry team's number.
+// The heading of the results print by its scope and the management type:
+// a race, its event or the competition, flat or grouped (the grouped ones
+// under the race's start time and distance), and the sections of the flat
+// design that a one-race print leaves out.
+void TestImpressionListes::titresParPortee_data()
+{
+    QTest::addColumn<bool>("relais");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("groupe");
+    QTest::addColumn<QStringList>("titres"); // titre5 onwards
+    using T = TypeImpression;
+    QTest::newRow("race") << false << int(T::ResultatIndCourse) << false
+                          << QStringList{"Résultats individuels : Course A"};
+    QTest::newRow("race by category") << false << int(T::ResultatIndCourse) << true
+                                      << QStringList{"Résultats individuels : Course A", "10:30", "10km000m"};
+    QTest::newRow("event") << false << int(T::ResultatIndEpreuve) << false
+                           << QStringList{"Résultats individuels : 10 km"};
+    QTest::newRow("competition") << false << int(T::ResultatIndCompetition) << false
+                                 << QStringList{"Résultats individuels : sur la compétition"};
+    QTest::newRow("leg") << true << int(T::ResultatIndCourse) << false
+                         << QStringList{"Résultats : Ekiden - Parcours 2 (Relais 2)"};
+    QTest::newRow("leg by category") << true << int(T::ResultatIndCourse) << true
+                                     << QStringList{"Résultats : Ekiden - Parcours 2 (Relais 2)", "11:00", "5km000m"};
+    QTest::newRow("Ekiden event") << true << int(T::ResultatIndEpreuve) << false
+                                  << QStringList{"Résultats individuels : Ekiden"};
+    QTest::newRow("Ekiden competition") << true << int(T::ResultatIndCompetition) << false
+                                        << QStringList{"Résultats individuels : sur la compétition"};
+}
+
+void TestImpressionListes::titresParPortee()
+{
+    QFETCH(bool, relais);
+    QFETCH(int, code);
+    QFETCH(bool, groupe);
+    QFETCH(QStringList, titres);
+    remplirRelais(m_db);
+    m_db.exec("UPDATE tCourse SET heurecourse = '2026-12-13T11:00:00' WHERE nocourse = 3");
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = relais ? demandeRelais() : demandeResultats(TypeImpression(code), 1);
+    d.code = TypeImpression(code);
+    d.portee = code == int(TypeImpression::ResultatIndCourse)    ? Portee::Course
+               : code == int(TypeImpression::ResultatIndEpreuve) ? Portee::Epreuve
+                                                                 : Portee::Competition;
+    d.tri = groupe ? (relais ? TriImpression::CourseCategorieEkiden : TriImpression::CourseCategorie)
+                   : (relais ? TriImpression::CourseEkiden : TriImpression::Epreuves);
+    d.resultats.triImpressionCateg = groupe;
+    d.resultats.tempsReel = true;
+    reports::ReportDesign *imprime = res.Imprime(*m_moteur, d);
+    QVERIFY(imprime);
+    QStringList lus;
+    for (int i = 5; i < 5 + titres.size(); ++i)
+        lus << firstColumn(m_moteur->base().bdd(), QStringLiteral("SELECT titre%1 FROM tTitre").arg(i)).value(0);
+    QCOMPARE(lus, titres);
+    QCOMPARE(imprime->Text(QStringLiteral("Texte29")), QStringLiteral("Tps réel"));
+    if (groupe)
+        return;
+    const bool uneCourse = code == int(TypeImpression::ResultatIndCourse);
+    for (const char *s : {"Section3", "Section12", "Section15"})
+        QCOMPARE(imprime->section(QLatin1String(s))->suppress, uneCourse);
+    QCOMPARE(imprime->section(QStringLiteral("Section11"))->suppress, !uneCourse);
+    if (!uneCourse)
+        QCOMPARE(imprime->Text(QStringLiteral("Texte8")), QStringLiteral("Tps réel"));
+}
+
 void TestImpressionListes::resultatsClubReel_data()
 {
     QTest::addColumn<bool>("libelles");
