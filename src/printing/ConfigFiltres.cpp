@@ -525,7 +525,12 @@ SqlStatement ConfigImpression::GetCodeFiltreImpression(PrintRequest &demande) co
             ajouter(QStringLiteral("True"));
         }
         if (coche(nom("chkFiltreClassement", 0))) {
-            ajouter(QStringLiteral(" AND ClassementEq <> 0"));
+            // The teams entering the team ranking: the team's flag is
+            // "Exclure du classement", so a set flag leaves it out. Kept set,
+            // as the box's caption read the other way, the print listed
+            // exactly the teams left out of the ranking. A result without a
+            // team enters no ranking.
+            ajouter(QStringLiteral(" AND tEquipe.NoEquipe IS NOT NULL AND COALESCE(ClassementEq, 0) = 0"));
             filtre = true;
         }
         if (coche(nom("chkFiltreCommentaire", 0))) {

@@ -230,6 +230,8 @@ private slots:
     void resultatsCourseParLeDialogue_data();
     void resultatsCourseParLeDialogue();
     void resultatsFiltres();
+    void equipesEntrantDansLeClassement_data();
+    void equipesEntrantDansLeClassement();
     void sansPlaceApresLesPlaces_data();
     void sansPlaceApresLesPlaces();
     void ligneNonSaisieNullePart_data();
@@ -768,6 +770,40 @@ void TestImpressionListes::resultatsFiltres()
     d.resultats = o;
     QVERIFY((imprime = res.Imprime(*m_moteur, d)));
     QCOMPARE(colonne("place"), QStringList({"1", "2", "3", "HC", "4", "5"}));
+}
+
+// "filtrer sur les équipes entrant dans le classement" keeps the athletes
+// whose team enters the team ranking: a team flagged "Exclure du classement"
+// is left out, and so is a result without a team.
+void TestImpressionListes::equipesEntrantDansLeClassement_data()
+{
+    QTest::addColumn<QString>("exclues"); // the teams flagged, by name
+    QTest::addColumn<QStringList>("noms");
+    const QStringList ivry{"BRAVO", "DELTA", "FOXTROT", "HOTEL", "JULIETT", "LIMA"};
+    const QStringList paris{"ALPHA", "CHARLIE", "ECHO", "GOLF", "INDIA", "KILO"};
+    QTest::newRow("AC Paris excluded") << "AC Paris" << ivry;
+    QTest::newRow("US Ivry excluded") << "US Ivry" << paris;
+    QTest::newRow("none excluded") << QString()
+                                   << QStringList{"ALPHA", "BRAVO", "CHARLIE", "DELTA",   "ECHO", "FOXTROT",
+                                                  "GOLF",  "HOTEL", "INDIA",   "JULIETT", "KILO", "LIMA"};
+}
+
+void TestImpressionListes::equipesEntrantDansLeClassement()
+{
+    QFETCH(QString, exclues);
+    QFETCH(QStringList, noms);
+    m_db.exec("UPDATE tEquipe SET classementeq = CASE WHEN nomequipe = ? THEN -1 ELSE NULL END", {exclues});
+    // A bib typed that no entry holds: a result without a team.
+    m_db.exec("INSERT INTO tResultat (nocourse, performance, performancen, place) VALUES (1, '43''00''''', 4300, 11)");
+    ImpressionResultatsInd res(m_db, m_ui);
+    ConfigImpression dialogue(m_db, m_ui, *m_moteur);
+    dialogue.Init(res, demandeResultats(TypeImpression::ResultatIndCourse, 1));
+    dialogue.cocher(nom("chkFiltreClassement", 0), true);
+    const PrintRequest d = dialogue.demandeComplete();
+    dialogue.CloseConfigImpression();
+    QVERIFY(d.resultats.filtreImp);
+    QVERIFY(res.Imprime(*m_moteur, d));
+    QCOMPARE(this->noms(), noms);
 }
 
 void TestImpressionListes::sansPlaceApresLesPlaces_data()
