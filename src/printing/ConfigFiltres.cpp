@@ -429,6 +429,25 @@ void ConfigImpression::pieceListe(SqlStatement &clause, const QString &ouverture
     clause.params += in.values;
 }
 
+void ConfigImpression::pieceCategories(SqlStatement &clause, const QString &liste) const
+{
+    // The category list of the competition's entries is every row of the
+    // category table, the all-categories row "TC" among them: ticked, it
+    // keeps every category (as a stored filter's "TC" does), where
+    // Categorie IN ('TC') kept no entry and printed nothing.
+    if (toutesCategoriesCochees(liste))
+        return;
+    pieceListe(clause, QStringLiteral(" AND tAthlete.Categorie IN "), liste);
+}
+
+bool ConfigImpression::toutesCategoriesCochees(const QString &liste) const
+{
+    for (const PickItem &item : controle(liste).liste.items())
+        if (item.checked && item.key == kCleToutesCategories)
+            return true;
+    return false;
+}
+
 void ConfigImpression::pieceEquipes(SqlStatement &clause, const QString &liste) const
 {
     // Team 0 does not exist: nothing ticked keeps no row.
@@ -452,7 +471,7 @@ bool ConfigImpression::piecesResultats(SqlStatement &clause, int i, const char *
             clause.sql += QStringLiteral(" AND tAthlete.Sexe = ?");
             clause.params << (coche(nom(optSexe, 1)) ? QStringLiteral("M") : QStringLiteral("F"));
         }
-        pieceListe(clause, QStringLiteral(" AND tAthlete.Categorie IN "), nom("lvwCategorie", i));
+        pieceCategories(clause, nom("lvwCategorie", i));
         filtre = true;
     }
     if (coche(nom("chkFiltreEq", i))) {
@@ -506,7 +525,12 @@ SqlStatement ConfigImpression::GetCodeFiltreImpression(PrintRequest &demande) co
             ajouter(QStringLiteral("True"));
         }
         if (coche(nom("chkFiltreClassement", 0))) {
-            ajouter(QStringLiteral(" AND ClassementEq <> 0"));
+            // The teams entering the team ranking: the team's flag is
+            // "Exclure du classement", so a set flag leaves it out. Kept set,
+            // as the box's caption read the other way, the print listed
+            // exactly the teams left out of the ranking. A result without a
+            // team enters no ranking.
+            ajouter(QStringLiteral(" AND tEquipe.NoEquipe IS NOT NULL AND COALESCE(ClassementEq, 0) = 0"));
             filtre = true;
         }
         if (coche(nom("chkFiltreCommentaire", 0))) {
@@ -551,8 +575,11 @@ SqlStatement ConfigImpression::GetCodeFiltreImpression(PrintRequest &demande) co
                 ajouter(QStringLiteral(" AND tAthlete.Sexe = ?"), {sexe});
                 demande.engagements.impFiltreSexe = sexe;
             }
-            pieceListe(clause, QStringLiteral(" AND tAthlete.Categorie IN "), nom("lvwCategorie", 3));
-            categories = textesCoches(nom("lvwCategorie", 3)).join(QLatin1Char(','));
+            pieceCategories(clause, nom("lvwCategorie", 3));
+            // All categories read "TC" in the heading, whatever else is ticked.
+            categories = toutesCategoriesCochees(nom("lvwCategorie", 3))
+                             ? QStringLiteral("TC")
+                             : textesCoches(nom("lvwCategorie", 3)).join(QLatin1Char(','));
         }
         demande.engagements.impFiltreCategorie = categories;
         if (coche(nom("chkFiltreEq", 3)))

@@ -211,6 +211,8 @@ private:
 
     // Clause pieces.
     void pieceListe(SqlStatement &clause, const QString &ouverture, const QString &liste) const;
+    void pieceCategories(SqlStatement &clause, const QString &liste) const;
+    bool toutesCategoriesCochees(const QString &liste) const;
     void pieceEquipes(SqlStatement &clause, const QString &liste) const;
     bool piecesResultats(SqlStatement &clause, int index, const char *optSexe, const char *optStructure) const;
     QStringList textesCoches(const QString &liste) const;

@@ -190,7 +190,10 @@ QString suffixeNiveauQualif(const QVariant &niveauCompet)
 bool PrepareEtatQualif(Database &db, cImpression &moteur, const PrintRequest &demande, reports::ReportDesign &etat)
 {
     const SqlStatement portee = porteeQualif(demande);
-    if (compterQualif(db, QStringLiteral("tResultat"), portee, QString()) == 0 &&
+    // A row nobody typed is no result: a race holding only its open row has
+    // nothing to print.
+    if (compterQualif(db, QStringLiteral("tResultat"), portee,
+                      QStringLiteral(" AND ") + rules::conditionLigneSaisie(QStringLiteral("tResultat"))) == 0 &&
         compterQualif(db, QStringLiteral("tResultatEquipe"), portee,
                       QStringLiteral(" AND COALESCE(tResultatEquipe.nofiltre, 0) = 0")) == 0)
         return false;

@@ -309,9 +309,13 @@ SqlStatement ImpressionResultatsInd::GetReqRes(qint32 noCompet, qint32 noEp, qin
 qint32 ImpressionResultatsInd::GetBestPerfN(qint32 noCourse, std::optional<PlageCourse> plage) const
 {
     const bool duree = CourseImpression::lire(m_db, noCourse).epreuveDuree;
+    // Only a performance given: the empty marks of a row without one (the
+    // open row, a bib typed without its time) would be the longest distance
+    // or the shortest time, and the limit would keep nobody.
     SqlStatement q{QStringLiteral("SELECT %1(tResultat.performancen) FROM tResultat WHERE tResultat.nocourse = ? AND "
-                                  "tResultat.performancen IS NOT NULL")
-                       .arg(duree ? QStringLiteral("MAX") : QStringLiteral("MIN")),
+                                  "tResultat.performancen IS NOT NULL AND tResultat.performancen NOT IN (0, %2)")
+                       .arg(duree ? QStringLiteral("MAX") : QStringLiteral("MIN"))
+                       .arg(kPerformanceVide),
                    {noCourse}};
     // Only this workstation's range while it is in force, as every read of
     // the results.
@@ -346,7 +350,12 @@ SqlStatement ImpressionResultatsInd::GetCodeFiltreLimitation(const QString &type
         const qint32 best = GetBestPerfN(noCourse, plage);
         n = duree ? qint64(roundHalfEven(p / 100.0 * best)) : MultiplierTemps(QString::number(best), p / 100.0);
     }
-    return {duree ? QStringLiteral("PerformanceN>=?") : QStringLiteral("PerformanceN<=?"), {n}};
+    // A row without a performance is neither under the time nor beyond the
+    // distance: its empty mark (0, or 99999999 beyond every distance) is
+    // not a performance.
+    return {(duree ? QStringLiteral("PerformanceN>=?") : QStringLiteral("PerformanceN<=?")) +
+                QStringLiteral(" AND PerformanceN NOT IN (0, %1)").arg(kPerformanceVide),
+            {n}};
 }
 
 SqlStatement ImpressionResultatsInd::conditionFiltre(const FiltreIndiv &filtre, qint32 noCourse,

@@ -123,7 +123,8 @@ void TestConfigImpression::clause_data()
                                                   "text:txtCommentaire(0)=VIP",    "check:chkImprimeDossNR(0)",
                                                   "check:chkfiltreTypeLicence(0)", "tick:lvwTypeLicence(0)=COMP",
                                                   "check:chkFiltreStructure(0)",   "tick:lvwStructure(0)=ARA"}
-        << "TRUE AND TypeParticipant = ? AND ClassementEq <> 0 AND tEngagement_Individuel.Commentaire = ? AND (Nom IS "
+        << "TRUE AND TypeParticipant = ? AND tEquipe.NoEquipe IS NOT NULL AND COALESCE(ClassementEq, 0) = 0 AND "
+           "tEngagement_Individuel.Commentaire = ? AND (Nom IS "
            "NULL OR Nom = '') AND tAthlete.TypeLicence IN (?) AND tAthlete.NoLigue IN (?)"
         << QStringList{"CLUB", "VIP", "COMP", "ARA"} << true << nc;
     QTest::newRow("competition, departments 001 and 976")

@@ -650,8 +650,15 @@ void TestDialogueImpression::storedFilterApplied()
         if (categories->topLevelItem(i)->checkState(0) == Qt::Checked)
             cochees << categories->topLevelItem(i)->text(0);
     QCOMPARE(cochees, (QStringList{"JU", "SE"}));
-    // A tick by the user reaches the clause.
-    categories->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    // A tick by the user reaches the clause (a category of its own: the
+    // all-categories row "TC" would keep every category, with no piece).
+    int autre = 0;
+    while (autre < categories->topLevelItemCount() &&
+           (categories->topLevelItem(autre)->text(0) == QLatin1String("TC") ||
+            categories->topLevelItem(autre)->checkState(0) == Qt::Checked))
+        ++autre;
+    QVERIFY(autre < categories->topLevelItemCount());
+    categories->topLevelItem(autre)->setCheckState(0, Qt::Checked);
     PrintRequest demande;
     QCOMPARE(b.fenetres->modele().GetCodeFiltreImpression(demande).params.size(), 4);
 }

@@ -230,6 +230,8 @@ private slots:
     void resultatsCourseParLeDialogue_data();
     void resultatsCourseParLeDialogue();
     void resultatsFiltres();
+    void equipesEntrantDansLeClassement_data();
+    void equipesEntrantDansLeClassement();
     void sansPlaceApresLesPlaces_data();
     void sansPlaceApresLesPlaces();
     void ligneNonSaisieNullePart_data();
@@ -239,9 +241,13 @@ private slots:
     void resultatsFiltresEnregistres();
     void filtreEnregistreDUnSexe();
     void limiteDUneCourseEnDuree();
+    void limiteSurLaMeilleurePerformance_data();
+    void limiteSurLaMeilleurePerformance();
     void conditionsFiltre_data();
     void conditionsFiltre();
     void presse();
+    void titresParPortee_data();
+    void titresParPortee();
     void resultatsClubReel_data();
     void resultatsClubReel();
     void deuxCoursesMelees();
@@ -263,6 +269,8 @@ private slots:
     void engagementsClubReel();
     void totalSuitSonLibelleDUneImpressionALAutre();
     void entreesDeLaCompetitionParLeDialogue();
+    void toutesCategoriesDesEngages_data();
+    void toutesCategoriesDesEngages();
     void etiquettes();
     void etiquettesDeLaCompetitionDansLOrdreDeLaGrille();
     void etiquettesSansFormat_data();
@@ -764,6 +772,40 @@ void TestImpressionListes::resultatsFiltres()
     QCOMPARE(colonne("place"), QStringList({"1", "2", "3", "HC", "4", "5"}));
 }
 
+// "filtrer sur les équipes entrant dans le classement" keeps the athletes
+// whose team enters the team ranking: a team flagged "Exclure du classement"
+// is left out, and so is a result without a team.
+void TestImpressionListes::equipesEntrantDansLeClassement_data()
+{
+    QTest::addColumn<QString>("exclues"); // the teams flagged, by name
+    QTest::addColumn<QStringList>("noms");
+    const QStringList ivry{"BRAVO", "DELTA", "FOXTROT", "HOTEL", "JULIETT", "LIMA"};
+    const QStringList paris{"ALPHA", "CHARLIE", "ECHO", "GOLF", "INDIA", "KILO"};
+    QTest::newRow("AC Paris excluded") << "AC Paris" << ivry;
+    QTest::newRow("US Ivry excluded") << "US Ivry" << paris;
+    QTest::newRow("none excluded") << QString()
+                                   << QStringList{"ALPHA", "BRAVO", "CHARLIE", "DELTA",   "ECHO", "FOXTROT",
+                                                  "GOLF",  "HOTEL", "INDIA",   "JULIETT", "KILO", "LIMA"};
+}
+
+void TestImpressionListes::equipesEntrantDansLeClassement()
+{
+    QFETCH(QString, exclues);
+    QFETCH(QStringList, noms);
+    m_db.exec("UPDATE tEquipe SET classementeq = CASE WHEN nomequipe = ? THEN -1 ELSE NULL END", {exclues});
+    // A bib typed that no entry holds: a result without a team.
+    m_db.exec("INSERT INTO tResultat (nocourse, performance, performancen, place) VALUES (1, '43''00''''', 4300, 11)");
+    ImpressionResultatsInd res(m_db, m_ui);
+    ConfigImpression dialogue(m_db, m_ui, *m_moteur);
+    dialogue.Init(res, demandeResultats(TypeImpression::ResultatIndCourse, 1));
+    dialogue.cocher(nom("chkFiltreClassement", 0), true);
+    const PrintRequest d = dialogue.demandeComplete();
+    dialogue.CloseConfigImpression();
+    QVERIFY(d.resultats.filtreImp);
+    QVERIFY(res.Imprime(*m_moteur, d));
+    QCOMPARE(this->noms(), noms);
+}
+
 void TestImpressionListes::sansPlaceApresLesPlaces_data()
 {
     QTest::addColumn<QString>("impression");
@@ -1018,6 +1060,69 @@ void TestImpressionListes::limiteDUneCourseEnDuree()
         (QStringList{"12500", "11500"}));
 }
 
+// The "%" limit is taken of the race's best performance: a row without one
+// (the open row nobody typed, a bib typed without its time, both stored with
+// the empty mark) is not the best, neither the longest distance of a race
+// run over a fixed duration nor the shortest time.
+void TestImpressionListes::limiteSurLaMeilleurePerformance_data()
+{
+    QTest::addColumn<bool>("duree");
+    QTest::addColumn<QString>("ligne");   // a row without performance: "" none, "ouverte", "dossard"
+    QTest::addColumn<QVariant>("marque"); // its performancen
+    QTest::addColumn<qint64>("borne");
+    QTest::addColumn<QStringList>("imprimes"); // the printed names of that race
+    const QStringList heure{"ALPHA", "BRAVO"};
+    const QStringList dixKm{"ALPHA", "BRAVO", "CHARLIE", "DELTA"};
+    for (const bool duree : {true, false}) {
+        const char *course = duree ? "one hour" : "10 km";
+        const qint64 borne = duree ? 11250 : 3300;
+        const QStringList noms = duree ? heure : dixKm;
+        QTest::addRow("%s, rows typed", course) << duree << QString() << QVariant() << borne << noms;
+        for (const QVariant &marque : {QVariant(kPerformanceVide), QVariant(0)}) {
+            QTest::addRow("%s, open row %s", course, qPrintable(marque.toString()))
+                << duree << "ouverte" << marque << borne << noms;
+            QTest::addRow("%s, bib without time %s", course, qPrintable(marque.toString()))
+                << duree << "dossard" << marque << borne << noms;
+        }
+    }
+}
+
+void TestImpressionListes::limiteSurLaMeilleurePerformance()
+{
+    QFETCH(bool, duree);
+    QFETCH(QString, ligne);
+    QFETCH(QVariant, marque);
+    QFETCH(qint64, borne);
+    QFETCH(QStringList, imprimes);
+    qint32 course = 1;
+    QString pourcent = QStringLiteral("110%");
+    if (duree) {
+        course = 2;
+        pourcent = QStringLiteral("090%");
+        m_db.exec("INSERT INTO tCourse (nocourse, noepreuvecompetitionind, nomcourse, epreuveduree, duree, "
+                  "ordreedit) VALUES (2, 1, 'Une heure', -1, 10000, 2)");
+        m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performance, performancen, place) VALUES "
+                  "(1, 2, '12km500m', 12500, 1), (2, 2, '11km500m', 11500, 2), (3, 2, '11km000m', 11000, 3)");
+    }
+    if (ligne == QLatin1String("ouverte"))
+        m_db.exec("INSERT INTO tResultat (nocourse, performancen) VALUES (?, ?)", {course, marque});
+    else if (ligne == QLatin1String("dossard"))
+        m_db.exec("INSERT INTO tResultat (noengagement, nocourse, performancen) VALUES (13, ?, ?)", {course, marque});
+    m_db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, categories, unitelimitation, performance, performancen) "
+              "VALUES (?, 'Les premiers', ?, '%', ?, 1)",
+              {course, QStringLiteral("TC") + QChar(5), pourcent});
+    ImpressionResultatsInd res(m_db, m_ui);
+    const SqlStatement limite = res.GetCodeFiltreLimitation(QStringLiteral("%"), pourcent, course, std::nullopt);
+    QCOMPARE(limite.params.value(0).toLongLong(), borne);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCourse, course);
+    d.tri = duree ? TriImpression::CoursePlaceDuree : TriImpression::CoursePlace;
+    OptionsResultats o;
+    o.impFiltreEnreg = true;
+    d.resultats = o;
+    QVERIFY(res.Imprime(*m_moteur, d));
+    QCOMPARE(noms(), imprimes);
+}
+
 void TestImpressionListes::conditionsFiltre_data()
 {
     QTest::addColumn<QVariant>("categories");
@@ -1036,11 +1141,14 @@ void TestImpressionListes::conditionsFiltre_data()
                                     << "TRUE  AND tAthlete.Categorie IN(?,?) AND tAthlete.Sexe = ?"
                                     << QVariantList{QString(""), QStringLiteral("SE"), QStringLiteral("F")};
     QTest::newRow("temps maxi") << QVariant() << QVariant() << "temps maxi" << QVariant(QStringLiteral("00h40'00''"))
-                                << false << "TRUE AND PerformanceN<=?" << QVariantList{4000};
+                                << false << "TRUE AND PerformanceN<=? AND PerformanceN NOT IN (0, 99999999)"
+                                << QVariantList{4000};
     QTest::newRow("pourcentage duree") << QVariant() << QVariant() << "%" << QVariant(QStringLiteral("090%")) << true
-                                       << "TRUE AND PerformanceN>=?" << QVariantList{11250};
+                                       << "TRUE AND PerformanceN>=? AND PerformanceN NOT IN (0, 99999999)"
+                                       << QVariantList{11250};
     QTest::newRow("pourcentage temps") << QVariant() << QVariant() << "%" << QVariant(QStringLiteral("110%")) << false
-                                       << "TRUE AND PerformanceN<=?" << QVariantList{3300};
+                                       << "TRUE AND PerformanceN<=? AND PerformanceN NOT IN (0, 99999999)"
+                                       << QVariantList{3300};
     QTest::newRow("limite sans texte") << QVariant() << QVariant() << "temps maxi" << QVariant(QString("")) << false
                                        << "TRUE" << QVariantList{};
 }
@@ -1080,6 +1188,70 @@ void TestImpressionListes::conditionsFiltre()
 // the competition prints club labels (a transferred athlete under his own
 // club, an athlete without team under his), else the team; each followed by
 // a blank and the entry team's number.
+// The heading of the results print by its scope and the management type:
+// a race, its event or the competition, flat or grouped (the grouped ones
+// under the race's start time and distance), and the sections of the flat
+// design that a one-race print leaves out.
+void TestImpressionListes::titresParPortee_data()
+{
+    QTest::addColumn<bool>("relais");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("groupe");
+    QTest::addColumn<QStringList>("titres"); // titre5 onwards
+    using T = TypeImpression;
+    QTest::newRow("race") << false << int(T::ResultatIndCourse) << false
+                          << QStringList{"Résultats individuels : Course A"};
+    QTest::newRow("race by category") << false << int(T::ResultatIndCourse) << true
+                                      << QStringList{"Résultats individuels : Course A", "10:30", "10km000m"};
+    QTest::newRow("event") << false << int(T::ResultatIndEpreuve) << false
+                           << QStringList{"Résultats individuels : 10 km"};
+    QTest::newRow("competition") << false << int(T::ResultatIndCompetition) << false
+                                 << QStringList{"Résultats individuels : sur la compétition"};
+    QTest::newRow("leg") << true << int(T::ResultatIndCourse) << false
+                         << QStringList{"Résultats : Ekiden - Parcours 2 (Relais 2)"};
+    QTest::newRow("leg by category") << true << int(T::ResultatIndCourse) << true
+                                     << QStringList{"Résultats : Ekiden - Parcours 2 (Relais 2)", "11:00", "5km000m"};
+    QTest::newRow("Ekiden event") << true << int(T::ResultatIndEpreuve) << false
+                                  << QStringList{"Résultats individuels : Ekiden"};
+    QTest::newRow("Ekiden competition") << true << int(T::ResultatIndCompetition) << false
+                                        << QStringList{"Résultats individuels : sur la compétition"};
+}
+
+void TestImpressionListes::titresParPortee()
+{
+    QFETCH(bool, relais);
+    QFETCH(int, code);
+    QFETCH(bool, groupe);
+    QFETCH(QStringList, titres);
+    remplirRelais(m_db);
+    m_db.exec("UPDATE tCourse SET heurecourse = '2026-12-13T11:00:00' WHERE nocourse = 3");
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = relais ? demandeRelais() : demandeResultats(TypeImpression(code), 1);
+    d.code = TypeImpression(code);
+    d.portee = code == int(TypeImpression::ResultatIndCourse)    ? Portee::Course
+               : code == int(TypeImpression::ResultatIndEpreuve) ? Portee::Epreuve
+                                                                 : Portee::Competition;
+    d.tri = groupe ? (relais ? TriImpression::CourseCategorieEkiden : TriImpression::CourseCategorie)
+                   : (relais ? TriImpression::CourseEkiden : TriImpression::Epreuves);
+    d.resultats.triImpressionCateg = groupe;
+    d.resultats.tempsReel = true;
+    reports::ReportDesign *imprime = res.Imprime(*m_moteur, d);
+    QVERIFY(imprime);
+    QStringList lus;
+    for (int i = 5; i < 5 + titres.size(); ++i)
+        lus << firstColumn(m_moteur->base().bdd(), QStringLiteral("SELECT titre%1 FROM tTitre").arg(i)).value(0);
+    QCOMPARE(lus, titres);
+    QCOMPARE(imprime->Text(QStringLiteral("Texte29")), QStringLiteral("Tps réel"));
+    if (groupe)
+        return;
+    const bool uneCourse = code == int(TypeImpression::ResultatIndCourse);
+    for (const char *s : {"Section3", "Section12", "Section15"})
+        QCOMPARE(imprime->section(QLatin1String(s))->suppress, uneCourse);
+    QCOMPARE(imprime->section(QStringLiteral("Section11"))->suppress, !uneCourse);
+    if (!uneCourse)
+        QCOMPARE(imprime->Text(QStringLiteral("Texte8")), QStringLiteral("Tps réel"));
+}
+
 void TestImpressionListes::resultatsClubReel_data()
 {
     QTest::addColumn<bool>("libelles");
@@ -1656,6 +1828,53 @@ void TestImpressionListes::entreesDeLaCompetitionParLeDialogue()
     QVERIFY(ep.Imprime(*m_moteur, dialogue.demandeComplete()));
     QCOMPARE(colonne("DOSSARD").size(), 14);
     dialogue.CloseConfigImpression();
+}
+
+// The competition's entry list offers every category of the category table,
+// the all-categories row "TC" among them: ticked, alone or with others, it
+// keeps every category, under the sex chosen, and the heading names it alone.
+void TestImpressionListes::toutesCategoriesDesEngages_data()
+{
+    QTest::addColumn<QStringList>("coches");
+    QTest::addColumn<int>("sexe"); // optSexeEng: 0 "M et F", 1 "M", 2 "F"
+    QTest::addColumn<int>("lignes");
+    QTest::addColumn<QString>("titre");
+    const QString competition = QStringLiteral("Engagements :  sur la compétition");
+    QTest::newRow("all categories") << QStringList{"TC"} << 0 << 14 << competition + " (TC)";
+    QTest::newRow("all categories, women") << QStringList{"TC"} << 2 << 2 << competition + " (TC - F)";
+    QTest::newRow("all categories and seniors") << QStringList{"SE", "TC"} << 0 << 14 << competition + " (TC)";
+    QTest::newRow("seniors") << QStringList{"SE"} << 0 << 8 << competition + " (SE)";
+    QTest::newRow("seniors, men") << QStringList{"SE"} << 1 << 8 << competition + " (SE - M)";
+    QTest::newRow("none ticked") << QStringList{} << 0 << 0 << QString();
+}
+
+void TestImpressionListes::toutesCategoriesDesEngages()
+{
+    QFETCH(QStringList, coches);
+    QFETCH(int, sexe);
+    QFETCH(int, lignes);
+    QFETCH(QString, titre);
+    m_db.exec("UPDATE tAthlete SET sexe = 'F' WHERE nom IN ('GOLF', 'INDIA')");
+    ImpressionEngagements ep(m_db, m_ui);
+    ConfigImpression dialogue(m_db, m_ui, *m_moteur);
+    dialogue.Init(ep, demandeEngagements(TypeImpression::EngagementCompetition));
+    dialogue.cocher(nom("chkFiltreCateg", 3), true);
+    dialogue.choisir(nom("optSexeEng", sexe));
+    const reference::PickList &liste = dialogue.controle(nom("lvwCategorie", 3)).liste;
+    for (const QString &coche : coches) {
+        qsizetype i = 0;
+        while (i < liste.size() && liste[i].text != coche)
+            ++i;
+        QVERIFY2(i < liste.size(), qPrintable(coche));
+        dialogue.cocherElement(nom("lvwCategorie", 3), i, true);
+    }
+    const bool imprime = ep.Imprime(*m_moteur, dialogue.demandeComplete()) != nullptr;
+    dialogue.CloseConfigImpression();
+    QCOMPARE(imprime, lignes > 0);
+    if (!imprime)
+        return;
+    QCOMPARE(colonne("DOSSARD").size(), lignes);
+    QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{titre});
 }
 
 // Labels carry no groups: those of the whole competition come in the

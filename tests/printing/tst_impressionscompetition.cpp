@@ -189,6 +189,7 @@ private slots:
     void qualifiesConditionsInTheGridOrder();
     void qualifiesTitres_data();
     void qualifiesTitres();
+    void qualifiesRien_data();
     void qualifiesRien();
     void qualifiesPage();
 };
@@ -699,11 +700,26 @@ void TestImpressionsCompetition::qualifiesTitres()
     QCOMPARE(titreQualif(m_db, demande(TypeImpression::Qualifies, Portee(portee))), titre);
 }
 
+void TestImpressionsCompetition::qualifiesRien_data()
+{
+    QTest::addColumn<int>("portee");
+    QTest::newRow("race") << int(Portee::Course);
+    QTest::newRow("event") << int(Portee::Epreuve);
+    QTest::newRow("competition") << int(Portee::Competition);
+}
+
 void TestImpressionsCompetition::qualifiesRien()
 {
+    QFETCH(int, portee);
     // Neither result nor team result: nothing to print.
-    QVERIFY(!PrepareEtatQualif(m_db, *m_moteur, demande(TypeImpression::Qualifies, Portee::Course),
+    QVERIFY(!PrepareEtatQualif(m_db, *m_moteur, demande(TypeImpression::Qualifies, Portee(portee)),
                                *reports::ReportDesign::loadNamed(QStringLiteral("crptQualif"))));
+    // Nor the open row that nobody typed, with its place, left in the race.
+    m_db.exec("INSERT INTO tResultat (nocourse, performancen, place) VALUES (1, 99999999, 1)");
+    QVERIFY(!PrepareEtatQualif(m_db, *m_moteur, demande(TypeImpression::Qualifies, Portee(portee)),
+                               *reports::ReportDesign::loadNamed(QStringLiteral("crptQualif"))));
+    if (Portee(portee) != Portee::Course)
+        return;
     // Results without anyone qualified: the races with their conditions.
     const int no = athlete(m_db, {{"nom", "ALPHA"}});
     m_db.exec("INSERT INTO tResultat (noengagement, nocourse, place) SELECT noengagement, 1, 1 FROM "
