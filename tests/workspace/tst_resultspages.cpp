@@ -443,6 +443,7 @@ private Q_SLOTS:
     void readsTypedIntoTheGrid_data();
     void readsTypedIntoTheGrid();
     void readStartedFromAnyControlOfAnEmptyPage();
+    void readerBoxDoesNotShow();
     void gridKeysAndPopup_data();
     void gridKeysAndPopup();
     void enterOnTheTimeOfTheLastRow_data();
@@ -897,6 +898,38 @@ void TestResultsPages::readStartedFromAnyControlOfAnEmptyPage()
     nouveau.setFocus();
     QTest::keyClick(&nouveau, '*');
     QVERIFY(!r.page->lecteur().hasFocus());
+}
+
+// The box a read lands in on an empty page does not show, on the results as
+// on the entries, whatever it holds: its text and background are the colour
+// of the page's buttons, without frame (on the results it was a white strip
+// after the buttons, the read showing in it).
+void TestResultsPages::readerBoxDoesNotShow()
+{
+    Run r;
+    const auto invisible = [](QLineEdit *boite) {
+        QVERIFY(boite);
+        QVERIFY(boite->isVisible());
+        boite->setText(QStringLiteral("445566*"));
+        boite->clearFocus();
+        const QColor bouton = boite->parentWidget()->palette().color(QPalette::Button);
+        const QImage image = boite->grab().toImage();
+        QVERIFY(!image.isNull());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                QVERIFY2(image.pixelColor(x, y).rgb() == bouton.rgb(),
+                         qPrintable(QStringLiteral("%1 at %2,%3 of %4")
+                                        .arg(image.pixelColor(x, y).name())
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(boite->objectName())));
+        boite->clear();
+    };
+    invisible(r.page->findChild<QLineEdit *>(QStringLiteral("txtGetLectureLCB")));
+    r.click(r.ws().epreuve()->KeyEngagement());
+    auto *liste = qobject_cast<workspace::EntryListPage *>(r.compet()->currentPage());
+    QVERIFY(liste);
+    invisible(liste->findChild<QLineEdit *>(QStringLiteral("txtGetLectureLCB")));
 }
 
 void TestResultsPages::barcodeReaderMode()

@@ -17,6 +17,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -183,6 +185,22 @@ QLabel *countLabel(competition::Pages &pages, competition::Page page, QWidget *p
             label->setText(pages.countText(p));
     });
     return label;
+}
+
+QLineEdit *boiteLecteurCachee(QWidget *parent)
+{
+    auto *boite = new QLineEdit(parent);
+    boite->setObjectName(QStringLiteral("txtGetLectureLCB"));
+    boite->setFrame(false);
+    boite->setFixedWidth(4);
+    QPalette fond = boite->palette();
+    const QColor bouton = fond.color(QPalette::Button);
+    for (const QPalette::ColorGroup groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const QPalette::ColorRole role :
+             {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
+            fond.setColor(groupe, role, bouton);
+    boite->setPalette(fond);
+    return boite;
 }
 
 GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView &view, grid::Grille grille)
