@@ -941,6 +941,11 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
             t.commit();
         });
     } catch (const Error &) {
+        // The row's edits go, the name still open in its cell when an
+        // athlete was picked in the typing-help list among them: left
+        // there, the next Enter wrote it (a new athlete of that name, or
+        // the row's athlete renamed).
+        donnees.cancelEdit(grille);
         m->discardChanges();
         throw;
     }
@@ -948,6 +953,8 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     if (fini)
         return;
     if (refuse) {
+        // The name picked from is no more the row's than the athlete refused.
+        donnees.cancelEdit(grille);
         if (relais) {
             // The leg's own cells are written all the same; it gets no runner.
             AffecteAthleteRelais(QVariant(), dejaDansCompetition, row, colonne);
@@ -1086,6 +1093,7 @@ void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, bool dejaDans
             ecrire();
         }
     } catch (const Error &) {
+        donnees.cancelEdit(Grille::CompositionRelais);
         m->discardChanges();
         throw;
     }

@@ -371,6 +371,8 @@ private Q_SLOTS:
     void licenceOfAnAthleteOfTheCompetitionReadFromItsRow();
     void licenceRefusedOnTheListLeavesNothing_data();
     void licenceRefusedOnTheListLeavesNothing();
+    void athletePickedAndRefusedLeavesNothingTyped_data();
+    void athletePickedAndRefusedLeavesNothingTyped();
     void formSaveRefusedLeavesNothing();
     void licenseeUpdateWindow();
     void licenseeDetailOfAYesNoField_data();
@@ -3103,6 +3105,80 @@ void TestEntryPages::licenceRefusedOnTheListLeavesNothing()
         QCOMPARE(r.scalar("SELECT a.nom FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete")
                      .toString(),
                  QString("DURAND"));
+}
+
+void TestEntryPages::athletePickedAndRefusedLeavesNothingTyped_data()
+{
+    QTest::addColumn<bool>("dejaEngage"); // the athlete picked is entered already, else "Non" to his licence
+    QTest::addColumn<bool>("newEntry");   // "Nouvel engagement", else over the entry of MARTIN
+    QTest::addColumn<QString>("message");
+    const QString deja("L'athlète est déjà présent dans la liste d'engagé(e)s\r\n");
+    QTest::newRow("entered already, new entry") << true << true << deja;
+    QTest::newRow("entered already, entry with its athlete") << true << false << deja;
+    QTest::newRow("licence refused, new entry") << false << true << QString();
+    QTest::newRow("licence refused, entry with its athlete") << false << false << QString();
+}
+
+// An athlete picked in the typing-help list of the name and refused (entered
+// already, "Non" to his licence): the name typed to find him goes with the
+// row's edits. The cell is no longer being typed; Enter and leaving the row
+// make no athlete of that name and rename nobody. (The name stayed open in
+// its cell: the next Enter made an athlete "BLA", or renamed MARTIN.)
+void TestEntryPages::athletePickedAndRefusedLeavesNothingTyped()
+{
+    QFETCH(bool, dejaEngage);
+    QFETCH(bool, newEntry);
+    QFETCH(QString, message);
+    Run r;
+    r.entered(1, "MARTIN", "111111", {{"nomrecherche", "martin"}});
+    // BLANC entered already; BLONDEL of another competition, not practising.
+    r.entered(2, "BLANC", "222222", {{"nomrecherche", "blanc"}});
+    const qint64 autre = r.db().insert("INSERT INTO tCompetition (nomcompetition, notypecompet) VALUES ('Cross', 1)");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, nomrecherche, sexe, pratiquant, typelicence) "
+                "VALUES (?, '333333', 'BLONDEL', 'blondel', 'M', 0, 'COMP')",
+                {autre});
+    r.ws().competition()->param().controleLicenceAut = true;
+    r.showEntries();
+    const QStringList athletes = firstColumn(r.db(), "SELECT nom FROM tAthlete ORDER BY noathlete");
+    const QStringList engagements = firstColumn(
+        r.db(), "SELECT dossard || ':' || COALESCE(noathlete, '') FROM tEngagement_Individuel ORDER BY dossard");
+    if (newEntry) {
+        r.newRow("nom");
+    } else {
+        r.grid()->setFocus();
+        r.grid()->setCurrentCell(r.model()->rowOfKey(r.scalar("SELECT noengagement FROM tEngagement_Individuel "
+                                                              "WHERE dossard = 1")),
+                                 r.model()->column("nom"));
+    }
+    taperCellule(*r.grid(), r.grid()->currentColumn(), dejaEngage ? "BLA" : "BLO", std::nullopt);
+    QTest::keyClick(r.grid()->cellEditor(), Qt::Key_F3);
+    auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    const QList<int> lignes = liste->rowsMatching(dejaEngage ? "BLANC" : "BLONDEL", Qt::MatchStartsWith);
+    QVERIFY(!lignes.isEmpty());
+    liste->setCurrentRow(lignes.first());
+    if (!dejaEngage)
+        r.ui.answer(Answer::No);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTRY_VERIFY(!liste->isVisible());
+    if (dejaEngage)
+        QCOMPARE(r.ui.messageTexts(), QStringList{message});
+    else
+        QVERIFY2(r.ui.lastMessage().endsWith("Voulez-vous engager l'athlète ?"), qPrintable(r.ui.lastMessage()));
+    QVERIFY(!r.grid()->cellEditor());
+    // Enter, then the row left.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(r.grid()->leaveRow());
+    QCOMPARE(firstColumn(r.db(), "SELECT nom FROM tAthlete ORDER BY noathlete"), athletes);
+    const QStringList apres = firstColumn(
+        r.db(), "SELECT dossard || ':' || COALESCE(noathlete, '') FROM tEngagement_Individuel ORDER BY dossard");
+    // A new entry made for a refused licence goes; one refused for an
+    // athlete entered already stays, without athlete.
+    if (newEntry && dejaEngage)
+        QCOMPARE(apres.mid(1), engagements);
+    else
+        QCOMPARE(apres, engagements);
 }
 
 // A form save refused on a new entry ("Nouveau"): the entry made for it

@@ -217,6 +217,10 @@ GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView 
         if (g == m_grille && m_view.isVisible())
             m_view.setFocus();
     });
+    connect(&donnees, &competition::DataControls::cancelEditRequested, this, [this](grid::Grille g) {
+        if (g == m_grille && m_view.gridModel() == m_donnees.model(m_grille))
+            m_view.cancelEdit();
+    });
     connect(&view, &grid::ui::GridView::currentCellMoved, this, [this](const QModelIndex &current) {
         m_donnees.setCurrent(m_grille, current.row(), current.column());
         nationaliteInconnue(current);
