@@ -383,6 +383,8 @@ private Q_SLOTS:
     void licenseeUpdateTicksByMouse();
     void entryFormBoxesLeft_data();
     void entryFormBoxesLeft();
+    void boxesKeptWhileAnotherWindowHasTheFocus_data();
+    void boxesKeptWhileAnotherWindowHasTheFocus();
     void searchEntersTickedAthletes();
     void searchDialogFixedAndBackOnTheLicence();
     void entryFormTeamGivesItsLeague_data();
@@ -3597,6 +3599,83 @@ void TestEntryPages::entryFormBoxesLeft()
         form->panel()->control(tag)->setFocus();
     }
     QCOMPARE(r.shown(form, tag), onEntry);
+}
+
+void TestEntryPages::boxesKeptWhileAnotherWindowHasTheFocus_data()
+{
+    QTest::addColumn<bool>("fiche"); // the entry form, else the athlete panel of the athletes page
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("typed");
+    // Each of them, left, is told, emptied or rewritten.
+    QTest::newRow("form, type of entry") << true << "typeengagement"
+                                         << "EI";
+    QTest::newRow("form, performance") << true << "perfengagement"
+                                       << "abc";
+    QTest::newRow("form, nationality") << true << "nationalite"
+                                       << "Zz";
+    QTest::newRow("form, birth year") << true << "anneenaissance"
+                                      << "12";
+    QTest::newRow("athletes, nationality") << false << "nationalite"
+                                           << "Zz";
+    QTest::newRow("athletes, birth year") << false << "anneenaissance"
+                                          << "12";
+}
+
+// Another window taking the focus (another program, or a message of the
+// program: the same focus change) and giving it back leaves the box being
+// typed as it is, its focus kept: it is left when the user leaves it. (The
+// type of entry told "trop longue" as the user went to another program, and
+// once more over the save's own refusal after Ctrl+M; the nationality was
+// emptied, the year rewritten.)
+void TestEntryPages::boxesKeptWhileAnotherWindowHasTheFocus()
+{
+    QFETCH(bool, fiche);
+    QFETCH(QString, tag);
+    QFETCH(QString, typed);
+    Run r;
+    r.newRow("nolicence");
+    r.type("654321");
+    QVERIFY(r.grid()->leaveRow());
+    QWidget *panneau = nullptr;
+    if (fiche) {
+        panneau = r.toForm()->panel();
+    } else {
+        QTreeWidgetItem *competition = r.tree()->topLevelItem(0);
+        for (int i = 0; i < competition->childCount(); ++i)
+            if (competition->child(i)->text(0).startsWith(QString("Athlète")))
+                r.tree()->setCurrentItem(competition->child(i));
+        auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+        QVERIFY(page);
+        panneau = page->panel();
+    }
+    QVERIFY(panneau);
+    QWidget *w = panneau->findChild<QWidget *>(QStringLiteral("txt_") + tag);
+    if (!w)
+        w = panneau->findChild<QWidget *>(QStringLiteral("cbo_") + tag);
+    QVERIFY2(w, qPrintable(tag));
+    QLineEdit *ligne = qobject_cast<QLineEdit *>(w);
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        ligne = c->lineEdit();
+    QVERIFY(ligne);
+    ligne->setFocus();
+    QTRY_VERIFY(ligne->hasFocus());
+    ligne->selectAll();
+    QTest::keyClicks(ligne, typed);
+    QCOMPARE(ligne->text(), typed);
+    r.ui.messages.clear();
+    {
+        QWidget autre;
+        autre.setWindowTitle(QStringLiteral("Autre programme"));
+        autre.show();
+        autre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&autre));
+        QVERIFY(!ligne->hasFocus());
+    }
+    r.app->mainWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&r.app->mainWindow()));
+    QTRY_VERIFY(ligne->hasFocus());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(ligne->text(), typed);
 }
 
 // Leaving the team's name or index on the form shows the league and the
