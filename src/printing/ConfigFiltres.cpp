@@ -141,10 +141,14 @@ void ConfigImpression::focusQuitte(const QString &n)
 
 void ConfigImpression::entree(const QString &n)
 {
-    if (n == QLatin1String("txtLimitePerf"))
+    if (n == QLatin1String("txtLimitePerf")) {
         entreeLimite();
-    else if (n.startsWith(QLatin1String("txtMarge(")))
-        m_margeAvant = texte(n);
+    } else if (n.startsWith(QLatin1String("txtMarge("))) {
+        // The margin a refusal brings back: never a text the box refuses,
+        // left there when the dialog was closed while it was typed.
+        if (lireMarge(texte(n)))
+            m_margeAvant = texte(n);
+    }
 }
 
 bool ConfigImpression::sortie(const QString &n)
@@ -295,7 +299,11 @@ void ConfigImpression::clicEngagSpecif(int i)
 void ConfigImpression::entreeLimite()
 {
     // The editing form: the time as its digits (45'00'' is 4500), the
-    // percentage without its sign.
+    // percentage without its sign. A box never left since it was typed
+    // (the dialog closed by Escape or its close box, then opened again)
+    // shows what was typed: "1e3" made 13 here, then a limit of 13''.
+    if (m_limiteEnEdition)
+        return;
     m_limiteEnEdition = true;
     QString t = texte(QStringLiteral("txtLimitePerf"));
     if (coche(nom("chkLimitePerf", 0))) {

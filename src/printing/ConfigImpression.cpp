@@ -737,6 +737,10 @@ void ConfigImpression::lancer(int index)
         } reprise{*this, m_focus};
         if (!reprise.boite.isEmpty() && !sortie(reprise.boite))
             return;
+        // The limit typed and never left (the dialog closed meanwhile, the
+        // focus given elsewhere when it came back) is checked the same way.
+        if (m_limiteEnEdition && reprise.boite != QLatin1String("txtLimitePerf") && !sortieLimite())
+            return;
         Imprimable &objet = *m_objet;
         const bool etiquettes =
             (m_demande.cadre == CadreImpression::Engagements && coche(nom("chkEngagSpecif", 3))) ||

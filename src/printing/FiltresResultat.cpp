@@ -103,13 +103,18 @@ grid::Query cFiltreRes::requeteGrille() const
 
 QList<FiltreIndiv> cFiltreRes::filtresCourse(Database &db, qint32 noCourse)
 {
+    // Each field named: the columns of a join in parentheses come back
+    // renamed where the race has one of the same name ("sexe:1"), and the
+    // filter's sex was read as none.
     return filtres(db.rows(
-        QStringLiteral("SELECT tFiltreIndiv.* FROM tEpreuveCompetitionInd INNER JOIN (tCourse INNER JOIN tFiltreIndiv "
-                       "ON tCourse.nocourse = tFiltreIndiv.nocourse) ON tEpreuveCompetitionInd.noepreuvecompetition = "
-                       "tCourse.noepreuvecompetitionind WHERE tFiltreIndiv.nocourse = ? "
-                       "ORDER BY tEpreuveCompetitionInd.nomepreuve, tCourse.ordreedit, tCourse.nocourse, "
-                       "tFiltreIndiv.nomfiltre") +
-            names::kCollate + QStringLiteral(", tFiltreIndiv.nofiltre"),
+        QStringLiteral("SELECT f.nofiltre AS nofiltre, f.nocourse AS nocourse, f.nomfiltre AS nomfiltre, "
+                       "f.categories AS categories, f.sexe AS sexe, f.typeparticipant AS typeparticipant, "
+                       "f.performance AS performance, f.performancen AS performancen, "
+                       "f.unitelimitation AS unitelimitation FROM tFiltreIndiv f "
+                       "INNER JOIN tCourse c ON c.nocourse = f.nocourse "
+                       "INNER JOIN tEpreuveCompetitionInd ep ON ep.noepreuvecompetition = c.noepreuvecompetitionind "
+                       "WHERE f.nocourse = ? ORDER BY ep.nomepreuve, c.ordreedit, c.nocourse, f.nomfiltre") +
+            names::kCollate + QStringLiteral(", f.nofiltre"),
         {noCourse}));
 }
 

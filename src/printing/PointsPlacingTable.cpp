@@ -1,5 +1,6 @@
 #include "printing/PointsPlacingTable.h"
 
+#include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "database/RowWriter.h"
 
@@ -53,8 +54,11 @@ void PointsPlacingTable::SupprimerDernierePlace()
 
 void PointsPlacingTable::modifier(qsizetype index, const QString &texte)
 {
-    const double lu = val(texte);
-    const std::optional<qint32> points = lu > 0 ? toLong(lu) : std::nullopt;
+    // Points are their digits alone, with at most one decimal part ("12.5"
+    // and "12,5" both 12.5), rounded: read for their leading number, "1e3"
+    // gave 1000 points, "+5" 5 and "7 pts" 7, none of them typed as such.
+    const NombreCellule lu = lireDecimalCellule(texte);
+    const std::optional<qint32> points = lu.lue() && lu.valeur > 0 ? toLong(lu.valeur) : std::nullopt;
     // 0.4 passes "above 0" but would be stored as 0 points: refused as well.
     if (!points || *points <= 0)
         raiseMessage(schema::kMessageValeurIncorrecte);

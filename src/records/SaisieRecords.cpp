@@ -125,6 +125,20 @@ qint32 EnregistrerRecord(Database &db, const RecordSaisi &r)
     Transaction t(db);
     if (r.noRecord) {
         QVariantList p = valeurs;
+        // A text left empty over a field that held no value leaves it
+        // without one: the record is saved as its frame shows it, and a
+        // club or a name it never had became an empty text at each save.
+        const QList<QVariantMap> ancien =
+            db.rows(QStringLiteral("SELECT Record, Chrono, Performance, Nom, Prenom, NomClub FROM tRecord "
+                                   "WHERE NoRecord = ?"),
+                    {*r.noRecord});
+        if (!ancien.isEmpty()) {
+            const std::pair<qsizetype, const char *> textes[] = {{3, "record"}, {5, "chrono"}, {6, "performance"},
+                                                                 {8, "nom"},    {9, "prenom"}, {10, "nomclub"}};
+            for (const auto &[i, champ] : textes)
+                if (p.at(i).toString().isEmpty() && ancien.front().value(QLatin1String(champ)).isNull())
+                    p[i] = QVariant();
+        }
         p << *r.noRecord;
         const int changes =
             db.exec(QStringLiteral("UPDATE tRecord SET CodeAppel = ?, Categorie = ?, Sexe = ?, Record = ?, "

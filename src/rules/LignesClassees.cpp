@@ -105,6 +105,18 @@ qint32 DernierePlace(Database &db, qint32 noCourse)
         .toInt();
 }
 
+DernierePlaceCourse DernierePlaceEtHc(Database &db, qint32 noCourse)
+{
+    const QList<QVariantMap> rows =
+        db.rows(QStringLiteral("SELECT r.place AS place, MIN(CASE WHEN COALESCE(e.hc, 0) <> 0 THEN 1 ELSE 0 END) AS hc "
+                               "FROM tResultat r LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                               "WHERE r.nocourse = ? AND r.place < ? GROUP BY r.place ORDER BY r.place DESC LIMIT 1"),
+                {noCourse, kPlaceMaxi});
+    if (rows.isEmpty())
+        return {};
+    return {rows.first().value(QStringLiteral("place")).toInt(), rows.first().value(QStringLiteral("hc")).toInt() != 0};
+}
+
 qint32 DernierePositionPlage(Database &db, qint32 noCourse, qint16 plage)
 {
     return db

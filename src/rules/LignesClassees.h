@@ -85,6 +85,14 @@ std::optional<qint32> statutParcours(const QString &performanceInd, const QStrin
 // given twice.
 qint32 DernierePlace(Database &db, qint32 noCourse);
 
+// The same, and whether only hors-concours rows hold it: the next finisher
+// then shares it, as the numbering gives it.
+struct DernierePlaceCourse {
+    qint32 place = 0;
+    bool horsConcours = false;
+};
+DernierePlaceCourse DernierePlaceEtHc(Database &db, qint32 noCourse);
+
 // The last position given in a result range of the race (0 when none): a
 // row nobody typed keeps its position, never given twice either.
 qint32 DernierePositionPlage(Database &db, qint32 noCourse, qint16 plage);

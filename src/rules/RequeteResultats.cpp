@@ -241,13 +241,14 @@ std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, con
     const SqlStatement requete =
         sqlSelection(QStringLiteral("SELECT r.noresultat, e.dossard, r.place, r.performance, r.noplageresultat, "
                                     "CASE WHEN ") +
-                         conditionLigneSaisie() + QStringLiteral(" THEN 1 ELSE 0 END "),
+                         conditionLigneSaisie() + QStringLiteral(" THEN 1 ELSE 0 END, e.hc "),
                      c, s);
     Statement q(db, requete.sql);
     q.select(requete.params);
     std::vector<RangListe> rangs;
     while (q.next())
-        rangs.push_back({q.integer(0), q.value(1), q.value(2), q.text(3), q.value(4), q.integer(5) != 0});
+        rangs.push_back({q.integer(0), q.value(1), q.value(2), q.text(3), q.value(4), q.integer(5) != 0,
+                         Database::fromStored(q.value(6))});
     return rangs;
 }
 

@@ -97,6 +97,7 @@ struct RangListe {
     QString performance{};
     QVariant noPlage{};
     bool saisie = true;
+    bool hc = false; // the entry is hors-concours
 };
 std::vector<RangListe> lireRangsListe(Database &db, const ContexteCourse &c, const SelectionResultats &s);
 

@@ -15,6 +15,7 @@
 #include "reference/ui/FrenchOrderItem.h"
 #include "reference/ui/PickListWidgets.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
@@ -47,6 +48,21 @@ int itemDe(const QComboBox *combo, const QString &texte)
 {
     for (int i = 0; i < combo->count(); ++i)
         if (combo->itemText(i).compare(texte, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// The item a combo's typed text chooses when the combo is left: the item of
+// that text, else the first item that begins with it, ignoring case, as the
+// typing chooses it; -1 when none does.
+int itemTape(const QComboBox *combo, const QString &texte)
+{
+    if (texte.isEmpty())
+        return -1;
+    if (const int exact = itemDe(combo, texte); exact >= 0)
+        return exact;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).startsWith(texte, Qt::CaseInsensitive))
             return i;
     return -1;
 }
@@ -293,10 +309,10 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, const Clock &clock, 
     for (QLineEdit *e : {m_perf, m_nom, m_prenom, m_date})
         connect(e, &QLineEdit::textChanged, this, &FenetreRecord::modifie);
 
-    auto *fermer = new QPushButton(QStringLiteral("Fermer"), this);
-    fermer->setObjectName(QStringLiteral("cmdFermer"));
-    fermer->setAutoDefault(false);
-    connect(fermer, &QPushButton::clicked, this, &QDialog::close);
+    m_fermer = new QPushButton(QStringLiteral("Fermer"), this);
+    m_fermer->setObjectName(QStringLiteral("cmdFermer"));
+    m_fermer->setAutoDefault(false);
+    connect(m_fermer, &QPushButton::clicked, this, &QDialog::close);
 
     auto *corps = new QVBoxLayout(this);
     corps->addWidget(filtre);
@@ -305,7 +321,7 @@ FenetreRecord::FenetreRecord(Database &db, Interaction &ui, const Clock &clock, 
     corps->addWidget(m_maj);
     auto *bas = new QHBoxLayout;
     bas->addStretch();
-    bas->addWidget(fermer);
+    bas->addWidget(m_fermer);
     corps->addLayout(bas);
     // As wide as the design, within the screen; as high as the screen less
     // 1000 twips.
@@ -700,6 +716,12 @@ void FenetreRecord::perfRefusee()
 
 bool FenetreRecord::perfFocusOut()
 {
+    // Closing the window drops what its frame shows, as showing another
+    // record does: nothing is read from the box. A refused text was told by
+    // a box over the window being closed (Escape, the close box), and the
+    // box took the click of "Fermer", which never closed the window.
+    if (m_fermeture || QApplication::focusWidget() == m_fermer)
+        return true;
     if (texteSaisi(m_perf->text()).isEmpty())
         return true;
     const std::optional<QString> formatee = perfLue();
@@ -719,7 +741,7 @@ bool FenetreRecord::eventFilter(QObject *objet, QEvent *event)
     else if (objet == m_perf && event->type() == QEvent::FocusOut && isVisible())
         perfFocusOut();
     else if (auto *combo = qobject_cast<QComboBox *>(objet); combo && event->type() == QEvent::FocusOut) {
-        const int n = itemDe(combo, combo->currentText());
+        const int n = itemTape(combo, combo->currentText());
         if (n < 0)
             combo->setEditText(QString());
         else if (combo->currentIndex() != n)
@@ -830,8 +852,15 @@ void FenetreRecord::Enregistrer()
     m_liste->scrollToItem(item);
 }
 
+void FenetreRecord::done(int resultat)
+{
+    m_fermeture = true;
+    QDialog::done(resultat);
+}
+
 void FenetreRecord::closeEvent(QCloseEvent *event)
 {
+    m_fermeture = true;
     m_saisieActive = false;
     QDialog::closeEvent(event);
 }

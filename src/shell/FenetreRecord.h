@@ -104,6 +104,8 @@ public:
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the window as "Fermer" does.
+    void done(int resultat) override;
 
 private:
     void remplirListe(const QList<records::LigneRecord> &lignes);
@@ -140,6 +142,7 @@ private:
     QLineEdit *m_date = nullptr;
     QLabel *m_formatPerf = nullptr;
     QPushButton *m_enregistrer = nullptr;
+    QPushButton *m_fermer = nullptr;
     QTreeWidget *m_liste = nullptr;
     QLabel *m_compteur = nullptr;
     QGroupBox *m_maj = nullptr;
@@ -154,6 +157,7 @@ private:
     QString m_formatPerfInit = QStringLiteral("-");
     QString m_cheminBase; // the file the window shows
     bool m_saisieActive = false;
+    bool m_fermeture = false; // the window is being closed
     bool m_ajout = false;
     int m_colonneTri = CodeAppel; // the list's own sort column until a header is clicked
     bool m_triDecroissant = false;

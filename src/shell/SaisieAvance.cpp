@@ -4,24 +4,31 @@
 #include "grid/ui/KeyHold.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QWidget>
 #include <QWindow>
+
+#include <cstring>
 
 namespace qp::shell
 {
 
 SaisieAvance::SaisieAvance()
 {
-    if (qApp)
+    if (qApp) {
         qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
+    }
 }
 
 SaisieAvance::~SaisieAvance()
 {
-    if (qApp)
+    if (qApp) {
+        qApp->removeNativeEventFilter(this);
         qApp->removeEventFilter(this);
+    }
 }
 
 SaisieAvance::Boite::Boite(SaisieAvance &suivi, QWidget &boite, bool textesRepondent,
@@ -104,10 +111,8 @@ bool SaisieAvance::filtrer(Boite &b, QEvent::Type type, const QKeyEvent &k, bool
         const bool gardee = offrir(b, k);
         // The caller's note as soon as a key is taken; else, once a key
         // typed is dropped, that it was not taken.
-        if (!b.m_dite && b.m_dire && (!b.m_note.isEmpty() || (!gardee && !modificateurSansTexte(k)))) {
-            b.m_dite = true;
-            b.m_dire(b.m_note.isEmpty() ? texteSaisieEnsuite() : b.m_note);
-        }
+        if (!b.m_note.isEmpty() || (!gardee && !modificateurSansTexte(k)))
+            dire(b);
         return true;
     }
     case QEvent::KeyRelease:
@@ -121,6 +126,14 @@ bool SaisieAvance::filtrer(Boite &b, QEvent::Type type, const QKeyEvent &k, bool
     default:
         return false;
     }
+}
+
+void SaisieAvance::dire(Boite &b)
+{
+    if (b.m_dite || !b.m_dire)
+        return;
+    b.m_dite = true;
+    b.m_dire(b.m_note.isEmpty() ? texteSaisieEnsuite() : b.m_note);
 }
 
 bool SaisieAvance::offrir(Boite &b, const QKeyEvent &k)
@@ -137,7 +150,55 @@ void SaisieAvance::rassembler()
     // Only the box being opened takes them: another box opened meanwhile
     // (by what the events run) is answered as any box is.
     const QScopedValueRollback pour(m_rassemblePour, m_boite);
-    QCoreApplication::processEvents();
+    // The keys the window system has sent and the program not read yet
+    // come in too (a round trip to it, then its events): read once the box
+    // showed, they would come to the window under it, which the box blocks.
+    QGuiApplication::sync();
+}
+
+namespace
+{
+// An X11 event (xcb) as the window system sends it: its kind in the first
+// byte (the top bit marks one sent by another client), a key press's window
+// in the four bytes from the twelfth.
+constexpr unsigned char kXcbAppuiTouche = 2;
+constexpr std::size_t kXcbFenetreTouche = 12;
+
+// The window the box blocks: one of the program's, neither the box's nor
+// one it opened (a list of its own).
+bool bloqueeParLaBoite(quint32 id, const QWidget &boite)
+{
+    const QWindow *fenetreBoite = boite.windowHandle();
+    if (!fenetreBoite)
+        return false;
+    for (const QWindow *w : QGuiApplication::allWindows()) {
+        if (!w->handle() || w->winId() != id)
+            continue;
+        for (const QWindow *p = w; p; p = p->transientParent())
+            if (p == fenetreBoite)
+                return false;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+bool SaisieAvance::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    // Only once the box shows: before, the key comes through the filters.
+    if (!m_boite || !m_boite->m_boite || m_rassemblePour == m_boite || !message ||
+        eventType != QByteArrayLiteral("xcb_generic_event_t"))
+        return false;
+    const auto *octets = static_cast<const unsigned char *>(message);
+    if ((octets[0] & 0x7f) != kXcbAppuiTouche)
+        return false;
+    quint32 fenetre = 0;
+    std::memcpy(&fenetre, octets + kXcbFenetreTouche, sizeof fenetre);
+    // The window system's focus still on the window under the box: the
+    // program drops the key there before any filter, unseen.
+    if (bloqueeParLaBoite(fenetre, *m_boite->m_boite))
+        dire(*m_boite);
+    return false;
 }
 
 bool SaisieAvance::eventFilter(QObject *watched, QEvent *event)

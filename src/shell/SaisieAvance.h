@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
@@ -26,10 +27,13 @@ namespace qp::shell
 // unseen. A key taken is offered to the widget that had the focus under the
 // box (a hold of the keys there takes it in its turn), else dropped; the box
 // then says so with its note (the caller's, said at the first key taken; or,
-// at the first key dropped, that what was typed then was not taken).
+// at the first key dropped, that what was typed then was not taken). A key
+// the window system sends to a window the box blocks (typed once the box
+// showed, before the keyboard's focus came to it) never reaches the
+// program's filters: the box says it was not taken all the same.
 //
 // One per port: an application event filter that follows every key's time.
-class SaisieAvance : public QObject
+class SaisieAvance : public QObject, public QAbstractNativeEventFilter
 {
 public:
     // Keys under this gap (their own times, in ms) are typed at a stretch.
@@ -75,6 +79,8 @@ public:
         QSet<int> m_acceptees; // keys pressed and let through to it
     };
 
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -86,6 +92,8 @@ private:
     bool filtrer(Boite &b, QEvent::Type type, const QKeyEvent &k, bool avance = false);
     // Offered to the widget under the box: true when a hold there took it.
     bool offrir(Boite &b, const QKeyEvent &k);
+    // A key of the box's was dropped: its note, once.
+    static void dire(Boite &b);
     // The input of the windows not read yet, read as the box opens: its
     // keys taken from the box, any other input to the windows dropped (the
     // box would have blocked it).

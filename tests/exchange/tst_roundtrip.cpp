@@ -623,12 +623,23 @@ Lecture fichierChrono()
 Lecture listeCourse(bool dossards)
 {
     Lecture l;
-    // The file's rows in arrival order: their places.
+    // The file's rows in arrival order: their places, the runner after a
+    // hors-concours one sharing his.
     l.vueSource = [](Banc &b, qint32) {
         Vue v = vueChrono(b);
         v.colonnes << "place";
-        for (qsizetype i = 0; i < v.lignes.size(); ++i)
-            v.lignes[i].insert("place", QString::number(i + 1));
+        int place = 0;
+        bool apresHc = false;
+        for (auto &ligne : v.lignes) {
+            if (!apresHc)
+                ++place;
+            ligne.insert("place", QString::number(place));
+            apresHc = b.db.scalar("SELECT e.hc FROM tEngagement_Individuel e JOIN tCourse c ON "
+                                  "c.noepreuvecompetitionind = e.noepreuvecompetition WHERE c.nocourse = ? AND "
+                                  "e.dossard = ?",
+                                  {b.riche.courseChrono, ligne.value("dossard").toInt()})
+                          .toInt() != 0;
+        }
         return v;
     };
     l.vueLue = [](Banc &b, qint32 c) {

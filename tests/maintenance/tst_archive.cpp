@@ -33,6 +33,8 @@ private Q_SLOTS:
     void withoutDatabaseReports1113();
     void failedResetLeavesTheBaseUntouched();
     void resetOfTheProgramsDatabaseKeepsTheReferenceTables();
+    void archiveNeedsTheFileAlone();
+    void resetRefusedWhenAnotherSessionCameInMeanwhile();
 };
 
 void TestArchive::archiveKeepingTheCompetitions()
@@ -207,6 +209,77 @@ void TestArchive::resetOfTheProgramsDatabaseKeepsTheReferenceTables()
     for (const QString &t : reference)
         QCOMPARE(count(db, t), before[t]);
     QCOMPARE(s.setting("DateArchivage"), QString("10/03/2025"));
+}
+
+// The archive is a compaction: while another workstation has the file open
+// it is refused as in use, and nothing is asked nor deleted under it.
+void TestArchive::archiveNeedsTheFileAlone()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    s.ctx.settings.store().writeRaw("DateArchivage", "01/11/2024");
+    MaintenanceSession other;
+    other.base->open(s.dbPath());
+    const QString archive = s.install.path("base/Archive/saison.db");
+    s.ui.answerFile(archive);
+    s.ui.answer(Answer::Ok);
+
+    maintenance::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
+
+    QCOMPARE(s.ui.messageTexts(),
+             QStringList{QString("La base de données %1 est en cours d'utilisation...").arg(s.dbPath())});
+    QCOMPARE(s.ui.messages.first().title, QString("Compactage de la base de données"));
+    QVERIFY(!QFileInfo::exists(archive));
+    QCOMPARE(count(other.ctx.session.database, "tCompetition"), 2);
+    QCOMPARE(count(other.ctx.session.database, "tQualifiable"), 1);
+    QCOMPARE(s.setting("DateArchivage"), QString("01/11/2024"));
+    QVERIFY(s.setting("TailleBdd").isNull());
+    QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
+    // Alone again, the archive is made.
+    other.base->close();
+    s.ui.answerFile(archive);
+    s.ui.answer(Answer::Ok);
+    s.ui.answer(Answer::No);
+    maintenance::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
+    QVERIFY(QFileInfo::exists(archive));
+}
+
+// A workstation that opened the file while the reset was being asked keeps
+// its competitions: the archive stays, the reset is refused and told, and the
+// season's question comes back at the next start.
+void TestArchive::resetRefusedWhenAnotherSessionCameInMeanwhile()
+{
+    MaintenanceSession s;
+    s.openFixture();
+    s.ctx.settings.store().writeRaw("DateArchivage", "01/11/2024");
+    std::unique_ptr<MaintenanceSession> other;
+    s.ui.onMessage = [&](const MessageBox &box) {
+        if (box.text == kResetQuestion) {
+            other = std::make_unique<MaintenanceSession>();
+            other->base->open(s.dbPath());
+        }
+    };
+    const QString archive = s.install.path("base/Archive/saison.db");
+    s.ui.answerFile(archive);
+    s.ui.answer(Answer::Ok);
+    s.ui.answer(Answer::Yes);
+    s.ui.answer(Answer::Ok);
+
+    maintenance::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
+
+    QVERIFY(other);
+    QCOMPARE(s.ui.messageTexts(),
+             (QStringList{kDone, kResetQuestion,
+                          QString("La base de données %1 est en cours d'utilisation sur un autre poste : les "
+                                  "compétitions n'ont pas été supprimées.")
+                              .arg(s.dbPath())}));
+    QCOMPARE(s.ui.messages.last().title, QString("Réinitialisation de la base"));
+    QCOMPARE(s.ui.messages.last().icon, Icon::Exclamation);
+    QVERIFY(QFileInfo::exists(archive));
+    QCOMPARE(count(other->ctx.session.database, "tCompetition"), 2);
+    QCOMPARE(count(other->ctx.session.database, "tQualifiable"), 1);
+    QCOMPARE(s.setting("DateArchivage"), QString("01/11/2024"));
+    QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
 }
 
 QTEST_GUILESS_MAIN(TestArchive)

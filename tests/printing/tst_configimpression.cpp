@@ -458,16 +458,19 @@ void TestConfigImpression::points()
     b.agir(QStringLiteral("click:cmdActionPT(0)"));
     // Keys stay unique after the gap.
     QCOMPARE(liste().last(), QStringLiteral("4P 5 4ème"));
-    b.modele->modifierPoints(0, QStringLiteral("0"));
-    b.modele->modifierPoints(0, QStringLiteral("-2"));
-    b.modele->modifierPoints(0, QStringLiteral("abc"));
-    b.modele->modifierPoints(0, QStringLiteral("0.4"));
-    QCOMPARE(messages(b.ui), QStringList(4, QStringLiteral("Valeur incorrecte.")));
+    // Points are their digits alone (with a decimal part, rounded): a
+    // leading number read from "1e3", "+5" or "7 pts" made points nobody typed.
+    const QStringList refuses{"0", "-2", "abc", "0.4", "1e3", "+5", "7 pts", ".5", " ", "", "12,", "3000000000"};
+    for (const QString &t : refuses)
+        b.modele->modifierPoints(0, t);
+    QCOMPARE(messages(b.ui), QStringList(refuses.size(), QStringLiteral("Valeur incorrecte.")));
     QCOMPARE(liste().first(), QStringLiteral("1P 10 1er"));
     b.modele->modifierPoints(1, QStringLiteral("12.5"));
     QCOMPARE(liste().at(1), QStringLiteral("3P 12 3ème"));
     b.modele->modifierPoints(1, QStringLiteral("13,5"));
-    QCOMPARE(liste().at(1), QStringLiteral("3P 13 3ème"));
+    QCOMPARE(liste().at(1), QStringLiteral("3P 14 3ème"));
+    b.modele->modifierPoints(1, QStringLiteral(" 9 "));
+    QCOMPARE(liste().at(1), QStringLiteral("3P 9 3ème"));
     b.agir(QStringLiteral("click:cmdActionPT(1)"));
     b.agir(QStringLiteral("click:cmdActionPT(1)"));
     b.agir(QStringLiteral("click:cmdActionPT(1)"));
@@ -477,7 +480,7 @@ void TestConfigImpression::points()
     b.agir(QStringLiteral("click:cmdActionPT(0)"));
     QCOMPARE(liste(), (QStringList{"1P 1 1er", "2P 1 2ème"}));
     // Saved at the launch, numbered from 1; a new request reloads them.
-    b.modele->modifierPoints(0, QStringLiteral("7 pts"));
+    b.modele->modifierPoints(0, QStringLiteral("7"));
     b.agir(QStringLiteral("click:cmdPrinter(0)"));
     QCOMPARE(b.enregistrements, 1);
     QCOMPARE(b.pointsStockes.keys(), (QStringList{"1P", "2P"}));

@@ -202,6 +202,8 @@ private slots:
     void participantTypeAheadAsTyped();
     void launchChecksTheBoxBeingTyped_data();
     void launchChecksTheBoxBeingTyped();
+    void boxTypedWhenTheDialogClosed_data();
+    void boxTypedWhenTheDialogClosed();
     void breakBoxesUntickEachOther();
     void storedFilterApplied();
     void waysOutEndTheCycle_data();
@@ -491,6 +493,110 @@ void TestDialogueImpression::launchChecksTheBoxBeingTyped()
             QCOMPARE(b.objet.etat->LeftMargin, 2 * 567.0);
         else
             QCOMPARE(d.filtre.params.contains(QVariant(QStringLiteral("CLUB"))), imprime == QLatin1String("type CLUB"));
+    }
+}
+
+void TestDialogueImpression::boxTypedWhenTheDialogClosed_data()
+{
+    QTest::addColumn<QString>("ouvrir"); // what is clicked to show the box, "" for nothing
+    QTest::addColumn<QString>("boite");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("message"); // what the next launch tells, "" for nothing
+    QTest::addColumn<QString>("montre");  // the box's text after that launch
+    QTest::addColumn<QString>("imprime"); // what was printed, "" when nothing
+    const QString format = QStringLiteral("Format de performance non valide");
+    const QString incorrecte = QStringLiteral("Valeur incorrecte.");
+    const QString temps = QStringLiteral("chkLimitePerf(0)");
+    const QString pourcent = QStringLiteral("chkLimitePerf(1)");
+    // The time limit typed and never left keeps what was typed: "1e3" was
+    // shown 13 when the dialog came back and printed the times up to 13''.
+    for (const char *t : {"1e3", "+5", ".5", "abc"})
+        QTest::newRow(qPrintable(QStringLiteral("time limit %1").arg(t)))
+            << temps << "txtLimitePerf" << t << format << ""
+            << "";
+    QTest::newRow("time limit 4500") << temps << "txtLimitePerf"
+                                     << "4500"
+                                     << ""
+                                     << "45'00''"
+                                     << "temps maxi|45'00''";
+    QTest::newRow("time limit 0") << temps << "txtLimitePerf"
+                                  << "0"
+                                  << ""
+                                  << ""
+                                  << "-";
+    QTest::newRow("percentage 1e3") << pourcent << "txtLimitePerf"
+                                    << "1e3" << incorrecte << ""
+                                    << "";
+    QTest::newRow("percentage 110") << pourcent << "txtLimitePerf"
+                                    << "110"
+                                    << ""
+                                    << "110%"
+                                    << "%|110%";
+    // A margin refused gets the one before back, never the refused text.
+    QTest::newRow("margin 4b") << QString() << "txtMarge(0)"
+                               << "4b" << incorrecte << "1"
+                               << "";
+}
+
+// A box typed into, then the dialog closed without the box being left
+// (Escape, the close box, "Annuler" reached without the focus), then the
+// dialog opened again: the box shows what was typed and the next launch
+// checks it as its leaving does, whether the box has the focus back or not.
+void TestDialogueImpression::boxTypedWhenTheDialogClosed()
+{
+    QFETCH(QString, ouvrir);
+    QFETCH(QString, boite);
+    QFETCH(QString, tape);
+    QFETCH(QString, message);
+    QFETCH(QString, montre);
+    QFETCH(QString, imprime);
+    for (const int sortie : {0, 1, 2}) {
+        for (const bool focusRendu : {true, false}) {
+            const QString cas = QStringLiteral("way out %1, focus %2").arg(sortie).arg(focusRendu);
+            Banc b;
+            b.preparerListe();
+            b.ouvrir(CadreImpression::ResultatsCourse);
+            if (!ouvrir.isEmpty())
+                b.cliquer(ouvrir);
+            QLineEdit *edit = b.w<QLineEdit>(boite);
+            b.dialogue().activateWindow();
+            QApplication::setActiveWindow(&b.dialogue());
+            edit->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, tape);
+            if (sortie == 0)
+                QTest::keyClick(edit, Qt::Key_Escape);
+            else if (sortie == 1)
+                b.dialogue().close();
+            else
+                b.w<QPushButton>("cmdPrinter(2)")->click();
+            QVERIFY2(!b.dialogue().isVisible(), qPrintable(cas));
+            b.ui.messages.clear();
+            // Opened again, the box has the focus back, or another control has it.
+            if (!focusRendu)
+                b.w<QPushButton>("cmdPrinter(3)")->setFocus(Qt::TabFocusReason);
+            b.ouvrir(CadreImpression::ResultatsCourse);
+            QApplication::setActiveWindow(&b.dialogue());
+            QVERIFY2(edit->text() == tape, qPrintable(cas + ": " + edit->text()));
+            QVERIFY2(edit->hasFocus() == focusRendu, qPrintable(cas));
+            b.w<QPushButton>("cmdPrinter(0)")->click();
+            QVERIFY2(b.messages() == (message.isEmpty() ? QStringList() : QStringList{message}),
+                     qPrintable(cas + ": " + b.messages().join(u'|')));
+            QVERIFY2(b.objet.demandesRecues.isEmpty() == imprime.isEmpty(), qPrintable(cas));
+            if (imprime.isEmpty()) {
+                QVERIFY2(b.dialogue().isVisible(), qPrintable(cas));
+                // Left with the focus, the box shows its display form. A
+                // margin the launch refuses without it being typed is told
+                // and stays as it is, to be typed again.
+                b.w<QPushButton>("cmdPrinter(3)")->setFocus(Qt::TabFocusReason);
+                const bool margeTelleQuelle = !focusRendu && boite.startsWith(QLatin1String("txtMarge"));
+                QVERIFY2(edit->text() == (margeTelleQuelle ? tape : montre), qPrintable(cas + ": " + edit->text()));
+                continue;
+            }
+            QVERIFY2(edit->text() == montre, qPrintable(cas + ": " + edit->text()));
+            if (boite == QLatin1String("txtLimitePerf"))
+                QCOMPARE(b.objet.limitesDemandees.value(0, QStringLiteral("-")), imprime);
+        }
     }
 }
 

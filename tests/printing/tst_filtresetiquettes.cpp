@@ -84,6 +84,7 @@ private slots:
     void unitChangeDropsTheLimit();
     void filterSaveRefusedKeepsTheEdit();
     void filtersOfARace();
+    void aRaceFilterReadWhole();
 };
 
 void TestFiltresEtiquettes::layoutAndSizeGiveTheFormat()
@@ -432,6 +433,35 @@ void TestFiltresEtiquettes::filtersOfARace()
     // Deleting the race deletes its filters.
     b.db.exec("DELETE FROM tCourse WHERE nocourse = 1");
     QVERIFY(filtres.Refresh().isEmpty());
+}
+
+// The filters of a race as the print dialog applies them and as the print of
+// every stored filter reads them: each field as saved (the sex came back
+// empty, so a women's filter chosen in the dialog showed "M et F" and its
+// print listed the men too).
+void TestFiltresEtiquettes::aRaceFilterReadWhole()
+{
+    Base b;
+    b.course();
+    b.db.exec("UPDATE tCourse SET sexe = 'M' WHERE nocourse = 1");
+    cFiltreRes filtres(b.db);
+    filtres.setParent({1, QStringLiteral("A"), 1, false, false});
+    FiltreIndiv femmes = filtres.Add();
+    femmes.nomfiltre = QStringLiteral("Femmes seniors");
+    femmes.categories = QStringLiteral("SE") + QChar(5);
+    femmes.sexe = QStringLiteral("F");
+    femmes.typeparticipant = QStringLiteral("ENT");
+    femmes.unitelimitation = QStringLiteral("temps maxi");
+    femmes.performance = QStringLiteral("45'00''");
+    femmes.performancen = 4500;
+    filtres.enregistrer(femmes);
+    const QList<FiltreIndiv> lus = cFiltreRes::filtresCourse(b.db, 1);
+    QCOMPARE(lus.size(), 1);
+    const QVariantMap attendu = ligneDepuisFiltreIndiv(femmes);
+    const QVariantMap lu = ligneDepuisFiltreIndiv(lus.first());
+    for (auto it = attendu.cbegin(); it != attendu.cend(); ++it)
+        QVERIFY2(lu.value(it.key()).toString() == it.value().toString(),
+                 qPrintable(it.key() + QStringLiteral(": ") + lu.value(it.key()).toString()));
 }
 
 QTEST_MAIN(TestFiltresEtiquettes)

@@ -237,6 +237,7 @@ private slots:
     void chaqueTriImprimeSesLignes_data();
     void chaqueTriImprimeSesLignes();
     void resultatsFiltresEnregistres();
+    void filtreEnregistreDUnSexe();
     void limiteDUneCourseEnDuree();
     void conditionsFiltre_data();
     void conditionsFiltre();
@@ -967,6 +968,29 @@ void TestImpressionListes::resultatsFiltresEnregistres()
     const auto pages = mettreEnPage(*m_moteur, *imprime);
     QVERIFY(pages);
     QVERIFY(pages->texts(0).contains(QStringLiteral("Vétérans")));
+}
+
+// A stored filter of one sex prints that sex alone, whether its print is
+// asked of the competition ("imprimer les filtres enregistrés") or of the
+// race through the dialog, which puts the filter's sex into its boxes (the
+// sex was read as none: the women's filter printed the men too).
+void TestImpressionListes::filtreEnregistreDUnSexe()
+{
+    m_db.exec("UPDATE tAthlete SET sexe = 'F' WHERE nom IN ('GOLF', 'INDIA')");
+    m_db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, categories, sexe) VALUES (1, 'Femmes', ?, 'F')",
+              {QStringLiteral("TC") + QChar(5)});
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCompetition, 1);
+    d.filtre = {QStringLiteral("True"), {}};
+    d.tri = TriImpression::Epreuves;
+    OptionsResultats o;
+    o.impFiltreEnreg = true;
+    d.resultats = o;
+    QVERIFY(res.Imprime(*m_moteur, d));
+    QCOMPARE(colonne("NomPrenom"), (QStringList{"GOLF Jean", "INDIA Jean"}));
+    QCOMPARE(colonne("place"), (QStringList{"1", "2"}));
+    QCOMPARE(res.GetFiltre(demandeResultats(TypeImpression::ResultatIndCourse)).value(0).sexe.toString(),
+             QStringLiteral("F"));
 }
 
 // A competition printed from a timed race whose event also holds a race run

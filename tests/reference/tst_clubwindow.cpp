@@ -124,6 +124,8 @@ private Q_SLOTS:
     void namesTypedWithBlanksAroundSortAsTheOthers();
     void enterInABoxSavesNothing_data();
     void enterInABoxSavesNothing();
+    void creationWithoutNameMakesNoClub_data();
+    void creationWithoutNameMakesNoClub();
 };
 
 void TestClubWindow::opensOnCreationTabAsMasterClub()
@@ -468,6 +470,42 @@ void TestClubWindow::enterInABoxSavesNothing()
     QCOMPARE(t.f.db.scalar("SELECT group_concat(NoClub || ':' || Ville) FROM tClubInfo").toString(),
              QString("075001:Paris"));
     QCOMPARE(e->text(), QString("Z")); // what was typed stays for the user to go on
+}
+
+// "Enregistrer" on the creation tab makes a club of what the tab holds:
+// pressed again on the tab it emptied, or with a name of blanks, it made a
+// club nobody named (a sub-section of the master shown). No club is made;
+// the user is told, the focus in the name box.
+void TestClubWindow::creationWithoutNameMakesNoClub_data()
+{
+    QTest::addColumn<QString>("name"); // typed after a first club was made; none: nothing typed
+    QTest::newRow("pressed again") << QString();
+    QTest::newRow("blanks") << "   ";
+}
+
+void TestClubWindow::creationWithoutNameMakesNoClub()
+{
+    QFETCH(QString, name);
+    Window t;
+    t.open();
+    QCOMPARE(t.create("Athlé Club", "AC", true), QString("07501A"));
+    t.tab(0);
+    if (!name.isNull())
+        t.type("txtNomClub", 0, name);
+    t.type("txtSigleClub", 0, "XY");
+    t.save(0);
+    QCOMPARE(t.f.db.scalar("SELECT group_concat(NoClub || ':' || NomClub) FROM tClub").toString(),
+             QString("07501A:Athlé Club"));
+    QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tClubInfo").toInt(), 1);
+    QCOMPARE(t.f.ui.messageTexts(), QStringList{"Le nom du club est manquant."});
+    QCOMPARE(t.f.ui.messages.first().title, QString("Saisie non valide"));
+    QCOMPARE(QApplication::focusWidget(), t.edit("txtNomClub", 0));
+    // What the tab held stays for the user to go on.
+    QCOMPARE(t.edit("txtSigleClub", 0)->text(), QString("XY"));
+    t.type("txtNomClub", 0, "Rapides");
+    t.save(0);
+    QCOMPARE(t.club("07502A").value("nomclub").toString(), QString("Rapides"));
+    QCOMPARE(t.club("07502A").value("sigleclub").toString(), QString("XY"));
 }
 
 QTEST_MAIN(TestClubWindow)

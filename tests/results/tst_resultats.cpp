@@ -174,6 +174,8 @@ private slots:
     void listeTempsApresLesPlaces();
     void listeTempsPlacesLibres_data();
     void listeTempsPlacesLibres();
+    void listesApresUnHorsConcours_data();
+    void listesApresUnHorsConcours();
     void listeTempsDansLesPlages_data();
     void listeTempsDansLesPlages();
     void tempsRefusesParLeMasque_data();
@@ -1334,6 +1336,88 @@ void TestResultats::listeTempsPlacesLibres()
     QCOMPARE(placesEtTemps(), renumerote);
 }
 
+void TestResultats::listesApresUnHorsConcours_data()
+{
+    QTest::addColumn<QStringList>("rows");     // the race before the list (see course())
+    QTest::addColumn<int>("nouveaux");         // rows "Nouveau" opened after them
+    QTest::addColumn<QStringList>("entrees");  // entries made first, "h" for hors-concours
+    QTest::addColumn<bool>("temps");           // a time list, else a bib list
+    QTest::addColumn<QStringList>("lignes");   // "bib:time", "-" for no bib
+    QTest::addColumn<QList<int>>("reponses");  // to a missing bib: 0 insert, 1 ignore
+    QTest::addColumn<QStringList>("expected"); // bib:place:time
+    QTest::newRow("bib list, a hors-concours bib")
+        << QStringList{} << 0 << QStringList{"1", "4h", "2", "3"} << false
+        << QStringList{"1:1101", "4:1102", "2:1103", "3:1104"} << QList<int>{}
+        << QStringList{"1:1:1101", "4:2:1102", "2:2:1103", "3:3:1104"};
+    QTest::newRow("bib list, two hors-concours bibs in a row")
+        << QStringList{} << 0 << QStringList{"1", "4h", "5h", "2"} << false
+        << QStringList{"1:1101", "4:1102", "5:1103", "2:1104"} << QList<int>{}
+        << QStringList{"1:1:1101", "4:2:1102", "5:2:1103", "2:2:1104"};
+    QTest::newRow("bib list after a hors-concours finisher")
+        << QStringList{"1:1000:1", "5:1001h:2"} << 0 << QStringList{"2", "3"} << false
+        << QStringList{"2:1101", "3:1102"} << QList<int>{}
+        << QStringList{"1:1:1000", "5:2:1001", "2:2:1101", "3:3:1102"};
+    QTest::newRow("bib list into the row opened after a hors-concours finisher")
+        << QStringList{"1:1000:1", "5:1001h:2"} << 1 << QStringList{"2", "3"} << false
+        << QStringList{"2:1101", "3:1102"} << QList<int>{}
+        << QStringList{"1:1:1000", "5:2:1001", "2:2:1101", "3:3:1102"};
+    QTest::newRow("time list, a missing bib after a hors-concours finisher")
+        << QStringList{"1::1", "4:h:2", "2::2", "3::3"} << 0 << QStringList{"8"} << true
+        << QStringList{"-:101", "-:102", "8:103", "-:104", "-:105"} << QList<int>{0}
+        << QStringList{"1:1:101", "4:2:102", "8:2:103", "2:3:104", "3:4:105"};
+    QTest::newRow("time list, a missing bib after a finisher")
+        << QStringList{"1::1", "4:h:2", "2::2", "3::3"} << 0 << QStringList{"8"} << true
+        << QStringList{"-:101", "-:102", "-:103", "8:104", "-:105"} << QList<int>{0}
+        << QStringList{"1:1:101", "4:2:102", "2:2:103", "8:3:104", "3:4:105"};
+    QTest::newRow("time list, times left over after a hors-concours finisher")
+        << QStringList{"1::1", "4:h:2"} << 0 << QStringList{} << true << QStringList{"-:101", "-:102", "-:103", "-:104"}
+        << QList<int>{} << QStringList{"1:1:101", "4:2:102", "-:2:103", "-:3:104"};
+}
+
+// A hors-concours finisher takes the place of the runner after him without
+// using it up (the numbering's rule, "Nouveau"'s): the bibs of a list after
+// him, a bib inserted after him by a time list, a time left over after him
+// take his place, and the places stand as a renumbering by the current
+// places gives them. Counted on past him, the runner after him printed one
+// place too far (2nd of the race, shown 3rd), and a bib inserted after him
+// ranked behind the runner it finished ahead of.
+void TestResultats::listesApresUnHorsConcours()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(int, nouveaux);
+    QFETCH(QStringList, entrees);
+    QFETCH(bool, temps);
+    QFETCH(QStringList, lignes);
+    QFETCH(QList<int>, reponses);
+    QFETCH(QStringList, expected);
+    course(rows);
+    if (temps)
+        f.db.exec("UPDATE tResultat SET performancen = NULL");
+    for (QString e : entrees) {
+        Athlete a;
+        a.hc = e.endsWith('h');
+        f.entree(e.remove('h').toInt(), a);
+    }
+    for (int i = 0; i < nouveaux; ++i)
+        rules::AjouterEnFin(f.db, f.contexte(co));
+    QList<LigneDossardTemps> liste;
+    for (const QString &l : lignes) {
+        const QStringList p = l.split(':');
+        liste << LigneDossardTemps{.ligne = liste.size() + 1,
+                                   .dossard = p[0] == "-" ? QVariant() : QVariant(p[0].toInt()),
+                                   .performancen = p[1].toInt()};
+    }
+    if (temps)
+        ImportTemps(f.db, f.contexte(co), liste,
+                    [&](qint32) { return static_cast<ChoixDossardAbsent>(reponses.takeFirst()); });
+    else
+        ImportDossard(f.db, f.contexte(co), liste, {});
+    QVERIFY(reponses.isEmpty());
+    QCOMPARE(placesEtTemps(), expected);
+    rules::CalculerPlace(f.db, co, {.mode = rules::ModeNumerotation::ApresHc});
+    QCOMPARE(placesEtTemps(), expected);
+}
+
 void TestResultats::listeTempsDansLesPlages_data()
 {
     QTest::addColumn<int>("plage"); // this workstation's range in force, 0 none
@@ -2105,10 +2189,14 @@ void TestResultats::lignesImpressionDetail()
     tours(r3, {"0:0:200", "1:1:600", "2:1:1000", "3:1:1400", "4:2:300"});
     tours(r4, {"0:0:250"});
     tours(resultatDuree(5, {.nom = "CINQ", .sexe = "F"}), {"0:2:350"});
+    // A finisher whose place was cleared comes after every placed row (it
+    // came first, above the winner), and has no place in its category.
+    const qint64 r6 = resultatDuree(6, {.nom = "SIX", .sexe = "F"});
+    tours(r6, {"0:0:200"});
     UpdateAllure(f.db, f.contexte(co), std::nullopt);
-    f.db.exec("UPDATE tResultat SET place = CASE noresultat WHEN ? THEN 1 WHEN ? THEN 2 WHEN ? THEN 3 ELSE 9999991 "
-              "END",
-              {r1, r2, r3});
+    f.db.exec("UPDATE tResultat SET place = CASE noresultat WHEN ? THEN 1 WHEN ? THEN 2 WHEN ? THEN 3 WHEN ? THEN NULL "
+              "ELSE 9999991 END",
+              {r1, r2, r3, r6});
     const QList<QVariantMap> lignes = LignesDetailTours(f.db, f.contexte(co), std::nullopt);
     QStringList vues;
     for (const QVariantMap &l : lignes)
@@ -2116,10 +2204,10 @@ void TestResultats::lignesImpressionDetail()
                             l.value("placecateg").toString(), l.value("libtour0").toString(),
                             l.value("cumul0").toString(),     l.value("libtour1").toString()}
                     .join('|');
-    QCOMPARE(vues,
-             (QStringList{"UN|1|1|400 m|0km400|", "DEUX|HC|HC|400 m|0km400|Tour n° 2", "DEUX|HC|HC|Tour n° 1|1km400|",
-                          "TROIS|3|2|400 m|0km400|Tour n° 3", "TROIS|3|2|Tour n° 1|1km400|Final",
-                          "TROIS|3|2|Tour n° 2|2km400|", "QUATRE|||400 m|0km400|", "CINQ|||Final|0km350|"}));
+    QCOMPARE(vues, (QStringList{"UN|1|1|400 m|0km400|", "DEUX|HC|HC|400 m|0km400|Tour n° 2",
+                                "DEUX|HC|HC|Tour n° 1|1km400|", "TROIS|3|2|400 m|0km400|Tour n° 3",
+                                "TROIS|3|2|Tour n° 1|1km400|Final", "TROIS|3|2|Tour n° 2|2km400|",
+                                "QUATRE|||400 m|0km400|", "CINQ|||Final|0km350|", "SIX|||400 m|0km400|"}));
     // Speeds in km/h, and the overall pace over the hour (400 m).
     QCOMPARE(lignes[0].value("allure0").toString().replace(',', '.'), QString("12.0"));
     QCOMPARE(lignes[0].value("allure").toString().replace(',', '.'), QString("0.4"));

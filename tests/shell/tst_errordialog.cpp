@@ -5,6 +5,7 @@
 #include "testsupport/GridTyping.h"
 #include "testsupport/WidgetTexts.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -15,6 +16,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <array>
+#include <cstring>
 
 using namespace qp;
 using namespace qp::shell;
@@ -32,6 +36,8 @@ private Q_SLOTS:
     void keysTypedBeforeABoxCanBeReadNeverAnswerIt();
     void keysTypedAheadAndDroppedAreSaid_data();
     void keysTypedAheadAndDroppedAreSaid();
+    void keysSentToTheWindowUnderTheBoxAreSaid_data();
+    void keysSentToTheWindowUnderTheBoxAreSaid();
 };
 
 void TestErrorDialog::showsStoredValues()
@@ -360,6 +366,57 @@ void TestErrorDialog::keysTypedAheadAndDroppedAreSaid()
     QCOMPARE(dessous->offertes, avant + pendant);
     QCOMPARE(dessous->text(), QString());
     QVERIFY2(texte.contains(note) == dite, qPrintable(texte));
+}
+
+void TestErrorDialog::keysSentToTheWindowUnderTheBoxAreSaid_data()
+{
+    QTest::addColumn<QString>("fenetre"); // the window the key was sent to
+    QTest::addColumn<bool>("dite");
+    QTest::newRow("the window under the box") << "dessous" << true;
+    QTest::newRow("the box") << "boite" << false;
+    QTest::newRow("a window not the program's") << "autre" << false;
+}
+
+// A key the window system sends to the window under the box once the box
+// shows (the keyboard's focus not on the box yet: typed on with no pause)
+// is dropped by Qt before any filter sees it, and was gone without a word:
+// the box says that what was typed was not taken. A key sent to the box is
+// its own.
+void TestErrorDialog::keysSentToTheWindowUnderTheBoxAreSaid()
+{
+    QFETCH(QString, fenetre);
+    QFETCH(bool, dite);
+    QMainWindow principale;
+    principale.setCentralWidget(new QLineEdit(&principale));
+    principale.show();
+    QVERIFY(QTest::qWaitForWindowActive(&principale));
+    QtInteraction port;
+    port.setMainWindow(&principale);
+    bool prete = false;
+    QString texte;
+    test::quandLaBoiteEstOuverte([&](bool estPrete) {
+        prete = estPrete;
+        QWidget *boite = QApplication::activeModalWidget();
+        const WId id = fenetre == "dessous" ? principale.windowHandle()->winId()
+                       : fenetre == "boite" ? boite->windowHandle()->winId()
+                                            : WId(0x7fffff01);
+        // A key press as the X11 window system hands it in: its kind in the
+        // first byte, its window from the twelfth.
+        std::array<unsigned char, 32> appui{};
+        appui[0] = 2;
+        const auto id32 = static_cast<quint32>(id);
+        std::memcpy(appui.data() + 12, &id32, sizeof id32);
+        qintptr resultat = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", appui.data(), &resultat);
+        QApplication::processEvents();
+        texte = test::texteBoiteModale();
+        boite->close();
+    });
+    port.message({.text = "Format de performance non valide\r\n", .icon = Icon::Exclamation});
+    QVERIFY(prete);
+    QCOMPARE(texte, dite ? QString("Format de performance non valide\nCe qui a été saisi ensuite n'a pas été pris en "
+                                   "compte.")
+                         : QString("Format de performance non valide\n"));
 }
 
 QTEST_MAIN(TestErrorDialog)

@@ -381,6 +381,8 @@ private Q_SLOTS:
     void lapDistancesComeBackAfterRestart();
     void lapDistanceBoxTakesDigitsAlone_data();
     void lapDistanceBoxTakesDigitsAlone();
+    void refusedDistanceToldOnce_data();
+    void refusedDistanceToldOnce();
     void stoppedClockRecordsNothing();
     void handOverToResults();
     void handOverToLapDetails();
@@ -855,6 +857,52 @@ void TestChrono::lapDistanceBoxTakesDigitsAlone()
     }
     FenetreChrono w(m_base.db, ModeChrono::Duree);
     QCOMPARE(w.f->findChild<QLineEdit *>("txtDistanceDepart")->text(), kept);
+}
+
+// A distance box refused as it is left, the next keys typed with no pause:
+// one box tells the refusal, and that what was typed after it was not taken.
+// The box the Tab went to lost the focus only to that box: not left, it is
+// not read (a second "Valeur incorrecte." came, for the same text).
+void TestChrono::refusedDistanceToldOnce_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("distance to the first lap") << "txtDistanceDepart";
+    QTest::newRow("lap distance") << "txtDistanceTour";
+}
+
+void TestChrono::refusedDistanceToldOnce()
+{
+    QFETCH(QString, box);
+    FenetreChrono w(m_base.db, ModeChrono::Duree);
+    QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
+    QMainWindow principale; // the program's main window, under the boxes
+    auto *boite = w.f->findChild<QLineEdit *>(box);
+    boite->setFocus();
+    QTest::keyClicks(boite, "1e3");
+    quint64 temps = 100000;
+    const auto tab = [&temps] {
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        k.setTimestamp(temps += 30);
+        QApplication::sendEvent(QApplication::focusWidget(), &k);
+    };
+    QString lue;
+    w.ui.onMessage = [&](const MessageBox &m) {
+        test::montrerBoite(principale, m, [&] {
+            if (!lue.isNull())
+                return;
+            for (const QChar c : QStringLiteral("99"))
+                test::toucheA(c, temps += 30);
+            tab();
+            QApplication::processEvents();
+            lue = test::texteBoiteModale();
+        });
+    };
+    tab();
+    QTRY_VERIFY(!lue.isNull());
+    QCOMPARE(w.ui.messageTexts(), QStringList{"Valeur incorrecte.\r\n"});
+    QCOMPARE(lue, QString("Valeur incorrecte.\nCe qui a été saisi ensuite n'a pas été pris en compte."));
+    QCOMPARE(w.f->findChild<QLineEdit *>("txtDistanceDepart")->text(), QString());
+    QCOMPARE(w.f->findChild<QLineEdit *>("txtDistanceTour")->text(), QString());
 }
 
 // While the clock is stopped nothing is recorded: before its first start

@@ -46,6 +46,7 @@
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -456,6 +457,16 @@ private Q_SLOTS:
     void entryPerformanceSortsOnItsNumber();
     void commentTypedBeforeTheTeamIsWritten();
     void insertSortsByBibKeepingTheDirection();
+    void categoryTypedInTheForm_data();
+    void categoryTypedInTheForm();
+    void refusedPerformanceKeepsTheOneBefore_data();
+    void refusedPerformanceKeepsTheOneBefore();
+    void refusedBoxOfTheFormToldOnce_data();
+    void refusedBoxOfTheFormToldOnce();
+    void leagueOfAnAthleteWithoutDepartmentKept_data();
+    void leagueOfAnAthleteWithoutDepartmentKept();
+    void insertOnARowWithoutBibMovesNoBib_data();
+    void insertOnARowWithoutBibMovesNoBib();
 };
 
 void TestEntryPages::licenceFillsTheRowFromTheLicensees()
@@ -5897,6 +5908,230 @@ void TestEntryPages::insertSortsByBibKeepingTheDirection()
     inserer->trigger();
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(lignes(), QString("4 BLANC,3 ABEL,2 ,1 CARON"));
+}
+
+// A category typed on the form is written as typed when the athlete has no
+// birth; with a birth and a sex, the category they give is
+// written over it, as it is shown, without a word: nothing stored is lost.
+void TestEntryPages::categoryTypedInTheForm_data()
+{
+    QTest::addColumn<QString>("naissance");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("no birth: as typed") << ""
+                                        << "4b";
+    QTest::newRow("a birth and a sex: theirs") << "1990"
+                                               << "SE";
+}
+
+void TestEntryPages::categoryTypedInTheForm()
+{
+    QFETCH(QString, naissance);
+    QFETCH(QString, stored);
+    Run r;
+    const qint64 athlete = r.entered(7, "ANCIEN", {},
+                                     {{"anneenaissance", naissance.isEmpty() ? QVariant() : QVariant(naissance)},
+                                      {"categorie", "SE"},
+                                      {"nationalite", "Fra"}});
+    r.showEntries();
+    auto *form = r.toForm();
+    QVERIFY(form);
+    Run::typeIn(form, "categorie", "4b");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(r.shown(form, "categorie"), QString("4b"));
+    QPushButton *enregistrer = form->button("cmdActionInfoAthleteEngagement(1)");
+    QVERIFY(enregistrer->isVisible());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT categorie FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), stored);
+}
+
+// A performance refused as its box is left is told, and the box shows again
+// what it held: saved afterwards, the entry keeps that performance. Emptied,
+// the box was saved as no performance at all, the stored one lost for a text
+// that was refused.
+void TestEntryPages::refusedPerformanceKeepsTheOneBefore_data()
+{
+    QTest::addColumn<QString>("before"); // typed and left first; none: the stored 30'00'' stays
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("kept"); // in the box after the refusal, then stored
+    QTest::addColumn<bool>("ctrlM");   // saved by Ctrl+M in the box, which leaves it first
+    for (const bool ctrlM : {false, true}) {
+        const char *how = ctrlM ? "Ctrl+M" : "Tab, Enregistrer";
+        QTest::addRow("the stored one, %s", how) << QString() << "1e3"
+                                                 << "30'00''" << ctrlM;
+        QTest::addRow("a status text, %s", how) << QString() << "DNF3"
+                                                << "30'00''" << ctrlM;
+        QTest::addRow("one typed before, %s", how) << "2512"
+                                                   << ".5"
+                                                   << "25'12''" << ctrlM;
+    }
+}
+
+void TestEntryPages::refusedPerformanceKeepsTheOneBefore()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, refused);
+    QFETCH(QString, kept);
+    QFETCH(bool, ctrlM);
+    Run r;
+    r.entered(7, "ANCIEN", {}, {{"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.db().exec("UPDATE tEngagement_Individuel SET perfengagement = '30''00''''', perfengagementn = 3000");
+    r.showEntries();
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QCOMPARE(r.shown(form, "perfengagement"), QString("30'00''"));
+    if (!before.isNull()) {
+        Run::typeIn(form, "perfengagement", before);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    Run::typeIn(form, "perfengagement", refused);
+    if (ctrlM) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(r.ui.messageTexts(), QStringList{"Format de performance non valide\r\n"});
+        QCOMPARE(r.shown(form, "perfengagement"), kept);
+        QPushButton *enregistrer = form->button("cmdActionInfoAthleteEngagement(1)");
+        QVERIFY(enregistrer->isVisible());
+        QTest::mouseClick(enregistrer, Qt::LeftButton);
+    }
+    QCOMPARE(r.ui.messageTexts(), QStringList{"Format de performance non valide\r\n"});
+    QCOMPARE(r.scalar("SELECT perfengagement FROM tEngagement_Individuel").toString(), kept);
+    QCOMPARE(r.shown(form, "perfengagement"), kept);
+}
+
+// A box of the form refused as it is left, the next keys typed with no
+// pause: one box tells the refusal, and says that what was typed after it
+// was not taken.
+void TestEntryPages::refusedBoxOfTheFormToldOnce_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("performance") << "perfengagement"
+                                 << "1e3"
+                                 << "Format de performance non valide";
+    QTest::newRow("type of entry") << "typeengagement"
+                                   << "EI"
+                                   << "La valeur saisie est trop longue\n(1car.)";
+}
+
+void TestEntryPages::refusedBoxOfTheFormToldOnce()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Run r;
+    r.entered(7, "ANCIEN", {}, {{"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.showEntries();
+    auto *form = r.toForm();
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowActive(&r.app->mainWindow()));
+    Run::typeIn(form, tag, typed);
+    quint64 temps = 100000;
+    QString lue;
+    r.ui.onMessage = [&](const MessageBox &m) {
+        test::montrerBoite(r.app->mainWindow(), m, [&] {
+            if (!lue.isNull())
+                return;
+            // Typed on with no pause: the next box's value, and Tab.
+            for (const QChar c : QStringLiteral("99"))
+                test::toucheA(c, temps += 30);
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            tab.setTimestamp(temps += 30);
+            QApplication::sendEvent(QApplication::focusWidget(), &tab);
+            QApplication::processEvents();
+            lue = test::texteBoiteModale();
+        });
+    };
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    tab.setTimestamp(temps);
+    QApplication::sendEvent(QApplication::focusWidget(), &tab);
+    QTRY_VERIFY(!lue.isNull());
+    QCOMPARE(r.ui.messages.size(), 1);
+    QCOMPARE(lue, message + "\nCe qui a été saisi ensuite n'a pas été pris en compte.");
+}
+
+// An athlete without department, or whose department is none of the list,
+// shows the league stored: the form's next save writes it back, where the
+// empty league shown wrote no league at all. A department of the list shows
+// its own league.
+void TestEntryPages::leagueOfAnAthleteWithoutDepartmentKept_data()
+{
+    QTest::addColumn<QVariant>("departement");
+    QTest::addColumn<QString>("shown");  // the league, then the department shown
+    QTest::addColumn<QString>("league"); // stored after the save
+    QTest::newRow("no department") << QVariant() << "ARA|"
+                                   << "ARA";
+    QTest::newRow("a department of none of the list") << QVariant("999") << "ARA|"
+                                                      << "ARA";
+    QTest::newRow("a department of another league") << QVariant("075") << "I-F|075"
+                                                    << "I-F";
+}
+
+void TestEntryPages::leagueOfAnAthleteWithoutDepartmentKept()
+{
+    QFETCH(QVariant, departement);
+    QFETCH(QString, shown);
+    QFETCH(QString, league);
+    Run r;
+    const qint64 athlete = r.entered(
+        7, "ANCIEN", {}, {{"categorie", "SE"}, {"nationalite", "Fra"}, {"noligue", "ARA"}, {"nodept", departement}});
+    r.showEntries();
+    auto *form = r.toForm();
+    QVERIFY(form);
+    const auto montre = [&] { return r.shown(form, "noligue").left(3) + '|' + r.shown(form, "nodept"); };
+    QCOMPARE(montre(), shown);
+    Run::typeIn(form, "ville", "Lyon");
+    QPushButton *enregistrer = form->button("cmdActionInfoAthleteEngagement(1)");
+    QVERIFY(enregistrer->isVisible());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT COALESCE(noligue, '') || '|' || ville FROM tAthlete WHERE noathlete = ?", {athlete})
+                 .toString(),
+             league + "|Lyon");
+    // Shown again after the save.
+    QCOMPARE(montre(), shown);
+}
+
+// "Insérer" with automatic bibs on a row without bib (an entry typed
+// without one): there is no bib there to free, so no runner's bib moves;
+// the new entry takes the next bib. Moving every bib up by one changed the
+// bib of every runner, who already wore it.
+void TestEntryPages::insertOnARowWithoutBibMovesNoBib_data()
+{
+    QTest::addColumn<bool>("fiche"); // "Insérer" of the form, else the list's popup
+    QTest::newRow("entry list") << false;
+    QTest::newRow("entry form") << true;
+}
+
+void TestEntryPages::insertOnARowWithoutBibMovesNoBib()
+{
+    QFETCH(bool, fiche);
+    Run r;
+    r.db().exec("UPDATE tCompetition SET affectdossardauto = -1");
+    r.ws().competition()->param().affectDossardAuto = true;
+    for (const QVariant &bib : {QVariant(1), QVariant(2), QVariant(), QVariant(3)})
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard, hc) VALUES (?, ?, 0)",
+                    {r.ws().epreuve()->NoEpreuveCompetition(), bib});
+    const QVariant sans = r.scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard IS NULL");
+    r.showEntries();
+    r.grid()->setCurrentCell(r.model()->rowOfKey(sans), r.model()->column("nom"));
+    r.ui.messages.clear();
+    if (fiche) {
+        auto *form = r.toForm();
+        QVERIFY(form);
+        QCOMPARE(form->grid()->gridModel()->key(form->grid()->currentRow()), sans);
+        QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(5)"), Qt::LeftButton);
+    } else {
+        QAction *inserer = r.app->popups().action("mnuSaisieEngage_sm1(0)");
+        QVERIFY(inserer && inserer->isEnabled());
+        inserer->trigger();
+    }
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(test::firstColumn(r.db(), "SELECT COALESCE(dossard, '-') FROM tEngagement_Individuel "
+                                       "ORDER BY noengagement"),
+             (QStringList{"1", "2", "-", "3", "4"}));
 }
 
 QP_PROGRAM_TEST_MAIN(TestEntryPages)

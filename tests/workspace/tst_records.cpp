@@ -230,6 +230,11 @@ private Q_SLOTS:
     void referenceRecordSavedWhenItsRowIsGone();
     void referenceRecordsWindowClosedOpensAnew_data();
     void referenceRecordsWindowClosedOpensAnew();
+    void referenceRecordsWindowClosedOverARefusedPerformance_data();
+    void referenceRecordsWindowClosedOverARefusedPerformance();
+    void referenceRecordFilterTakesTheItemBegun_data();
+    void referenceRecordFilterTakesTheItemBegun();
+    void referenceRecordSavedAsShownKeepsWhatItLacked();
     void referenceRecordDate_data();
     void referenceRecordDate();
     void referenceRecordPerformanceTyped_data();
@@ -1394,6 +1399,136 @@ void TestRecords::referenceRecordsWindowClosedOpensAnew()
     QVERIFY(!g->menu()->actions().at(1)->isEnabled());
     QCOMPARE(g->famille(1)->currentText(), QString());
     QCOMPARE(r.count("SELECT COUNT(*) FROM tRecord"), records);
+}
+
+void TestRecords::referenceRecordsWindowClosedOverARefusedPerformance_data()
+{
+    QTest::addColumn<QString>("fermeture"); // "Fermer", the close box or Escape
+    QTest::addColumn<QString>("tape");
+    QTest::newRow("Fermer") << "Fermer"
+                            << "1e3";
+    QTest::newRow("close box") << "case"
+                               << ".5";
+    QTest::newRow("Escape") << "Echap"
+                            << "+5";
+}
+
+// The window closed while the performance box holds a text it refuses:
+// closed at once, as it closes over any unsaved change, nothing told and
+// nothing written (a box said the performance was not valid over the window
+// being closed, and "Fermer", its click taken by that box, never closed it).
+void TestRecords::referenceRecordsWindowClosedOverARefusedPerformance()
+{
+    QFETCH(QString, fermeture);
+    QFETCH(QString, tape);
+    Run r;
+    QPointer<shell::FenetreRecord> f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    QVERIFY(f->cadreMaj()->isVisible());
+    const QList<QVariantMap> avant = r.db().rows("SELECT * FROM tRecord ORDER BY norecord");
+    QApplication::setActiveWindow(f);
+    QLineEdit *perf = f->performance();
+    perf->setFocus(Qt::MouseFocusReason);
+    QVERIFY(perf->hasFocus());
+    QTest::keyClick(perf, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(perf, tape);
+    r.ui.messages.clear();
+    if (fermeture == "Fermer") {
+        // The click as the window system gives it: the press takes the focus.
+        const QPushButton *b = f->findChild<QPushButton *>(QStringLiteral("cmdFermer"));
+        QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, b->mapTo(f, b->rect().center()));
+    } else if (fermeture == "case") {
+        f->close();
+    } else {
+        QTest::keyClick(perf, Qt::Key_Escape);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(!f || !f->isVisible());
+    QCOMPARE(r.ui.messageTexts(), QStringList());
+    QCOMPARE(r.db().rows("SELECT * FROM tRecord ORDER BY norecord"), avant);
+}
+
+void TestRecords::referenceRecordFilterTakesTheItemBegun_data()
+{
+    QTest::addColumn<int>("combo"); // 0 family, 1 sex, 2 level
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("choisi"); // once the combo is left; empty: erased
+    // Typed, its completion taken off (Backspace): the item it begins.
+    QTest::newRow("level, Nat") << 2 << "Nat"
+                                << "National";
+    QTest::newRow("level, lower case") << 2 << "eur"
+                                       << "Européen";
+    QTest::newRow("family, fo") << 0 << "fo"
+                                << "Fond";
+    QTest::newRow("family, begun by no item") << 0 << "xyz"
+                                              << "";
+    QTest::newRow("sex, f") << 1 << "f"
+                            << "F";
+}
+
+// A filter's combo left with a text that begins an item: that item is
+// chosen, as typing chooses it, and filters; a text that begins no item is
+// erased (the beginning of an item was erased too).
+void TestRecords::referenceRecordFilterTakesTheItemBegun()
+{
+    QFETCH(int, combo);
+    QFETCH(QString, tape);
+    QFETCH(QString, choisi);
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    QComboBox *c = combo == 0 ? f->famille(1) : combo == 1 ? f->sexe(1) : f->niveau(1);
+    QApplication::setActiveWindow(f);
+    c->setFocus(Qt::MouseFocusReason);
+    QVERIFY(c->hasFocus());
+    QTest::keyClicks(c, tape);
+    if (c->lineEdit()->hasSelectedText())
+        QTest::keyClick(c, Qt::Key_Backspace);
+    QCOMPARE(c->currentText(), tape.left(c->currentText().size()));
+    QTest::keyClick(c, Qt::Key_Tab);
+    QCOMPARE(c->currentText(), choisi);
+    QCOMPARE(c->currentIndex(), choisi.isEmpty() ? -1 : c->findText(choisi));
+    f->Filtrer();
+    // The records listed are those of the item chosen.
+    const QMap<QString, QString> colonneSql{
+        {"National", "record = 'N'"},
+        {"Européen", "record = 'E'"},
+        {"Fond", "codeappel IN (SELECT codeappel FROM tEpreuve WHERE codefamille = 'Fo')"},
+        {"F", "sexe = 'F'"},
+        {"", "1 = 1"}};
+    QCOMPARE(f->liste()->topLevelItemCount(),
+             r.count("SELECT COUNT(*) FROM tRecord WHERE " + colonneSql.value(choisi)));
+}
+
+// The filter's level changed while a record is shown offers "Enregistrer";
+// saved so, the record is written as its frame shows it: a club it never
+// had stays without one (it became an empty text at each save), a club
+// typed is written.
+void TestRecords::referenceRecordSavedAsShownKeepsWhatItLacked()
+{
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    QTreeWidgetItem *item = f->liste()->topLevelItem(0);
+    QVERIFY(item);
+    const QString cle = item->text(shell::FenetreRecord::NoRecord);
+    const QString requete("SELECT * FROM tRecord WHERE norecord = ?");
+    const QList<QVariantMap> avant = r.db().rows(requete, {cle});
+    QVERIFY(avant.value(0).value("nomclub").isNull());
+    QVERIFY(!f->boutonEnregistrer()->isVisibleTo(f));
+    f->niveau(1)->setCurrentIndex(f->niveau(1)->findText("National"));
+    QVERIFY(f->boutonEnregistrer()->isVisibleTo(f));
+    QTest::mouseClick(f->boutonEnregistrer(), Qt::LeftButton);
+    QCOMPARE(r.ui.messageTexts(), QStringList());
+    QCOMPARE(r.db().rows(requete, {cle}), avant);
+    // No value, not an empty text (equal to it as a text).
+    QVERIFY(r.db().scalar("SELECT nomclub IS NULL FROM tRecord WHERE norecord = ?", {cle}).toBool());
+
+    f->club()->setEditText("AC Paris");
+    QTest::mouseClick(f->boutonEnregistrer(), Qt::LeftButton);
+    QCOMPARE(r.db().scalar("SELECT nomclub FROM tRecord WHERE norecord = ?", {cle}).toString(), QString("AC Paris"));
 }
 
 void TestRecords::referenceRecordPerformanceTyped_data()

@@ -10,6 +10,8 @@
 #include "database/maintenance/WorkingDatabase.h"
 #include "platform/SharedRights.h"
 
+#include <QScopeGuard>
+
 namespace qp::maintenance
 {
 
@@ -49,7 +51,20 @@ ResultatArchivage ArchiverReinitialiserBdd(WorkingDatabase &base, ProgramSetting
         Buttons::YesNo, Icon::Question, DefaultButton::First, QStringLiteral("Réinitialisation de la base"));
     if (answer != Answer::Yes)
         return ResultatArchivage::Archivee;
-    reinitialiser(base.db());
+    // Another workstation may have opened the file while the question was
+    // asked: its competitions, and what it types next, would be deleted
+    // under it. The archive stays; the reset waits for the file to be free.
+    if (!base.tryExclusive()) {
+        ui.message(QStringLiteral("La base de données %1 est en cours d'utilisation sur un autre poste : les "
+                                  "compétitions n'ont pas été supprimées.")
+                       .arg(base.path()),
+                   Buttons::Ok, Icon::Exclamation, DefaultButton::First, QStringLiteral("Réinitialisation de la base"));
+        return ResultatArchivage::Archivee;
+    }
+    {
+        const auto partage = qScopeGuard([&base] { base.releaseExclusive(); });
+        reinitialiser(base.db());
+    }
     CompacterBdd(base, settings, ui);
     return ResultatArchivage::Reinitialisee;
 }

@@ -11,6 +11,7 @@
 #include "platform/SharedRights.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -57,13 +58,18 @@ void compacterSurPlace(WorkingDatabase &base)
 }
 
 // A compacted copy in a new file: written beside the target, read through,
-// and renamed over it only once complete.
+// and renamed over it only once complete. Like the compaction in place it
+// needs the file alone: the copy is an archive, after which the working base
+// may be emptied, and that never happens under another workstation.
 void compacterVers(WorkingDatabase &base, const QString &target, const CompactionHooks &hooks)
 {
     if (memeFichier(target, base.path()))
         throw Error(kDatabaseErrorNumber,
                     QStringLiteral("La copie ne peut pas remplacer la base de données elle-même."),
                     QStringLiteral("CompacterFichierBdd"));
+    if (!base.tryExclusive())
+        throw Error(kFileInUseNumber, QString(), QStringLiteral("CompacterFichierBdd"));
+    const auto partage = qScopeGuard([&base] { base.releaseExclusive(); });
     const QString work = target + QStringLiteral(".compact");
     try {
         supprimer(work); // left over by an interrupted archive

@@ -141,6 +141,7 @@ void cInfoAthEng::AfficheParam(bool vide)
         m_fiche.noAthlete = QVariant();
         m_fiche.noEquipe = QVariant();
     }
+    m_perfAvant = p.text(QStringLiteral("perfengagement"));
     m_state.pages().setButtonVisible(QStringLiteral("cmdActionInfoAthleteEngagement(1)"), false);
     m_state.pages().setButtonVisible(QStringLiteral("cmdActionInfoAthleteEk(2)"), false);
     if (m_state.isIndividuel())
@@ -192,14 +193,20 @@ void cInfoAthEng::remplirDepuisLigne(const grid::GridModel &m, int row)
                 if (!ligueDuDept)
                     p.select(tag, IndexItemPremiersCaracteres(p.items(tag).texts(), nzText(v), 3));
             } else if (tag == QLatin1String("nodept")) {
-                // The league shown is always the one of the department.
+                // The league shown is the one of the department.
                 const std::optional<QString> ligueDept =
                     nzText(v).isEmpty() ? std::nullopt : reference::GetLigueDepartement(m_state.db(), v);
                 const bool existe = ligueDept.has_value();
                 const QString ligue = ligueDept.value_or(QString());
                 p.setText(tag, existe ? nzText(v) : QString());
-                p.select(QStringLiteral("noligue"),
-                         IndexItemPremiersCaracteres(p.items(QStringLiteral("noligue")).texts(), ligue, 3));
+                // A department that gives none (none, or none of the list)
+                // shows the row's league: the empty league shown was written
+                // at the next save, the stored one lost.
+                const QString colonneLigue = QStringLiteral("noligue");
+                const QString montree = !ligue.isEmpty()              ? ligue
+                                        : m.column(colonneLigue) >= 0 ? nzText(m.value(row, colonneLigue))
+                                                                      : QString();
+                p.select(colonneLigue, IndexItemPremiersCaracteres(p.items(colonneLigue).texts(), montree, 3));
                 ligueDuDept = true;
             } else {
                 p.setText(tag, nzText(v));
@@ -242,6 +249,7 @@ void cInfoAthEng::perfEntree()
 {
     FormState &p = *m_panneau;
     const QString tag = QStringLiteral("perfengagement");
+    m_perfAvant = p.text(tag);
     qint32 n = kPerformanceVide;
     try {
         n = ExtraireNombre(p.text(tag));
@@ -268,7 +276,10 @@ void cInfoAthEng::perfSortie()
         p.setText(tag, FormaterPerformanceSaisie(c->param().formatPerf, p.text(tag)).texte);
     } catch (const Error &err) {
         TraiteErreur(m_state.ui(), err);
-        p.setText(tag, QString());
+        // The performance the box held before is back: emptied, the box was
+        // saved as no performance at all, the stored one lost for a text that
+        // was refused.
+        p.setText(tag, m_perfAvant);
     }
 }
 

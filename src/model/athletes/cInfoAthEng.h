@@ -70,7 +70,7 @@ public:
     // (empty for none).
     void perfEntree();
     // ... and lost it: the text written with the competition's mask; a text
-    // that cannot be is refused (1013) and the box emptied.
+    // that cannot be is refused (1013) and the box shows again what it held.
     void perfSortie();
     // The type of entry was left: false after the too-long message (714),
     // the focus going back to it.
@@ -125,6 +125,9 @@ private:
     Fiche m_fiche;
     Selection m_selection;
     std::unique_ptr<competition::FormState> m_panneau;
+    // The performance box as it was shown before it got the focus (the
+    // entry's, or the one typed and accepted last).
+    QString m_perfAvant;
 };
 
 } // namespace qp::athletes

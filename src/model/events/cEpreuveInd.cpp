@@ -297,8 +297,11 @@ void cEpreuveInd::InsereEngagement()
         {
             // The shift and the new entry go together, or neither does.
             Transaction t(s.db());
-            if (p.affectDossardAuto)
-                rules::DecalerDossards(s.db(), NoEpreuveCompetition(), bib.isNull() ? 0 : bib.toLongLong(),
+            // A row without bib (or none) has no bib to free: moving every
+            // bib of the event up by one (from 0) changed the bib each runner
+            // already wore, and the new entry took the next bib all the same.
+            if (p.affectDossardAuto && !bib.isNull())
+                rules::DecalerDossards(s.db(), NoEpreuveCompetition(), bib.toLongLong(),
                                        reseau ? std::optional(rules::PlageDossards{PlageSaisieInf(), PlageSaisieSup()})
                                               : std::nullopt);
             noEngagement = insertEntry(bibOrAutomatic(bib), memoriser ? m_memoire.noEquipe : QVariant());

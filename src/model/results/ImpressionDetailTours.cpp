@@ -15,6 +15,7 @@
 #include "printing/reports/ReportDesign.h"
 #include "reference/CategoryList.h"
 #include "rules/DetailTours.h"
+#include "rules/LignesClassees.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -78,7 +79,10 @@ SqlStatement requeteDetail(const rules::ContexteCourse &c, std::optional<qint64>
         s.sql += QStringLiteral(" WHERE ") + condition.sql;
         s.params += condition.params;
     }
-    s.sql += QStringLiteral(" ORDER BY t.place, t.noengagement, t.notour");
+    // The placed results first, then those whose place was cleared, by
+    // distance: sorted on the place alone, those came above the winner.
+    s.sql += QStringLiteral(" ORDER BY ") + rules::ordrePlaces(QStringLiteral("t")) +
+             QStringLiteral(", t.performancecumuln DESC, t.noengagement, t.notour");
     return s;
 }
 

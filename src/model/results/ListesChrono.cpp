@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <utility>
 
 namespace qp::results
 {
@@ -54,6 +55,7 @@ struct Ecritures {
     Statement remplirAvecTemps;
     Statement dansPlage;
     Statement decalagePlage;
+    Statement hc;
 
     explicit Ecritures(Database &db)
         // The row is already the race's: its race (an indexed key with its
@@ -75,7 +77,8 @@ struct Ecritures {
           dansPlage(db,
                     QStringLiteral("UPDATE tResultat SET noplageresultat = ?, placeplage = ? WHERE noresultat = ?")),
           decalagePlage(db, QStringLiteral("UPDATE tResultat SET placeplage = placeplage + 1 WHERE nocourse = ? AND "
-                                           "noplageresultat = ? AND placeplage >= ?"))
+                                           "noplageresultat = ? AND placeplage >= ?")),
+          hc(db, QStringLiteral("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?"))
     {
     }
 };
@@ -93,6 +96,22 @@ qint64 nouvelleLigne(Ecritures &e, const rules::ContexteCourse &c, const QVarian
 QVariant plusUn(const QVariant &v)
 {
     return v.isNull() ? QVariant() : QVariant(v.toLongLong() + 1);
+}
+
+// The place after `v`, the place of a hors-concours finisher when `apresHc`:
+// the runner after him shares it, as the numbering and "Nouveau" give it.
+// Counted on past him, that runner would print one place too far (2nd of
+// the race shown 3rd), and a bib inserted after him would rank behind the
+// runner it finished ahead of.
+QVariant placeApres(const QVariant &v, bool apresHc)
+{
+    return apresHc ? v : plusUn(v);
+}
+
+bool engagementHc(Ecritures &e, qint64 noEngagement)
+{
+    e.hc.select({noEngagement});
+    return e.hc.next() && Database::fromStored(e.hc.value(0));
 }
 
 // A place to count on from: not a status code (DNF 9999991...), nor none.
@@ -207,11 +226,12 @@ private:
 // The result of one bib: its entry (created when missing), after the
 // category question in a race that checks categories; 0 when refused. With
 // `ouverte` the bib goes into that row, which nobody typed, instead of a
-// new one.
+// new one. `apresHc` says whether `place` is a hors-concours finisher's,
+// and then whether the bib's entry is hors-concours.
 qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const LigneDossardTemps &ligne, bool avecPerf,
-                          QVariant &place, const EngagerMalgreCategorie &engager, SourceEngagements &source,
-                          Ecritures &ecritures, ControleCategories &categories, QList<Finding> &constats,
-                          std::optional<qint64> ouverte = std::nullopt)
+                          QVariant &place, bool &apresHc, const EngagerMalgreCategorie &engager,
+                          SourceEngagements &source, Ecritures &ecritures, ControleCategories &categories,
+                          QList<Finding> &constats, std::optional<qint64> ouverte = std::nullopt)
 {
     const qint32 dossard = ligne.dossard.toInt();
     // The category is asked before a missing entry is made (the bib alone,
@@ -221,6 +241,7 @@ qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const Li
         !(engager && engager(dossard)))
         return 0;
     const qint64 noEngagement = engagementImporte(db, c, source, dossard);
+    const QVariant nouvelle = placeApres(place, apresHc);
     qint64 no = 0;
     // A time the mask refuses leaves the bib's row without time.
     const std::optional<QVariant> texte =
@@ -231,15 +252,15 @@ qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const Li
         no = *ouverte;
         if (texte)
             ecritures.remplirAvecTemps.exec(
-                {plusUn(place), noEngagement, ligne.performancen, *texte, ligne.performancen, *texte, no});
+                {nouvelle, noEngagement, ligne.performancen, *texte, ligne.performancen, *texte, no});
         else
-            ecritures.remplir.exec({plusUn(place), noEngagement, no});
+            ecritures.remplir.exec({nouvelle, noEngagement, no});
     } else {
         if (texte)
             no = ecritures.ligneAvecTemps.insert(
-                {c.noCourse(), plusUn(place), noEngagement, ligne.performancen, *texte, ligne.performancen, *texte});
+                {c.noCourse(), nouvelle, noEngagement, ligne.performancen, *texte, ligne.performancen, *texte});
         else
-            no = nouvelleLigne(ecritures, c, plusUn(place), noEngagement);
+            no = nouvelleLigne(ecritures, c, nouvelle, noEngagement);
         // While this workstation's range is in force the bib goes into it,
         // next in it, as a finisher typed there: outside every range the
         // page (which shows the range alone) would never show it, nor would
@@ -248,7 +269,10 @@ qint64 AddResultatDossard(Database &db, const rules::ContexteCourse &c, const Li
             ecritures.dansPlage.exec(
                 {c.plage.numero, rules::PlacePlageSuivante(db, c.plage.poste, c.noCourse(), c.plage.numero), no});
     }
-    place = plusUn(place);
+    place = nouvelle;
+    // Only a place is shared: without one (a race over a fixed duration, a
+    // range) nothing follows from the flag.
+    apresHc = !nouvelle.isNull() && engagementHc(ecritures, noEngagement);
     return no;
 }
 
@@ -278,8 +302,9 @@ BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const 
                     effacerTours.exec({courant});
                 } else {
                     QVariant sansPlace;
-                    courant = AddResultatDossard(db, c, l, false, sansPlace, engager, source, ecritures, categories,
-                                                 bilan.findings);
+                    bool sansHc = false;
+                    courant = AddResultatDossard(db, c, l, false, sansPlace, sansHc, engager, source, ecritures,
+                                                 categories, bilan.findings);
                     if (courant != 0) {
                         resultats.insert(dossard, courant);
                         ++bilan.ajoutes;
@@ -332,11 +357,15 @@ BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const 
                          : derniere != rows.crend()      ? derniere->place
                          : sansPlace && ouvertes.empty() ? QVariant()
                                                          : QVariant(0);
+        // After a hors-concours finisher the next bib shares his place.
+        bool apresHc = !plage && derniere != rows.crend() && derniere->hc;
         for (const LigneDossardTemps &l : lignes) {
             const qint32 dossard = l.dossard.toInt();
             // In an event adapted for young athletes every finisher is first.
-            if (c.course.epAdapteJeune && !plage)
+            if (c.course.epAdapteJeune && !plage) {
                 place = 0;
+                apresHc = false;
+            }
             if (resultats.contains(dossard)) {
                 bilan.findings << Finding{rules::kMessageDejaClasse, QStringLiteral("dossard"),
                                           static_cast<int>(l.ligne), QStringLiteral(" (Dossard %1)").arg(dossard)};
@@ -344,8 +373,8 @@ BilanDossards ImportDossard(Database &db, const rules::ContexteCourse &c, const 
             }
             const std::optional<qint64> ouverte =
                 ouvertes.empty() ? std::nullopt : std::optional<qint64>(ouvertes.front());
-            if (const qint64 no = AddResultatDossard(db, c, l, true, place, engager, source, ecritures, categories,
-                                                     bilan.findings, ouverte)) {
+            if (const qint64 no = AddResultatDossard(db, c, l, true, place, apresHc, engager, source, ecritures,
+                                                     categories, bilan.findings, ouverte)) {
                 if (ouverte)
                     ouvertes.pop_front();
                 resultats.insert(dossard, no);
@@ -429,9 +458,12 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
     Sequence seq = lireSequence(db, c);
     std::size_t pos = 0; // the row in sequence; seq.rangs.size() once they are exhausted
     QVariant compteur = 0;
+    // Whether the counter is a hors-concours finisher's place: the row
+    // after him shares it.
+    bool compteurHc = false;
     // The last place a row of the race holds, every range included: a place
-    // after it is nobody's.
-    qint64 derniere = rules::DernierePlace(db, c.noCourse());
+    // after it is nobody's (a hors-concours finisher's is the next one's).
+    rules::DernierePlaceCourse derniere = rules::DernierePlaceEtHc(db, c.noCourse());
     // In an event adapted for young athletes every finisher is first: a row
     // the list adds takes place 1 and moves no other row.
     const bool tousPremiers = c.course.epAdapteJeune;
@@ -447,7 +479,9 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
             return {};
         if (tousPremiers)
             return 1;
-        return ++derniere;
+        if (std::exchange(derniere.horsConcours, false))
+            return derniere.place;
+        return ++derniere.place;
     };
     // A row a refused line passes over keeps its time, as if the line had
     // written it: the next rows count on from its place. One without a place
@@ -456,14 +490,19 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
     const auto passer = [&](std::size_t i) {
         if (i >= seq.rangs.size())
             return;
-        if (!seq.rangs[i].place.isNull())
+        if (!seq.rangs[i].place.isNull()) {
             compteur = seq.rangs[i].place;
-        else if (dansUnePlage(seq.rangs[i]))
+            compteurHc = seq.rangs[i].hc;
+        } else if (dansUnePlage(seq.rangs[i])) {
             compteur = QVariant();
+            compteurHc = false;
+        }
     };
     for (const LigneDossardTemps &l : lignes) {
-        if (tousPremiers)
+        if (tousPremiers) {
             compteur = 0;
+            compteurHc = false;
+        }
         if (l.refusee) {
             // A line the file refused writes nothing: its row in sequence
             // keeps its time, and the later times stay on their rows.
@@ -511,6 +550,7 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
                     ecrireTemps(ecritures, rs.rang.noResultat, l.performancen, *texte);
                     ++bilan.ecrits;
                     compteur = QVariant();
+                    compteurHc = false;
                     seq = lireSequence(db, c);
                     pos = seq.position(rs.rang.noResultat) + 1;
                     continue;
@@ -537,7 +577,7 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
                     if (c.plageEnVigueur())
                         insere = QVariant();
                     else if (!compteur.isNull())
-                        insere = plusUn(compteur);
+                        insere = placeApres(compteur, compteurHc);
                 }
             } else if (p > *trouve + 10) {
                 // A refused time is imported nowhere: its refusal alone is told.
@@ -599,6 +639,7 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
                 }
             }
             compteur = seq.rangs[pos].place;
+            compteurHc = seq.rangs[pos].hc;
         } else if (c.plageEnVigueur()) {
             // The rows of the range from the one in sequence on move down
             // one position: no two rows share one.
@@ -613,9 +654,11 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
             no = ecritures.ligneDansPlage.insert(
                 {c.noCourse(), QVariant(), engagement, c.plage.numero, position.isNull() ? suivante : position});
             compteur = QVariant();
+            compteurHc = false;
         } else {
             no = nouvelleLigne(ecritures, c, *insere, engagement);
             compteur = *insere;
+            compteurHc = !insere->isNull() && engagementHc(ecritures, engagement.toLongLong());
         }
         ecrireTemps(ecritures, no, l.performancen, *texte);
         ++bilan.ecrits;
@@ -627,13 +670,17 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
             const std::optional<qint64> enAttente = tousPremiers && pos < seq.rangs.size()
                                                         ? std::optional<qint64>(seq.rangs[pos].noResultat)
                                                         : std::nullopt;
+            // The hors-concours finishers it follows, before it in sequence,
+            // keep the place they share with it.
             if (!tousPremiers && !insere->isNull())
-                for (const Rang &r : seq.rangs)
+                for (std::size_t i = 0; i < seq.rangs.size(); ++i) {
+                    const Rang &r = seq.rangs[i];
                     if (!r.place.isNull() && r.place.toLongLong() >= insere->toLongLong() &&
-                        r.place.toLongLong() <= kPlaceMaxi)
+                        r.place.toLongLong() <= kPlaceMaxi && !(i < pos && r.place == *insere))
                         ecritures.decalage.exec({r.noResultat});
+                }
             seq = lireSequence(db, c);
-            derniere = rules::DernierePlace(db, c.noCourse());
+            derniere = rules::DernierePlaceEtHc(db, c.noCourse());
             pos = seq.position(enAttente.value_or(no));
             if (enAttente)
                 continue;

@@ -74,6 +74,7 @@ constexpr BoiteContact kBoitesContact[] = {{"txtCorrespondant", "Correspondant",
 static_assert(std::size(kBoitesContact) == std::size(kChampsContact));
 
 const QString kDateInvalide = QStringLiteral("La date de radiation n'est pas valide");
+const QString kNomManquant = QStringLiteral("Le nom du club est manquant.");
 
 } // namespace
 
@@ -425,6 +426,15 @@ void ClubWindow::enregistrer(int n)
         return;
     if (!m_tab[n].clubActif->isChecked() && !dateValide(n)) {
         m_tab[n].dateRadiation->setFocus();
+        return;
+    }
+    // A club nobody named is none: pressed again on the tab its first save
+    // emptied, "Enregistrer" made a nameless club (a sub-section of the
+    // master shown) with the next number.
+    if (n == 0 && m_tab[0].nomClub->text().trimmed().isEmpty()) {
+        m_ui.message(kNomManquant, Buttons::Ok, Icon::Exclamation, DefaultButton::First,
+                     QStringLiteral("Saisie non valide"));
+        m_tab[0].nomClub->setFocus();
         return;
     }
     QString enregistre;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -213,13 +214,9 @@ void ChronoWindow::construire()
     m_txtDistanceTour = new QLineEdit(m_fraParamDuree);
     m_txtDistanceTour->setObjectName(QStringLiteral("txtDistanceTour"));
     distances->addWidget(m_txtDistanceTour);
+    // Left, a box is read by the window's filter; Enter reads it too.
     for (QLineEdit *e : {m_txtDistanceDepart, m_txtDistanceTour})
-        connect(e, &QLineEdit::editingFinished, this, [this] {
-            if (!lireDistances())
-                return;
-            reportFailure(m_ui, [this] { m_session->MajAllure(); });
-            rafraichir();
-        });
+        connect(e, &QLineEdit::returnPressed, this, &ChronoWindow::distancesQuittees);
     racine->addWidget(m_fraParamDuree);
 
     m_modele = new ChronoModel(*m_session, this);
@@ -412,6 +409,14 @@ void ChronoWindow::action(int index, std::optional<qint64> instant)
         m_txtDossard->selectAll();
 }
 
+void ChronoWindow::distancesQuittees()
+{
+    if (!lireDistances())
+        return;
+    reportFailure(m_ui, [this] { m_session->MajAllure(); });
+    rafraichir();
+}
+
 bool ChronoWindow::lireDistances()
 {
     if (m_session->saisirDistances(m_txtDistanceDepart->text(), m_txtDistanceTour->text()))
@@ -518,7 +523,19 @@ bool ChronoWindow::touchePrise(const QKeyEvent *e) const
 
 bool ChronoWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::FocusOut && (watched == m_txtDistanceDepart || watched == m_txtDistanceTour)) {
+        // Not left when its own menu, or a box opened meanwhile, takes the
+        // focus, which comes back to it: the box a Tab had just given the
+        // focus to was read as the other's refusal opened, and told a second
+        // "Valeur incorrecte." for the same text.
+        const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
+        const QWidget *boite = QApplication::activeModalWidget();
+        const QWidget *menu = QApplication::activePopupWidget();
+        const bool versUneBoite = raison == Qt::ActiveWindowFocusReason && boite && boite != window();
+        const bool sonMenu = raison == Qt::PopupFocusReason && menu && menu->parentWidget() == watched;
+        if (!versUneBoite && !sonMenu)
+            distancesQuittees();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
         // A button acts on its release: "Enregistrer temps" takes that time.
         m_instantClic.reset();
         if (qobject_cast<QPushButton *>(watched))

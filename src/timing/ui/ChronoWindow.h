@@ -84,6 +84,9 @@ private:
     // The distance boxes handed to the session; refused (and told), they
     // show the distances kept again.
     bool lireDistances();
+    // A distance box left (or Enter in it): the distances read, the lap
+    // times computed again from them.
+    void distancesQuittees();
     QList<qint64> selection() const;
     void exporter();
     void importer();
