@@ -489,7 +489,7 @@ qint32 SaisieDonnee::addEngagement(grid::Grille grille)
         const qint32 no = e->AddEngagement(QVariant(), false);
         if (no != 0)
             engagementAjoute(*e);
-        m_engagementNouveau = no;
+        engagementNouveau(no);
         return no;
     }
     if (grille != Grille::EngagementListe)
@@ -500,7 +500,7 @@ qint32 SaisieDonnee::addEngagement(grid::Grille grille)
     const qint32 no = e->AddEngagement(QVariant(), false);
     if (no != 0)
         engagementAjoute(*e);
-    m_engagementNouveau = no;
+    engagementNouveau(no);
     donnees.focus(grille);
     return no;
 }
@@ -542,6 +542,24 @@ bool SaisieDonnee::TraiterLectureCodeBarre(const QString &lecture)
     return true;
 }
 
+void SaisieDonnee::engagementNouveau(qint32 noEngagement)
+{
+    m_engagementNouveau = noEngagement;
+    m_engagementNouveauLigne.clear();
+    if (noEngagement == 0)
+        return;
+    try {
+        m_engagementNouveauLigne =
+            m_ws.state()
+                .db()
+                .rows(QStringLiteral("SELECT * FROM tEngagement_Individuel WHERE noengagement = ?"), {noEngagement})
+                .value(0);
+    } catch (const Error &) {
+        // Unread, the entry is never taken for one left as it was made.
+        m_engagementNouveau = 0;
+    }
+}
+
 bool SaisieDonnee::retirerEngagementNouveau(events::cEpreuve &e, grid::Grille grille, const QVariant &noEngagement)
 {
     if (noEngagement.isNull() || noEngagement.toInt() != m_engagementNouveau)
@@ -561,9 +579,16 @@ bool SaisieDonnee::retirerEngagementNouveau(events::cEpreuve &e, grid::Grille gr
     try {
         // Only while it is still without athlete and result.
         Transaction t(db);
-        retire = db.exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ? AND noathlete IS "
-                                        "NULL AND NOT EXISTS (SELECT 1 FROM tResultat R WHERE R.noengagement = ?)"),
-                         {noEngagement, noEngagement});
+        // And only while it is as it was made: a bib or a comment the user
+        // wrote into it since makes it the user's (it went with them).
+        const QVariantMap ligne =
+            db.rows(QStringLiteral("SELECT * FROM tEngagement_Individuel WHERE noengagement = ?"), {noEngagement})
+                .value(0);
+        if (!ligne.isEmpty() && ligne == m_engagementNouveauLigne)
+            retire = db.exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ? AND noathlete "
+                                            "IS NULL AND NOT EXISTS (SELECT 1 FROM tResultat R WHERE R.noengagement "
+                                            "= ?)"),
+                             {noEngagement, noEngagement});
         t.commit();
     } catch (const Error &err) {
         TraiteErreur(m_ws.ui(), err);

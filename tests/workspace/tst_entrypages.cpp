@@ -375,6 +375,8 @@ private Q_SLOTS:
     void athletePickedAndRefusedLeavesNothingTyped_data();
     void athletePickedAndRefusedLeavesNothingTyped();
     void formSaveRefusedLeavesNothing();
+    void newEntryTypedOnKeptOnARefusal_data();
+    void newEntryTypedOnKeptOnARefusal();
     void licenseeUpdateWindow();
     void licenseeDetailOfAYesNoField_data();
     void licenseeDetailOfAYesNoField();
@@ -3227,6 +3229,87 @@ void TestEntryPages::formSaveRefusedLeavesNothing()
 // "Mise à jour des licenciés": only the athletes that differ from their
 // licensee record are listed; the detail shows what differs; the ticked ones
 // are rewritten and leave the list.
+void TestEntryPages::newEntryTypedOnKeptOnARefusal_data()
+{
+    QTest::addColumn<bool>("form");     // refused by the form's save, else a licence refused on the list
+    QTest::addColumn<QString>("field"); // written on the new entry's row before, empty for none
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // the entry's field afterwards, empty when the entry went
+    for (const bool form : {true, false}) {
+        const QString how = form ? QString("form save refused, ") : QString("licence refused, ");
+        QTest::newRow(qPrintable(how + "nothing typed")) << form << ""
+                                                         << ""
+                                                         << "";
+        QTest::newRow(qPrintable(how + "bib")) << form << "dossard"
+                                               << "14"
+                                               << "14";
+        QTest::newRow(qPrintable(how + "comment")) << form << "commentaire"
+                                                   << "vu"
+                                                   << "vu";
+    }
+}
+
+// The entry "Nouvel engagement" made goes with a refusal (a save of the form,
+// a licence read or typed) only while it is as it was made: one the user
+// wrote a bib or a comment into stays, with them. (A refused save of the form
+// deleted the entry and the bib typed on the list.)
+void TestEntryPages::newEntryTypedOnKeptOnARefusal()
+{
+    QFETCH(bool, form);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Run r;
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, sexe, categorie, pratiquant, typelicence) "
+                "VALUES ('888001', 'BLANC', 'Léa', '069012', 'F', 'SE', 0, 'COMP')");
+    r.ws().competition()->param().controleLicenceAut = true;
+    r.newRow(field.isEmpty() ? QString("nolicence") : field);
+    QCOMPARE(r.entryCount(), 1);
+    if (!field.isEmpty()) {
+        r.type(typed);
+        QVERIFY(r.grid()->leaveRow());
+        QCOMPARE(r.scalar(QString("SELECT %1 FROM tEngagement_Individuel").arg(field)).toString(), typed);
+    }
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    workspace::EntryFormPage *fiche = nullptr;
+    if (form) {
+        fiche = r.toForm();
+        QVERIFY(fiche);
+        Run::typeIn(fiche, "nom", "Durand");
+        Run::typeIn(fiche, "sexe", "M");
+        Run::typeIn(fiche, "categorie", "SE");
+        Run::typeIn(fiche, "nationalite", "Zz");
+        QTest::mouseClick(fiche->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+        QCOMPARE(r.ui.lastMessage(), QString("Code Nationalité absent ou incorrect.\r\n"));
+    } else {
+        r.grid()->setFocus();
+        r.grid()->setCurrentCell(0, r.model()->column("nolicence"));
+        r.ui.answer(Answer::No);
+        r.type("888001");
+        QVERIFY2(r.ui.lastMessage().endsWith("Voulez-vous engager l'athlète ?"), qPrintable(r.ui.lastMessage()));
+    }
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(r.entryCount(), stored.isEmpty() ? 0 : 1);
+    if (!stored.isEmpty()) {
+        QCOMPARE(r.scalar(QString("SELECT %1 FROM tEngagement_Individuel").arg(field)).toString(), stored);
+        QVERIFY(r.scalar("SELECT noathlete FROM tEngagement_Individuel").isNull());
+    }
+    QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (%1)").arg(r.entryCount()));
+    if (!form)
+        return;
+    // Saved again, the form goes into that entry, or makes one.
+    r.ui.messages.clear();
+    Run::typeIn(fiche, "nationalite", "Fra");
+    QTest::mouseClick(fiche->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(
+        r.scalar("SELECT a.nom FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete").toString(),
+        QString("DURAND"));
+    if (!stored.isEmpty())
+        QCOMPARE(r.scalar(QString("SELECT %1 FROM tEngagement_Individuel").arg(field)).toString(), stored);
+}
+
 void TestEntryPages::licenseeUpdateWindow()
 {
     Run r;
