@@ -489,7 +489,7 @@ qint32 SaisieDonnee::addEngagement(grid::Grille grille)
         const qint32 no = e->AddEngagement(QVariant(), false);
         if (no != 0)
             engagementAjoute(*e);
-        m_engagementNouveau = no;
+        engagementNouveau(no);
         return no;
     }
     if (grille != Grille::EngagementListe)
@@ -500,7 +500,7 @@ qint32 SaisieDonnee::addEngagement(grid::Grille grille)
     const qint32 no = e->AddEngagement(QVariant(), false);
     if (no != 0)
         engagementAjoute(*e);
-    m_engagementNouveau = no;
+    engagementNouveau(no);
     donnees.focus(grille);
     return no;
 }
@@ -542,6 +542,24 @@ bool SaisieDonnee::TraiterLectureCodeBarre(const QString &lecture)
     return true;
 }
 
+void SaisieDonnee::engagementNouveau(qint32 noEngagement)
+{
+    m_engagementNouveau = noEngagement;
+    m_engagementNouveauLigne.clear();
+    if (noEngagement == 0)
+        return;
+    try {
+        m_engagementNouveauLigne =
+            m_ws.state()
+                .db()
+                .rows(QStringLiteral("SELECT * FROM tEngagement_Individuel WHERE noengagement = ?"), {noEngagement})
+                .value(0);
+    } catch (const Error &) {
+        // Unread, the entry is never taken for one left as it was made.
+        m_engagementNouveau = 0;
+    }
+}
+
 bool SaisieDonnee::retirerEngagementNouveau(events::cEpreuve &e, grid::Grille grille, const QVariant &noEngagement)
 {
     if (noEngagement.isNull() || noEngagement.toInt() != m_engagementNouveau)
@@ -561,9 +579,16 @@ bool SaisieDonnee::retirerEngagementNouveau(events::cEpreuve &e, grid::Grille gr
     try {
         // Only while it is still without athlete and result.
         Transaction t(db);
-        retire = db.exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ? AND noathlete IS "
-                                        "NULL AND NOT EXISTS (SELECT 1 FROM tResultat R WHERE R.noengagement = ?)"),
-                         {noEngagement, noEngagement});
+        // And only while it is as it was made: a bib or a comment the user
+        // wrote into it since makes it the user's (it went with them).
+        const QVariantMap ligne =
+            db.rows(QStringLiteral("SELECT * FROM tEngagement_Individuel WHERE noengagement = ?"), {noEngagement})
+                .value(0);
+        if (!ligne.isEmpty() && ligne == m_engagementNouveauLigne)
+            retire = db.exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ? AND noathlete "
+                                            "IS NULL AND NOT EXISTS (SELECT 1 FROM tResultat R WHERE R.noengagement "
+                                            "= ?)"),
+                             {noEngagement, noEngagement});
         t.commit();
     } catch (const Error &err) {
         TraiteErreur(m_ws.ui(), err);
@@ -941,6 +966,11 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
             t.commit();
         });
     } catch (const Error &) {
+        // The row's edits go, the name still open in its cell when an
+        // athlete was picked in the typing-help list among them: left
+        // there, the next Enter wrote it (a new athlete of that name, or
+        // the row's athlete renamed).
+        donnees.cancelEdit(grille);
         m->discardChanges();
         throw;
     }
@@ -948,6 +978,8 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     if (fini)
         return;
     if (refuse) {
+        // The name picked from is no more the row's than the athlete refused.
+        donnees.cancelEdit(grille);
         if (relais) {
             // The leg's own cells are written all the same; it gets no runner.
             AffecteAthleteRelais(QVariant(), dejaDansCompetition, row, colonne);
@@ -1086,6 +1118,7 @@ void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, bool dejaDans
             ecrire();
         }
     } catch (const Error &) {
+        donnees.cancelEdit(Grille::CompositionRelais);
         m->discardChanges();
         throw;
     }

@@ -164,6 +164,9 @@ private:
     // the last new entry action made and it still has no athlete nor result;
     // the entries grid is read again. True when it went.
     bool retirerEngagementNouveau(events::cEpreuve &e, grid::Grille grille, const QVariant &noEngagement);
+    // Remembers `noEngagement` (0: none) as the entry the last new entry
+    // action made, with its stored row.
+    void engagementNouveau(qint32 noEngagement);
 
     Workspace &m_ws;
     std::unique_ptr<athletes::cInfoAthEng> m_infoAthEng;
@@ -180,9 +183,10 @@ private:
         bool operator==(const LigneAffichee &) const = default;
     };
     LigneAffichee m_ligneAffichee;
-    qint32 m_epreuveFiche = -1;     // the event whose entries the form showed
-    bool m_ficheRemplie = false;    // the form was filled once (its lists with it)
-    qint32 m_engagementNouveau = 0; // the entry the last "Nouvel engagement" (or read) made
+    qint32 m_epreuveFiche = -1;           // the event whose entries the form showed
+    bool m_ficheRemplie = false;          // the form was filled once (its lists with it)
+    qint32 m_engagementNouveau = 0;       // the entry the last "Nouvel engagement" (or read) made
+    QVariantMap m_engagementNouveauLigne; // and its stored row as it was made
     // The team the last team fill-in added for a row (a name never seen),
     // and that row by its key.
     struct EquipeAjoutee {

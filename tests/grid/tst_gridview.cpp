@@ -43,6 +43,7 @@ private Q_SLOTS:
     void refusedCellGetsItsOldValueBack();
     void refusedCellKeepsTheRowsOtherCells();
     void refusedCellKeepsWhatWasTyped();
+    void cellKeptWhileAnotherWindowHasTheFocus();
     void refusedRowKeepsTheFocus();
     void clickAwayFromARefusedCell_data();
     void clickAwayFromARefusedCell();
@@ -354,6 +355,52 @@ void TestGridView::refusedCellKeepsWhatWasTyped()
     QTest::keyClicks(m_view->cellEditor(), "avier");
     QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
     QCOMPARE(cell(0, EntryCol::prenom).data().toString(), QString("Xavier"));
+}
+
+// Another window taking the focus (another program, or a window of this
+// one) and giving it back leaves the cell being typed as it is: it is
+// checked when the user leaves it. (It was checked as the user went away: a
+// refused bib told then and the cell given its old value back, the text
+// typed lost.)
+void TestGridView::cellKeptWhileAnotherWindowHasTheFocus()
+{
+    build(checkedGrid());
+    go(1, EntryCol::dossard);
+    type("1e3");
+    {
+        QWidget autre;
+        autre.show();
+        autre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&autre));
+        QVERIFY(m_ui.messages.isEmpty());
+    }
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(m_ui.messages.isEmpty());
+    QVERIFY(m_view->isEditing());
+    QTRY_VERIFY(m_view->cellEditor()->hasFocus());
+    QCOMPARE(m_view->cellEditor()->text(), QString("1e3"));
+    QVERIFY(!m_model->hasPending());
+    // Left, it is checked once, as ever.
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Return);
+    QCOMPARE(m_ui.messages.size(), 1);
+    QCOMPARE(cell(1, EntryCol::dossard).data().toString(), QString("2"));
+    // A value it takes goes into the row once the cell is left.
+    m_ui.messages.clear();
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(m_view->cellEditor(), "42");
+    {
+        QWidget autre;
+        autre.show();
+        autre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&autre));
+    }
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTRY_VERIFY(m_view->cellEditor() && m_view->cellEditor()->hasFocus());
+    QTest::keyClick(m_view->cellEditor(), Qt::Key_Tab);
+    QVERIFY(m_ui.messages.isEmpty());
+    QCOMPARE(cell(1, EntryCol::dossard).data().toString(), QString("42"));
 }
 
 void TestGridView::refusedRowKeepsTheFocus()

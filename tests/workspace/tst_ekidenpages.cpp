@@ -35,6 +35,7 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
+#include "testsupport/BancSaisie.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/FenetresEnregistrees.h"
 #include "testsupport/GridTyping.h"
@@ -322,6 +323,7 @@ private Q_SLOTS:
     void printsFollowTheTeamResultsPage();
     void labelsFromThePrintDialog();
     void entriesPageComposesTheChosenTeam();
+    void runnerPickedAndRefusedLeavesNothingTyped();
     void legResultsTypedAndRanked_data();
     void legResultsTypedAndRanked();
     void teamEntriesTypedByTheirTeam();
@@ -698,6 +700,49 @@ void TestEkidenPages::labelsFromThePrintDialog()
 // refuses a leg with a result (763) and deletes one without; the chosen team
 // entry is the one the athlete search fills; among several team entries
 // deleted, those with a leg result are kept without a word.
+// On a relay leg, a runner picked in the typing-help list of the name who
+// runs another leg of the event is refused (627): the name typed to find
+// him goes with the leg's edits. Enter and leaving the leg then rename
+// nobody. (The name stayed open in its cell: the leg's runner MARTIN became
+// "DUP".)
+void TestEkidenPages::runnerPickedAndRefusedLeavesNothingTyped()
+{
+    BancCompetitions b;
+    b.ekiden();
+    b.db().exec("UPDATE tAthlete SET nomrecherche = lower(nom)");
+    QString cle;
+    for (const QString &k : b.noeuds())
+        if (cle.isEmpty() && competition::isNodeType(k, competition::NodeType::Entries))
+            cle = k;
+    b.cliquer(cle);
+    auto *page = qobject_cast<workspace::PageEngagementsEkiden *>(b.compet()->currentPage());
+    QVERIFY(page);
+    page->grilleEquipes()->setCurrentCell(0, 0);
+    grid::ui::GridView &g = *page->grilleRelais();
+    QCOMPARE(g.gridModel()->rowCount(), 2);
+    const QStringList athletes = firstColumn(b.db(), "SELECT nom FROM tAthlete ORDER BY noathlete");
+    g.setFocus();
+    g.setCurrentCell(1, g.gridModel()->column("nom"));
+    taperCellule(g, g.currentColumn(), "DUP", std::nullopt);
+    QTest::keyClick(g.cellEditor(), Qt::Key_F3);
+    auto *liste = page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    const QList<int> lignes = liste->rowsMatching("DUPONT", Qt::MatchStartsWith);
+    QVERIFY(!lignes.isEmpty());
+    liste->setCurrentRow(lignes.first());
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTRY_VERIFY(!liste->isVisible());
+    QCOMPARE(b.ui.messageTexts(), QStringList{"L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"});
+    QVERIFY(!g.cellEditor());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(g.leaveRow());
+    QCOMPARE(firstColumn(b.db(), "SELECT nom FROM tAthlete ORDER BY noathlete"), athletes);
+    QCOMPARE(firstColumn(b.db(), "SELECT a.nom FROM tCompositionRelais r JOIN tAthlete a ON a.noathlete = r.noathlete "
+                                 "ORDER BY r.ordreathlete"),
+             (QStringList{"DUPONT", "MARTIN"}));
+}
+
 void TestEkidenPages::entriesPageComposesTheChosenTeam()
 {
     Programme p;

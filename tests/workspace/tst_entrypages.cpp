@@ -372,7 +372,11 @@ private Q_SLOTS:
     void licenceOfAnAthleteOfTheCompetitionReadFromItsRow();
     void licenceRefusedOnTheListLeavesNothing_data();
     void licenceRefusedOnTheListLeavesNothing();
+    void athletePickedAndRefusedLeavesNothingTyped_data();
+    void athletePickedAndRefusedLeavesNothingTyped();
     void formSaveRefusedLeavesNothing();
+    void newEntryTypedOnKeptOnARefusal_data();
+    void newEntryTypedOnKeptOnARefusal();
     void licenseeUpdateWindow();
     void licenseeDetailOfAYesNoField_data();
     void licenseeDetailOfAYesNoField();
@@ -382,6 +386,8 @@ private Q_SLOTS:
     void licenseeUpdateTicksByMouse();
     void entryFormBoxesLeft_data();
     void entryFormBoxesLeft();
+    void boxesKeptWhileAnotherWindowHasTheFocus_data();
+    void boxesKeptWhileAnotherWindowHasTheFocus();
     void searchEntersTickedAthletes();
     void searchDialogFixedAndBackOnTheLicence();
     void entryFormTeamGivesItsLeague_data();
@@ -3116,6 +3122,80 @@ void TestEntryPages::licenceRefusedOnTheListLeavesNothing()
                  QString("DURAND"));
 }
 
+void TestEntryPages::athletePickedAndRefusedLeavesNothingTyped_data()
+{
+    QTest::addColumn<bool>("dejaEngage"); // the athlete picked is entered already, else "Non" to his licence
+    QTest::addColumn<bool>("newEntry");   // "Nouvel engagement", else over the entry of MARTIN
+    QTest::addColumn<QString>("message");
+    const QString deja("L'athlète est déjà présent dans la liste d'engagé(e)s\r\n");
+    QTest::newRow("entered already, new entry") << true << true << deja;
+    QTest::newRow("entered already, entry with its athlete") << true << false << deja;
+    QTest::newRow("licence refused, new entry") << false << true << QString();
+    QTest::newRow("licence refused, entry with its athlete") << false << false << QString();
+}
+
+// An athlete picked in the typing-help list of the name and refused (entered
+// already, "Non" to his licence): the name typed to find him goes with the
+// row's edits. The cell is no longer being typed; Enter and leaving the row
+// make no athlete of that name and rename nobody. (The name stayed open in
+// its cell: the next Enter made an athlete "BLA", or renamed MARTIN.)
+void TestEntryPages::athletePickedAndRefusedLeavesNothingTyped()
+{
+    QFETCH(bool, dejaEngage);
+    QFETCH(bool, newEntry);
+    QFETCH(QString, message);
+    Run r;
+    r.entered(1, "MARTIN", "111111", {{"nomrecherche", "martin"}});
+    // BLANC entered already; BLONDEL of another competition, not practising.
+    r.entered(2, "BLANC", "222222", {{"nomrecherche", "blanc"}});
+    const qint64 autre = r.db().insert("INSERT INTO tCompetition (nomcompetition, notypecompet) VALUES ('Cross', 1)");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, nomrecherche, sexe, pratiquant, typelicence) "
+                "VALUES (?, '333333', 'BLONDEL', 'blondel', 'M', 0, 'COMP')",
+                {autre});
+    r.ws().competition()->param().controleLicenceAut = true;
+    r.showEntries();
+    const QStringList athletes = firstColumn(r.db(), "SELECT nom FROM tAthlete ORDER BY noathlete");
+    const QStringList engagements = firstColumn(
+        r.db(), "SELECT dossard || ':' || COALESCE(noathlete, '') FROM tEngagement_Individuel ORDER BY dossard");
+    if (newEntry) {
+        r.newRow("nom");
+    } else {
+        r.grid()->setFocus();
+        r.grid()->setCurrentCell(r.model()->rowOfKey(r.scalar("SELECT noengagement FROM tEngagement_Individuel "
+                                                              "WHERE dossard = 1")),
+                                 r.model()->column("nom"));
+    }
+    taperCellule(*r.grid(), r.grid()->currentColumn(), dejaEngage ? "BLA" : "BLO", std::nullopt);
+    QTest::keyClick(r.grid()->cellEditor(), Qt::Key_F3);
+    auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    const QList<int> lignes = liste->rowsMatching(dejaEngage ? "BLANC" : "BLONDEL", Qt::MatchStartsWith);
+    QVERIFY(!lignes.isEmpty());
+    liste->setCurrentRow(lignes.first());
+    if (!dejaEngage)
+        r.ui.answer(Answer::No);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTRY_VERIFY(!liste->isVisible());
+    if (dejaEngage)
+        QCOMPARE(r.ui.messageTexts(), QStringList{message});
+    else
+        QVERIFY2(r.ui.lastMessage().endsWith("Voulez-vous engager l'athlète ?"), qPrintable(r.ui.lastMessage()));
+    QVERIFY(!r.grid()->cellEditor());
+    // Enter, then the row left.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(r.grid()->leaveRow());
+    QCOMPARE(firstColumn(r.db(), "SELECT nom FROM tAthlete ORDER BY noathlete"), athletes);
+    const QStringList apres = firstColumn(
+        r.db(), "SELECT dossard || ':' || COALESCE(noathlete, '') FROM tEngagement_Individuel ORDER BY dossard");
+    // A new entry made for a refused licence goes; one refused for an
+    // athlete entered already stays, without athlete.
+    if (newEntry && dejaEngage)
+        QCOMPARE(apres.mid(1), engagements);
+    else
+        QCOMPARE(apres, engagements);
+}
+
 // A form save refused on a new entry ("Nouveau"): the entry made for it
 // goes, no athlete is made; the form keeps what was typed, and once
 // corrected it is saved as one entry.
@@ -3149,6 +3229,87 @@ void TestEntryPages::formSaveRefusedLeavesNothing()
 // "Mise à jour des licenciés": only the athletes that differ from their
 // licensee record are listed; the detail shows what differs; the ticked ones
 // are rewritten and leave the list.
+void TestEntryPages::newEntryTypedOnKeptOnARefusal_data()
+{
+    QTest::addColumn<bool>("form");     // refused by the form's save, else a licence refused on the list
+    QTest::addColumn<QString>("field"); // written on the new entry's row before, empty for none
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // the entry's field afterwards, empty when the entry went
+    for (const bool form : {true, false}) {
+        const QString how = form ? QString("form save refused, ") : QString("licence refused, ");
+        QTest::newRow(qPrintable(how + "nothing typed")) << form << ""
+                                                         << ""
+                                                         << "";
+        QTest::newRow(qPrintable(how + "bib")) << form << "dossard"
+                                               << "14"
+                                               << "14";
+        QTest::newRow(qPrintable(how + "comment")) << form << "commentaire"
+                                                   << "vu"
+                                                   << "vu";
+    }
+}
+
+// The entry "Nouvel engagement" made goes with a refusal (a save of the form,
+// a licence read or typed) only while it is as it was made: one the user
+// wrote a bib or a comment into stays, with them. (A refused save of the form
+// deleted the entry and the bib typed on the list.)
+void TestEntryPages::newEntryTypedOnKeptOnARefusal()
+{
+    QFETCH(bool, form);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Run r;
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, sexe, categorie, pratiquant, typelicence) "
+                "VALUES ('888001', 'BLANC', 'Léa', '069012', 'F', 'SE', 0, 'COMP')");
+    r.ws().competition()->param().controleLicenceAut = true;
+    r.newRow(field.isEmpty() ? QString("nolicence") : field);
+    QCOMPARE(r.entryCount(), 1);
+    if (!field.isEmpty()) {
+        r.type(typed);
+        QVERIFY(r.grid()->leaveRow());
+        QCOMPARE(r.scalar(QString("SELECT %1 FROM tEngagement_Individuel").arg(field)).toString(), typed);
+    }
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    workspace::EntryFormPage *fiche = nullptr;
+    if (form) {
+        fiche = r.toForm();
+        QVERIFY(fiche);
+        Run::typeIn(fiche, "nom", "Durand");
+        Run::typeIn(fiche, "sexe", "M");
+        Run::typeIn(fiche, "categorie", "SE");
+        Run::typeIn(fiche, "nationalite", "Zz");
+        QTest::mouseClick(fiche->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+        QCOMPARE(r.ui.lastMessage(), QString("Code Nationalité absent ou incorrect.\r\n"));
+    } else {
+        r.grid()->setFocus();
+        r.grid()->setCurrentCell(0, r.model()->column("nolicence"));
+        r.ui.answer(Answer::No);
+        r.type("888001");
+        QVERIFY2(r.ui.lastMessage().endsWith("Voulez-vous engager l'athlète ?"), qPrintable(r.ui.lastMessage()));
+    }
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), athletes);
+    QCOMPARE(r.entryCount(), stored.isEmpty() ? 0 : 1);
+    if (!stored.isEmpty()) {
+        QCOMPARE(r.scalar(QString("SELECT %1 FROM tEngagement_Individuel").arg(field)).toString(), stored);
+        QVERIFY(r.scalar("SELECT noathlete FROM tEngagement_Individuel").isNull());
+    }
+    QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (%1)").arg(r.entryCount()));
+    if (!form)
+        return;
+    // Saved again, the form goes into that entry, or makes one.
+    r.ui.messages.clear();
+    Run::typeIn(fiche, "nationalite", "Fra");
+    QTest::mouseClick(fiche->button("cmdActionInfoAthleteEngagement(1)"), Qt::LeftButton);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(
+        r.scalar("SELECT a.nom FROM tEngagement_Individuel e JOIN tAthlete a ON a.noathlete = e.noathlete").toString(),
+        QString("DURAND"));
+    if (!stored.isEmpty())
+        QCOMPARE(r.scalar(QString("SELECT %1 FROM tEngagement_Individuel").arg(field)).toString(), stored);
+}
+
 void TestEntryPages::licenseeUpdateWindow()
 {
     Run r;
@@ -3532,6 +3693,83 @@ void TestEntryPages::entryFormBoxesLeft()
         form->panel()->control(tag)->setFocus();
     }
     QCOMPARE(r.shown(form, tag), onEntry);
+}
+
+void TestEntryPages::boxesKeptWhileAnotherWindowHasTheFocus_data()
+{
+    QTest::addColumn<bool>("fiche"); // the entry form, else the athlete panel of the athletes page
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("typed");
+    // Each of them, left, is told, emptied or rewritten.
+    QTest::newRow("form, type of entry") << true << "typeengagement"
+                                         << "EI";
+    QTest::newRow("form, performance") << true << "perfengagement"
+                                       << "abc";
+    QTest::newRow("form, nationality") << true << "nationalite"
+                                       << "Zz";
+    QTest::newRow("form, birth year") << true << "anneenaissance"
+                                      << "12";
+    QTest::newRow("athletes, nationality") << false << "nationalite"
+                                           << "Zz";
+    QTest::newRow("athletes, birth year") << false << "anneenaissance"
+                                          << "12";
+}
+
+// Another window taking the focus (another program, or a message of the
+// program: the same focus change) and giving it back leaves the box being
+// typed as it is, its focus kept: it is left when the user leaves it. (The
+// type of entry told "trop longue" as the user went to another program, and
+// once more over the save's own refusal after Ctrl+M; the nationality was
+// emptied, the year rewritten.)
+void TestEntryPages::boxesKeptWhileAnotherWindowHasTheFocus()
+{
+    QFETCH(bool, fiche);
+    QFETCH(QString, tag);
+    QFETCH(QString, typed);
+    Run r;
+    r.newRow("nolicence");
+    r.type("654321");
+    QVERIFY(r.grid()->leaveRow());
+    QWidget *panneau = nullptr;
+    if (fiche) {
+        panneau = r.toForm()->panel();
+    } else {
+        QTreeWidgetItem *competition = r.tree()->topLevelItem(0);
+        for (int i = 0; i < competition->childCount(); ++i)
+            if (competition->child(i)->text(0).startsWith(QString("Athlète")))
+                r.tree()->setCurrentItem(competition->child(i));
+        auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+        QVERIFY(page);
+        panneau = page->panel();
+    }
+    QVERIFY(panneau);
+    QWidget *w = panneau->findChild<QWidget *>(QStringLiteral("txt_") + tag);
+    if (!w)
+        w = panneau->findChild<QWidget *>(QStringLiteral("cbo_") + tag);
+    QVERIFY2(w, qPrintable(tag));
+    QLineEdit *ligne = qobject_cast<QLineEdit *>(w);
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        ligne = c->lineEdit();
+    QVERIFY(ligne);
+    ligne->setFocus();
+    QTRY_VERIFY(ligne->hasFocus());
+    ligne->selectAll();
+    QTest::keyClicks(ligne, typed);
+    QCOMPARE(ligne->text(), typed);
+    r.ui.messages.clear();
+    {
+        QWidget autre;
+        autre.setWindowTitle(QStringLiteral("Autre programme"));
+        autre.show();
+        autre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&autre));
+        QVERIFY(!ligne->hasFocus());
+    }
+    r.app->mainWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&r.app->mainWindow()));
+    QTRY_VERIFY(ligne->hasFocus());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(ligne->text(), typed);
 }
 
 // Leaving the team's name or index on the form shows the league and the

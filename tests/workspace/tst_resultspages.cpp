@@ -443,6 +443,7 @@ private Q_SLOTS:
     void readsTypedIntoTheGrid_data();
     void readsTypedIntoTheGrid();
     void readStartedFromAnyControlOfAnEmptyPage();
+    void readerBoxDoesNotShow();
     void gridKeysAndPopup_data();
     void gridKeysAndPopup();
     void enterOnTheTimeOfTheLastRow_data();
@@ -482,6 +483,7 @@ private Q_SLOTS:
     void readerModeFollowsTheEntriesPage();
     void athleteOutsideTheRaceCategories_data();
     void athleteOutsideTheRaceCategories();
+    void athletePickedAndRefusedLeavesNothingTyped();
     void refusedLicenseeLeavesNothingOnTheResults_data();
     void refusedLicenseeLeavesNothingOnTheResults();
     void lapDetails();
@@ -897,6 +899,38 @@ void TestResultsPages::readStartedFromAnyControlOfAnEmptyPage()
     nouveau.setFocus();
     QTest::keyClick(&nouveau, '*');
     QVERIFY(!r.page->lecteur().hasFocus());
+}
+
+// The box a read lands in on an empty page does not show, on the results as
+// on the entries, whatever it holds: its text and background are the colour
+// of the page's buttons, without frame (on the results it was a white strip
+// after the buttons, the read showing in it).
+void TestResultsPages::readerBoxDoesNotShow()
+{
+    Run r;
+    const auto invisible = [](QLineEdit *boite) {
+        QVERIFY(boite);
+        QVERIFY(boite->isVisible());
+        boite->setText(QStringLiteral("445566*"));
+        boite->clearFocus();
+        const QColor bouton = boite->parentWidget()->palette().color(QPalette::Button);
+        const QImage image = boite->grab().toImage();
+        QVERIFY(!image.isNull());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                QVERIFY2(image.pixelColor(x, y).rgb() == bouton.rgb(),
+                         qPrintable(QStringLiteral("%1 at %2,%3 of %4")
+                                        .arg(image.pixelColor(x, y).name())
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(boite->objectName())));
+        boite->clear();
+    };
+    invisible(r.page->findChild<QLineEdit *>(QStringLiteral("txtGetLectureLCB")));
+    r.click(r.ws().epreuve()->KeyEngagement());
+    auto *liste = qobject_cast<workspace::EntryListPage *>(r.compet()->currentPage());
+    QVERIFY(liste);
+    invisible(liste->findChild<QLineEdit *>(QStringLiteral("txtGetLectureLCB")));
 }
 
 void TestResultsPages::barcodeReaderMode()
@@ -2015,6 +2049,38 @@ void TestResultsPages::readerModeFollowsTheEntriesPage()
     QTest::mouseClick(liste, Qt::LeftButton);
     QCOMPARE(r.ws().state().lecteurCbActivate, 2);
     QVERIFY(panes.isPaneVisible("Lcb"));
+}
+
+// On a finisher's row, a runner picked in the typing-help list of the name
+// who has a result of the race already is refused (637): the name typed to
+// find him goes with the row's edits. Enter and leaving the row then rename
+// nobody. (The name stayed open in its cell: Enter and the row left renamed
+// the finisher "COU".)
+void TestResultsPages::athletePickedAndRefusedLeavesNothingTyped()
+{
+    Run r;
+    r.db().exec("UPDATE tAthlete SET nomrecherche = lower(nom)");
+    r.enter(2);
+    r.ui.messages.clear();
+    const QStringList athletes = firstColumn(r.db(), "SELECT nom FROM tAthlete ORDER BY noathlete");
+    r.grid().setFocus();
+    r.grid().setCurrentCell(1, static_cast<int>(ColRes::nom));
+    taperCellule(r.grid(), r.grid().currentColumn(), "COU", std::nullopt);
+    QTest::keyClick(r.grid().cellEditor(), Qt::Key_F3);
+    auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+    QVERIFY(liste);
+    QTRY_VERIFY(liste->isVisible());
+    const QList<int> lignes = liste->rowsMatching("COUREUR1", Qt::MatchStartsWith);
+    QVERIFY(!lignes.isEmpty());
+    liste->setCurrentRow(lignes.first());
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTRY_VERIFY(!liste->isVisible());
+    QCOMPARE(r.ui.messageTexts(), QStringList{"L'athlète participe déjà à cette course\r\n"});
+    QVERIFY(!r.grid().cellEditor());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(r.grid().leaveRow());
+    QCOMPARE(firstColumn(r.db(), "SELECT nom FROM tAthlete ORDER BY noathlete"), athletes);
+    QCOMPARE(r.names(), (QStringList{"COUREUR1", "COUREUR2"}));
 }
 
 void TestResultsPages::athleteOutsideTheRaceCategories_data()

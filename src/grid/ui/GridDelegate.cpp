@@ -106,6 +106,11 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event)
         if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || m_view->isHelpList(to))
             return false;
         const auto raison = static_cast<QFocusEvent *>(event)->reason();
+        // Nor does another window (another program) taking the focus: the
+        // cell is checked when the user leaves it, not as he goes away (a
+        // refusal was told then and the typed text given its old value).
+        if (raison == Qt::ActiveWindowFocusReason)
+            return false;
         if (raison == Qt::MouseFocusReason && to && to->property(kLaisseLaCellule).toBool()) {
             QMetaObject::invokeMethod(
                 m_editor,

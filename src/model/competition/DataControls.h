@@ -58,6 +58,9 @@ public:
     void moveTo(grid::Grille grille, int row, const QString &field = {});
     // Gives the grid the focus (when it is shown).
     void focus(grid::Grille grille) { Q_EMIT focusRequested(grille); }
+    // Closes the cell being edited in the grid's view, its text dropped: the
+    // row's other values are the owner's to keep or drop.
+    void cancelEdit(grid::Grille grille) { Q_EMIT cancelEditRequested(grille); }
 
     // Leaves the edited row of the grid as the user does (cell check of the
     // open editor, row check, write); false when it is refused. Without a
@@ -93,6 +96,7 @@ Q_SIGNALS:
     void bound(qp::grid::Grille grille);
     void moveRequested(qp::grid::Grille grille, int row, int column);
     void focusRequested(qp::grid::Grille grille);
+    void cancelEditRequested(qp::grid::Grille grille);
     // The current row of the grid changed (by the user or by its owner).
     void currentRowChanged(qp::grid::Grille grille, int row);
     // The user answered a Yes/No cell of the row with O or N (it is written).

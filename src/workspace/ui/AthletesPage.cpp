@@ -242,8 +242,12 @@ bool AthletesPage::eventFilter(QObject *watched, QEvent *event)
 {
     competition::cCompetition *c = m_ws.competition();
     const bool entree = event->type() == QEvent::FocusIn;
-    if (!c || (!entree && event->type() != QEvent::FocusOut) ||
-        static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+    if (!c || (!entree && event->type() != QEvent::FocusOut))
+        return QWidget::eventFilter(watched, event);
+    // A message of the program or another window taking the focus, or a
+    // box's own list opening, leaves the box as it is being typed.
+    if (const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
+        raison == Qt::PopupFocusReason || raison == Qt::ActiveWindowFocusReason)
         return QWidget::eventFilter(watched, event);
     athletes::cInfoAthlete &info = c->infoAthlete();
     const auto est = [this, watched](const char *tag) { return watched == m_panel->control(QLatin1String(tag)); };

@@ -229,15 +229,19 @@ bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
     }
     if (!info || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
         return QWidget::eventFilter(watched, event);
+    // A message of the program or another window taking the focus, or a
+    // box's own list opening, leaves the box as it is being typed: a type
+    // of entry of two letters was told again over the save's own refusal,
+    // and told as the user went to another program.
+    if (const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
+        raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason)
+        return QWidget::eventFilter(watched, event);
     if (watched == m_panel->control(QStringLiteral("perfengagement"))) {
         if (event->type() == QEvent::FocusIn)
             info->perfEntree();
         else
             info->perfSortie();
     } else if (watched == m_panel->control(QStringLiteral("nationalite"))) {
-        // Not while its own list is open.
-        if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
-            return QWidget::eventFilter(watched, event);
         if (event->type() == QEvent::FocusIn) {
             info->nationaliteEntree();
             selectionnerProposition(m_panel->control(QStringLiteral("nationalite")));
@@ -251,13 +255,10 @@ bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
                 info->panneau().focus(QStringLiteral("typeengagement"));
         } else if (watched == m_panel->control(QStringLiteral("indiceequipe"))) {
             info->equipeQuittee();
-        } else if (watched == m_panel->control(QStringLiteral("noligue")) &&
-                   static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-            // Not while its own list is open.
+        } else if (watched == m_panel->control(QStringLiteral("noligue"))) {
             info->ligueQuittee();
-        } else if (watched == m_panel->control(QStringLiteral("nomequipe")) &&
-                   static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-            // Not while its own list is open: a team picked there is left later.
+        } else if (watched == m_panel->control(QStringLiteral("nomequipe"))) {
+            // A team picked in its list is left later.
             info->equipeQuittee();
         }
     }

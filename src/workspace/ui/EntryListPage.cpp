@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -71,14 +70,7 @@ EntryListPage::EntryListPage(Workspace &workspace, QWidget *parent) : QWidget(pa
     connect(m_plage, &InterrupteurPlage::demande, this, &EntryListPage::plageDemandee);
     buttons->addWidget(countLabel(s.pages(), competition::Page::EntryList, this));
     // A read while the list is empty lands here; it does not show.
-    m_lecteur = new QLineEdit(this);
-    m_lecteur->setObjectName(QStringLiteral("txtGetLectureLCB"));
-    m_lecteur->setFrame(false);
-    m_lecteur->setFixedWidth(4);
-    QPalette fond = m_lecteur->palette();
-    fond.setColor(QPalette::Base, fond.color(QPalette::Window));
-    fond.setColor(QPalette::Text, fond.color(QPalette::Window));
-    m_lecteur->setPalette(fond);
+    m_lecteur = boiteLecteurCachee(this);
     connect(m_lecteur, &QLineEdit::returnPressed, this, &EntryListPage::lectureBoite);
     buttons->addWidget(m_lecteur);
     layout->addLayout(buttons);

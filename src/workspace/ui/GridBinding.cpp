@@ -17,6 +17,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -185,6 +187,22 @@ QLabel *countLabel(competition::Pages &pages, competition::Page page, QWidget *p
     return label;
 }
 
+QLineEdit *boiteLecteurCachee(QWidget *parent)
+{
+    auto *boite = new QLineEdit(parent);
+    boite->setObjectName(QStringLiteral("txtGetLectureLCB"));
+    boite->setFrame(false);
+    boite->setFixedWidth(4);
+    QPalette fond = boite->palette();
+    const QColor bouton = fond.color(QPalette::Button);
+    for (const QPalette::ColorGroup groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const QPalette::ColorRole role :
+             {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
+            fond.setColor(groupe, role, bouton);
+    boite->setPalette(fond);
+    return boite;
+}
+
 GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView &view, grid::Grille grille)
     : QObject(&view), m_donnees(donnees), m_view(view), m_grille(grille)
 {
@@ -198,6 +216,10 @@ GridBinding::GridBinding(competition::DataControls &donnees, grid::ui::GridView 
     connect(&donnees, &competition::DataControls::focusRequested, this, [this](grid::Grille g) {
         if (g == m_grille && m_view.isVisible())
             m_view.setFocus();
+    });
+    connect(&donnees, &competition::DataControls::cancelEditRequested, this, [this](grid::Grille g) {
+        if (g == m_grille && m_view.gridModel() == m_donnees.model(m_grille))
+            m_view.cancelEdit();
     });
     connect(&view, &grid::ui::GridView::currentCellMoved, this, [this](const QModelIndex &current) {
         m_donnees.setCurrent(m_grille, current.row(), current.column());

@@ -7,6 +7,7 @@
 #include <utility>
 
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -65,6 +66,10 @@ bool choisirChallenge(Workspace &workspace, grid::ui::GridView &view, const refe
 void keepEntriesSort(Workspace &workspace, grid::ui::GridView &view);
 // The count label of a page (lblNbEnreg), showing the page's count text.
 QLabel *countLabel(competition::Pages &pages, competition::Page page, QWidget *parent);
+// The box a barcode read lands in while the page's grid has no row
+// (txtGetLectureLCB): without frame, its text and background the colour of
+// the buttons, so that it does not show on the page.
+QLineEdit *boiteLecteurCachee(QWidget *parent);
 
 // Ties a page's grid view to the workspace's data control of its grid: the
 // view shows the model its owner binds, moves where the owner asks, reports

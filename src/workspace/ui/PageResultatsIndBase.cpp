@@ -4,6 +4,7 @@
 #include "grid/ui/GridView.h"
 #include "reference/ui/FlowLayout.h"
 #include "workspace/LecteurCodeBarre.h"
+#include "workspace/ui/GridBinding.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -57,10 +58,7 @@ PageResultatsIndBase::PageResultatsIndBase(Interaction &ui, QWidget *parent) : Q
         m_boutons[static_cast<std::size_t>(i)] = b;
     }
     // A read while the grid has no row lands here; it does not show.
-    m_lecteur = new QLineEdit(this);
-    m_lecteur->setObjectName(QStringLiteral("txtGetLectureLCB"));
-    m_lecteur->setFrame(false);
-    m_lecteur->setFixedWidth(4);
+    m_lecteur = boiteLecteurCachee(this);
     connect(m_lecteur, &QLineEdit::returnPressed, this, [this] {
         QString text = m_lecteur->text();
         if (!text.startsWith(QLatin1Char('*')))
