@@ -107,6 +107,18 @@ PrintRequest demandeResultats(TypeImpression code, qint32 noCourse = 1)
     return d;
 }
 
+// The competition's results printed through the stored filters of its races.
+PrintRequest demandeFiltresEnregistres()
+{
+    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCompetition, 1);
+    d.filtre = {QStringLiteral("True"), {}};
+    d.tri = TriImpression::Epreuves;
+    OptionsResultats o;
+    o.impFiltreEnreg = true;
+    d.resultats = o;
+    return d;
+}
+
 PrintRequest demandeEngagements(TypeImpression code)
 {
     PrintRequest d = PrintRequest::of(code);
@@ -991,13 +1003,8 @@ void TestImpressionListes::resultatsFiltresEnregistres()
               {QStringLiteral("TC") + QChar(5)});
     ImpressionResultatsInd res(m_db, m_ui);
     reports::ReportDesign *imprime = nullptr;
-    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCompetition, 1);
+    const PrintRequest d = demandeFiltresEnregistres();
     QCOMPARE(d.cadre, CadreImpression::Resultats);
-    d.filtre = {QStringLiteral("True"), {}};
-    d.tri = TriImpression::Epreuves;
-    OptionsResultats o;
-    o.impFiltreEnreg = true;
-    d.resultats = o;
     QVERIFY((imprime = res.Imprime(*m_moteur, d)));
     // Filter after filter in name order, places counted within each.
     const QStringList filtres = colonne("nomfiltre");
@@ -1022,13 +1029,7 @@ void TestImpressionListes::filtreEnregistreDUnSexe()
     m_db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, categories, sexe) VALUES (1, 'Femmes', ?, 'F')",
               {QStringLiteral("TC") + QChar(5)});
     ImpressionResultatsInd res(m_db, m_ui);
-    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCompetition, 1);
-    d.filtre = {QStringLiteral("True"), {}};
-    d.tri = TriImpression::Epreuves;
-    OptionsResultats o;
-    o.impFiltreEnreg = true;
-    d.resultats = o;
-    QVERIFY(res.Imprime(*m_moteur, d));
+    QVERIFY(res.Imprime(*m_moteur, demandeFiltresEnregistres()));
     QCOMPARE(colonne("NomPrenom"), (QStringList{"GOLF Jean", "INDIA Jean"}));
     QCOMPARE(colonne("place"), (QStringList{"1", "2"}));
     QCOMPARE(res.GetFiltre(demandeResultats(TypeImpression::ResultatIndCourse)).value(0).sexe.toString(),
@@ -1048,13 +1049,7 @@ void TestImpressionListes::limiteDUneCourseEnDuree()
               "VALUES (2, '90 %', ?, '%', '090%', 90)",
               {QStringLiteral("TC") + QChar(5)});
     ImpressionResultatsInd res(m_db, m_ui);
-    PrintRequest d = demandeResultats(TypeImpression::ResultatIndCompetition, 1);
-    d.filtre = {QStringLiteral("True"), {}};
-    d.tri = TriImpression::Epreuves;
-    OptionsResultats o;
-    o.impFiltreEnreg = true;
-    d.resultats = o;
-    QVERIFY(res.Imprime(*m_moteur, d));
+    QVERIFY(res.Imprime(*m_moteur, demandeFiltresEnregistres()));
     QCOMPARE(
         firstColumn(m_moteur->base().bdd(), "SELECT -PerformanceN FROM tImprime1 WHERE NOCOURSE = 2 ORDER BY rowid"),
         (QStringList{"12500", "11500"}));

@@ -349,6 +349,20 @@ QByteArray ligneDe(QProcess &p)
 }
 
 // "bib|performance|performancen|comment" of a row.
+// Bib 12's time 12'34'' with the comment "chute", or after it his final
+// partial lap of 350 m with that comment; the commented record's number.
+qint64 tempsCommente(Database &db, ModeChrono mode, bool dernierTour)
+{
+    ChronoStore store(db, "A");
+    qint64 no = store.EnregistrerTemps(mode, {.dossard = "12", .temps = 1234}).noChrono;
+    if (dernierTour) {
+        no = store.EnregistrerTemps(mode, {.dossard = "12", .dernierTour = true}).noChrono;
+        store.modifierPerformance(no, "350");
+    }
+    store.modifierCommentaire(no, "chute");
+    return no;
+}
+
 QString ligne(Database &db, qint64 no)
 {
     return db
@@ -1853,14 +1867,7 @@ void TestChrono::deleteKeyInACell()
     QFETCH(QString, message);
     const ModeChrono mode = kind < 0 ? ModeChrono::Course : ModeChrono::Duree;
     FenetreChrono w(m_base.db, mode);
-    ChronoStore store(m_base.db, "A");
-    const Enregistrement e = store.EnregistrerTemps(mode, {.dossard = "12", .temps = 1234});
-    qint64 no = e.noChrono;
-    if (kind == 2) {
-        no = store.EnregistrerTemps(mode, {.dossard = "12", .dernierTour = true}).noChrono;
-        store.modifierPerformance(no, "350");
-    }
-    store.modifierCommentaire(no, "chute");
+    const qint64 no = tempsCommente(m_base.db, mode, kind == 2);
     w.f->recharger();
     const QModelIndex cell = w.cellule(no, static_cast<ColonneChrono>(column));
     QVERIFY(cell.isValid());
@@ -1915,13 +1922,7 @@ void TestChrono::blanksTypedInACell()
     QFETCH(QString, message);
     const ModeChrono mode = kind < 0 ? ModeChrono::Course : ModeChrono::Duree;
     FenetreChrono w(m_base.db, mode);
-    ChronoStore store(m_base.db, "A");
-    qint64 no = store.EnregistrerTemps(mode, {.dossard = "12", .temps = 1234}).noChrono;
-    if (kind == 2) {
-        no = store.EnregistrerTemps(mode, {.dossard = "12", .dernierTour = true}).noChrono;
-        store.modifierPerformance(no, "350");
-    }
-    store.modifierCommentaire(no, "chute");
+    const qint64 no = tempsCommente(m_base.db, mode, kind == 2);
     w.f->recharger();
     QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
     // The cell's editor opened, its text replaced by blanks, the cell left.
