@@ -2396,6 +2396,7 @@ void TestEntryPages::entryFormCategoryTypedAndSaved()
         QTest::keyClick(boite, Qt::Key_Escape);
     QPushButton *enregistrer = form->button("cmdActionInfoAthleteEngagement(1)");
     QVERIFY(enregistrer->isVisible());
+    const qsizetype avantSauvegarde = r.ui.messages.size();
     const auto enregistrerFiche = [&] {
         if (save == u"ctrl+m")
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::ControlModifier);
@@ -2414,6 +2415,9 @@ void TestEntryPages::entryFormCategoryTypedAndSaved()
         return;
     }
     QVERIFY(!r.ui.messages.isEmpty());
+    // The shortcut leaves the box for the button: told once, by the save.
+    if (save == u"ctrl+m")
+        QCOMPARE(r.ui.messages.size() - avantSauvegarde, 1);
     for (const MessageBox &m : std::as_const(r.ui.messages))
         QCOMPARE(m.text, QString("La valeur saisie est trop longue\r\n(5car.)"));
     QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 0);
