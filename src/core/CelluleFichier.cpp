@@ -67,6 +67,12 @@ NombreCellule lireEntierCellule(QStringView cellule, qint64 maximum)
     return lu(brut, valeur, static_cast<double>(valeur));
 }
 
+bool placeSaisieRefusee(QStringView cellule)
+{
+    const NombreCellule n = lireEntierCellule(cellule);
+    return n.refusee() || (n.lue() && (n.entier < 1 || n.entier >= kCodeDNF));
+}
+
 NombreCellule lireDecimalCellule(QStringView cellule, double maximum)
 {
     const QStringView brut = cellule.trimmed();

@@ -57,6 +57,12 @@ NombreCellule lireDecimalCellule(QStringView cellule, double maximum = kMaxEntie
 // time, as a blank cell does.
 NombreCellule lireTempsCellule(QStringView cellule);
 
+// A place typed by hand is refused unless it is a whole number from 1 to
+// the last below the statuses' codes: a place of 0 ranked the row ahead of
+// the winner, and a code (9999991 and up) made a finisher a DNF, DQ, DNS or
+// NM beside his time. An empty text is no place, not refused.
+bool placeSaisieRefusee(QStringView cellule);
+
 // A cell as a message shows it: blanks around it aside, a long one cut.
 QString celluleMontree(QStringView cellule);
 

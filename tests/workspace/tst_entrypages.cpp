@@ -344,6 +344,8 @@ private Q_SLOTS:
     void athletePanelBoxesLeftAndChosen();
     void athletePanelSavesItsClubAndBoxes_data();
     void athletePanelSavesItsClubAndBoxes();
+    void entryFormCategoryTypedAndSaved_data();
+    void entryFormCategoryTypedAndSaved();
     void athletePanelRefusalsAreTold_data();
     void athletePanelRefusalsAreTold();
     void athletePanelWithoutRowSavesNothing();
@@ -2319,6 +2321,124 @@ void TestEntryPages::athletePanelSavesItsClubAndBoxes()
     QVERIFY(a.value("datemutation").isNull());
     QVERIFY(a.value("codeetranger").isNull());
     QCOMPARE(a.value("categorie").toString(), QString("SE"));
+}
+
+void TestEntryPages::entryFormCategoryTypedAndSaved_data()
+{
+    QTest::addColumn<QString>("typed");  // in the category box
+    QTest::addColumn<QString>("birth");  // typed before it, empty for none
+    QTest::addColumn<QString>("left");   // how the box is left: "", "tab", "enter" or "escape"
+    QTest::addColumn<QString>("save");   // "Enregistrer" clicked, "ctrl+m" or "Nouveau"
+    QTest::addColumn<QString>("stored"); // the athlete's category; "-": no athlete written, the box told
+    // Longer than its field: told, nothing written, however it is left and saved.
+    for (const char *left : {"", "tab", "enter", "escape"})
+        for (const char *save : {"Enregistrer", "ctrl+m", "Nouveau"})
+            QTest::newRow(qPrintable(QString("seniors, %1, %2").arg(left, save))) << "seniors"
+                                                                                  << "" << left << save << "-";
+    QTest::newRow("seniors born 1990") << "seniors"
+                                       << "1990"
+                                       << "tab"
+                                       << "Enregistrer"
+                                       << "-";
+    QTest::newRow("six letters") << "abcdef"
+                                 << ""
+                                 << ""
+                                 << "ctrl+m"
+                                 << "-";
+    // Five characters or fewer: taken as typed, or the category of the
+    // birth when there is one.
+    QTest::newRow("4b") << "4b"
+                        << ""
+                        << "tab"
+                        << "Enregistrer"
+                        << "4b";
+    QTest::newRow("4b born 1990") << "4b"
+                                  << "1990"
+                                  << "enter"
+                                  << "ctrl+m"
+                                  << "SE";
+    QTest::newRow("five letters") << "abcde"
+                                  << ""
+                                  << ""
+                                  << "Enregistrer"
+                                  << "abcde";
+}
+
+// The entry form's category box: a text longer than the category's field
+// is told when the box is left, and refused by the save however the save is
+// asked for: nothing of the form is written, the cursor goes back to the
+// box, and the category put right is saved.
+void TestEntryPages::entryFormCategoryTypedAndSaved()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, birth);
+    QFETCH(QString, left);
+    QFETCH(QString, save);
+    QFETCH(QString, stored);
+    Run r;
+    r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, dossard, hc) VALUES (?, 7, 0)",
+                {r.ws().epreuve()->NoEpreuveCompetition()});
+    r.showEntries();
+    r.grid()->setCurrentCell(0, 0);
+    workspace::EntryFormPage *form = r.toForm();
+    QVERIFY(form);
+    form->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form->window()));
+    Run::typeIn(form, "nom", "NOUVEAU");
+    Run::typeIn(form, "sexe", "M");
+    Run::typeIn(form, "nationalite", "Fra");
+    if (!birth.isEmpty())
+        Run::typeIn(form, "anneenaissance", birth);
+    Run::typeIn(form, "categorie", typed);
+    auto *categorie = qobject_cast<QComboBox *>(form->panel()->control("categorie"));
+    QVERIFY(categorie && categorie->lineEdit()->hasFocus());
+    QLineEdit *boite = categorie->lineEdit();
+    r.ui.messages.clear();
+    if (left == u"tab")
+        QTest::keyClick(boite, Qt::Key_Tab);
+    else if (left == u"enter")
+        QTest::keyClick(boite, Qt::Key_Return);
+    else if (left == u"escape")
+        QTest::keyClick(boite, Qt::Key_Escape);
+    QPushButton *enregistrer = form->button("cmdActionInfoAthleteEngagement(1)");
+    QVERIFY(enregistrer->isVisible());
+    const qsizetype avantSauvegarde = r.ui.messages.size();
+    const auto enregistrerFiche = [&] {
+        if (save == u"ctrl+m")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::ControlModifier);
+        else if (save == u"Nouveau")
+            QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(0)"), Qt::LeftButton);
+        else
+            QTest::mouseClick(enregistrer, Qt::LeftButton);
+    };
+    enregistrerFiche();
+    // The category of bib 7's athlete, "?" for none.
+    const QString lu = "SELECT COALESCE(a.categorie, '?') FROM tEngagement_Individuel e "
+                       "LEFT JOIN tAthlete a ON a.noathlete = e.noathlete WHERE e.dossard = 7";
+    if (stored != u"-") {
+        QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+        QCOMPARE(r.scalar(lu).toString(), stored);
+        return;
+    }
+    QVERIFY(!r.ui.messages.isEmpty());
+    // The shortcut leaves the box for the button: told once, by the save.
+    if (save == u"ctrl+m")
+        QCOMPARE(r.ui.messages.size() - avantSauvegarde, 1);
+    for (const MessageBox &m : std::as_const(r.ui.messages))
+        QCOMPARE(m.text, QString("La valeur saisie est trop longue\r\n(5car.)"));
+    QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 0);
+    QCOMPARE(r.scalar(lu).toString(), QString("?"));
+    QTRY_VERIFY(boite->hasFocus());
+    // "Nouveau" hides it, saved or not; no new entry then.
+    QCOMPARE(enregistrer->isVisible(), save != u"Nouveau");
+    QCOMPARE(r.entryCount(), 1);
+    // Put right, it is saved.
+    r.ui.messages.clear();
+    boite->selectAll();
+    QTest::keyClicks(boite, "SE");
+    enregistrerFiche();
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar(lu).toString(), QString("SE"));
 }
 
 void TestEntryPages::athletePanelRefusalsAreTold_data()

@@ -516,6 +516,8 @@ private Q_SLOTS:
     void rowsTheSortLeavesEqual();
     void competitionQualificationAllOrNone_data();
     void competitionQualificationAllOrNone();
+    void typedPlaceIsOneOrMore_data();
+    void typedPlaceIsOneOrMore();
     void newPlacesDropThePodiums_data();
     void newPlacesDropThePodiums();
     void anEmptiedPlaceKeepsThePodiums_data();
@@ -3060,6 +3062,89 @@ void TestResultsPages::competitionQualificationAllOrNone()
 
 // A new place, typed by hand or renumbered, leaves the race's podiums
 // behind: they go with the places that replace them.
+void TestResultsPages::typedPlaceIsOneOrMore_data()
+{
+    QTest::addColumn<bool>("teams"); // the race's team results, else its results
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("ranking"); // the places afterwards
+    const QStringList coureurs{"1:1", "2:2", "3:3"};
+    const QStringList equipes{"AC NORD:1", "AC SUD:2"};
+    for (const bool teams : {false, true}) {
+        const QString grille = teams ? QStringLiteral("team results: ") : QStringLiteral("results: ");
+        const QStringList avant = teams ? equipes : coureurs;
+        // A place is 1 or more: a place of 0 ranked the row ahead of the
+        // winner, printed first and gave a team no points; a status's code
+        // made a finisher with his time a DNF, DQ, DNS or NM.
+        for (const char *refuse : {"0", "00", "000000", "9999991", "9999994", "-1", "4b"})
+            QTest::newRow(qPrintable(grille + refuse)) << teams << refuse << false << avant;
+        QTest::newRow(qPrintable(grille + "1"))
+            << teams << "1" << true
+            << (teams ? QStringList{"AC NORD:1", "AC SUD:1"} : QStringList{"1:1", "3:1", "2:2"});
+        QTest::newRow(qPrintable(grille + "07"))
+            << teams << "07" << true
+            << (teams ? QStringList{"AC NORD:1", "AC SUD:7"} : QStringList{"1:1", "2:2", "3:7"});
+        QTest::newRow(qPrintable(grille + "9999990"))
+            << teams << "9999990" << true
+            << (teams ? QStringList{"AC NORD:1", "AC SUD:9999990"} : QStringList{"1:1", "2:2", "3:9999990"});
+    }
+}
+
+// A place typed on the results of a race or on its team results: a
+// number of 1 or more, below the codes of the statuses, is taken; any other
+// text is refused and told, the place kept, and the podiums with it.
+void TestResultsPages::typedPlaceIsOneOrMore()
+{
+    QFETCH(bool, teams);
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    QFETCH(QStringList, ranking);
+    Run r;
+    grid::ui::GridView *grille = &r.grid();
+    QString lu;
+    if (teams) {
+        auto *page = r.resultatsDeuxEquipes();
+        QVERIFY(page);
+        QTest::mouseClick(page->findChild<QPushButton *>("cmdActionResEq(0)"), Qt::LeftButton);
+        grille = page->grille();
+        lu = "SELECT nomequipe || ':' || place FROM tResultatEquipe WHERE nocourse = ? ORDER BY place, nomequipe";
+    } else {
+        r.enter(3);
+        lu = "SELECT e.dossard || ':' || r.place FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
+             "r.noengagement WHERE r.nocourse = ? ORDER BY r.place, e.dossard";
+    }
+    r.db().exec("INSERT INTO tPodium (noresultat1, placepodium, statutvalid) SELECT noresultat, place, -1 FROM "
+                "tResultat WHERE nocourse = ?",
+                {r.noCourse});
+    const int podiums = r.db().scalar("SELECT count(*) FROM tPodium").toInt();
+    grid::GridModel &m = *grille->gridModel();
+    const int ligne = m.rowCount() - 1;
+    QCOMPARE(m.value(ligne, "place").toInt(), teams ? 2 : 3);
+    r.ui.messages.clear();
+    grille->setFocus();
+    grille->setCurrentCell(ligne, m.column("place"));
+    QTest::keyClick(grille, typed.at(0).toLatin1());
+    QLineEdit *editor = grille->cellEditor();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, typed.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (taken) {
+        QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+        QVERIFY(grille->leaveRow());
+    } else {
+        QCOMPARE(r.ui.messages.size(), 1);
+        QCOMPARE(r.ui.lastMessage(), QString("Valeur incorrecte.\r\n"));
+        // The cell gives its place back.
+        QCOMPARE(m.value(ligne, "place").toInt(), teams ? 2 : 3);
+        QTest::keyClick(grille->cellEditor() ? static_cast<QWidget *>(grille->cellEditor()) : grille, Qt::Key_Escape);
+        grille->leaveRow();
+    }
+    QCOMPARE(firstColumn(r.db(), lu, {r.noCourse}), ranking);
+    // A place typed over a finisher's drops the race's podiums (not a
+    // team's); a place refused drops none.
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tPodium").toInt(), taken && !teams ? 0 : podiums);
+}
+
 void TestResultsPages::newPlacesDropThePodiums_data()
 {
     QTest::addColumn<QString>("how");

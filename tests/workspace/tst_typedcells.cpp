@@ -818,6 +818,8 @@ QList<RefusAttendu> refusAttendus()
         for (const Rang r : {p, o}) {
             cas(s, r, "performance", "1e3", garde, perf);
             cas(s, r, "place", "4b", rendue, incorrecte);
+            // A place is 1 or more: 0 ranked ahead of the winner.
+            cas(s, r, "place", "0", rendue, incorrecte);
             cas(s, r, "nolicence", long300, rendue, licence);
             cas(s, r, "record", long300, rendue, trop);
         }
@@ -882,8 +884,10 @@ QList<RefusAttendu> refusAttendus()
     // The team results: a place that is no number; points that are none,
     // refused without a word.
     cas("Cross : Résultats par équipe", p, "place", "4b", garde, incorrecte);
+    cas("Cross : Résultats par équipe", p, "place", "00", garde, incorrecte);
     cas("Cross : Résultats par équipe", p, "placecumul", "4b", garde);
     cas("Ekiden : Résultats par équipe Ekiden", p, "place", "4b", garde, incorrecte);
+    cas("Ekiden : Résultats par équipe Ekiden", p, "place", "0", garde, incorrecte);
     // The print dialog's editors.
     const QString filtres("Cross : Filtres de résultats");
     cas(filtres, p, "performance", "1e3", rendue, perf);
@@ -1872,6 +1876,16 @@ void TestTypedCells::hostileValuesTypedIntoEveryCell()
             QVERIFY2(!(tape.startsWith(stocke, Qt::CaseInsensitive) && tape.size() > stocke.size()),
                      qPrintable("stored cut: " + cas));
         }
+    }
+    // A place stored is 1 or more and below the statuses' codes: 0 ranked
+    // the row ahead of the winner, a code (shown as no place) made a
+    // finisher a DNF.
+    if (editeur && apres >= 0 &&
+        (def.table == QLatin1String("tResultat") || def.table == QLatin1String("tResultatEquipe")) &&
+        (def.field == QLatin1String("place") || def.field == QLatin1String("placeplage"))) {
+        const QVariant place = m.value(apres, colonne);
+        QVERIFY2(place.isNull() || !change || (place.toLongLong() >= 1 && place.toLongLong() < kCodeDNF),
+                 qPrintable("a place of " + place.toString() + " stored: " + cas));
     }
     // A licensee keeps its name, whatever is typed over it but on the
     // athletes list, where the athlete itself is corrected (an emptied

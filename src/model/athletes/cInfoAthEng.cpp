@@ -482,6 +482,16 @@ std::optional<Error> cInfoAthEng::Update()
         // left is refused here too (1013), never saved for its digits.
         const QString perf = perfEngagement(c->param().formatPerf, p.text(QStringLiteral("perfengagement")));
         engagement.insert(QStringLiteral("perfengagement"), rules::ValidationItem{perf, {}});
+        // A category longer than its field, told when its box was left, was
+        // then saved whole by "Enregistrer", Ctrl+M or "Nouveau": refused
+        // here too, nothing of the form written.
+        if (!schema::valueFits(QStringLiteral("tAthlete"), QStringLiteral("categorie"),
+                               p.text(QStringLiteral("categorie")))) {
+            const Error err = messageError(schema::kMessageValueTooLong);
+            TraiteErreur(ui, err, {.contexte = QStringLiteral("(5car.)")});
+            m_panneau->focus(QStringLiteral("categorie"));
+            return err;
+        }
         for (rules::ValidationDict *dict : {&athlete, &equipe, &engagement}) {
             if (const std::optional<Finding> refus = rules::ControleDonnees(db, *dict, contexte))
                 throw messageError(refus->message);

@@ -7,6 +7,7 @@
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
+#include "database/RowWriter.h"
 #include "model/athletes/CellCheck.h"
 #include "model/athletes/Contextes.h"
 #include "model/events/cEpreuve.h"
@@ -247,6 +248,11 @@ grid::CellVerdict PageResultatsInd::verifierCellule(grid::RowEdit &row, grid::Ce
             return refus;
         }
     }
+    // A place of 0 ranked the row ahead of the winner, and a status's code
+    // made a finisher a DNF: refused and told, the place given back.
+    if ((cell.field == QLatin1String("place") || cell.field == QLatin1String("placeplage")) &&
+        placeSaisieRefusee(nzText(cell.typed)))
+        return grid::CellVerdict::restore(Finding{schema::kMessageValeurIncorrecte, cell.field});
     if (cell.field == QLatin1String("dossard")) {
         // The bib selects the entry; it is never written into a row: the
         // cell keeps its bib. Its handling follows once the cell's edit has

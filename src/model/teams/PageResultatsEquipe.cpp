@@ -81,8 +81,8 @@ grid::CellVerdict verifierPointsEquipe(grid::RowEdit &row, const grid::CellEdit 
 grid::CellVerdict VerifierPlaceEquipeTapee(const grid::CellEdit &cell)
 {
     // Read as the runtime reads a number, "1e3" became place 1000 and "-5" a
-    // place before the winner's.
-    if (cell.field != QLatin1String("place") || !lireEntierCellule(nzText(cell.typed), kMaxEntierCellule).refusee())
+    // place before the winner's; so did a place of 0.
+    if (cell.field != QLatin1String("place") || !placeSaisieRefusee(nzText(cell.typed)))
         return grid::CellVerdict::accept();
     return grid::CellVerdict::refuse(
         Finding{.message = schema::kMessageValeurIncorrecte, .field = QStringLiteral("place")});

@@ -172,6 +172,9 @@ void AthletesPage::shown()
         w->installEventFilter(this);
     // Categories and participant types of five characters at most, in the
     // panel and in the filter.
+    // The panel's save checks its category again.
+    if (auto *combo = qobject_cast<QComboBox *>(m_panel->control(QStringLiteral("categorie"))))
+        limiterLongueurAvantSauvegarde(*combo, m_ws.ui(), 5);
     for (FormPanel *panneau : {m_panel, m_filters})
         for (const char *tag : {"categorie", "typeparticipant"})
             if (auto *combo = qobject_cast<QComboBox *>(panneau->control(QLatin1String(tag))))

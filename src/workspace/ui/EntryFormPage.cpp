@@ -163,9 +163,10 @@ void EntryFormPage::shown()
         if (QWidget *w = m_panel->control(QLatin1String(tag)))
             w->installEventFilter(this);
     }
+    // The form's save checks both again.
     for (const char *tag : {"categorie", "typeparticipant"})
         if (auto *combo = qobject_cast<QComboBox *>(m_panel->control(QLatin1String(tag))))
-            limiterLongueur(*combo, m_ws.ui(), 5);
+            limiterLongueurAvantSauvegarde(*combo, m_ws.ui(), 5);
     const auto combo = [this](const char *tag) { return qobject_cast<QComboBox *>(m_panel->control(tag)); };
     for (const char *tag : {"nodept", "nomequipe", "typeparticipant"})
         if (QComboBox *c = combo(tag))

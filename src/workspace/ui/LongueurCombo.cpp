@@ -4,6 +4,7 @@
 #include "database/Catalogue.h"
 #include "platform/Interaction.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 
@@ -18,8 +19,9 @@ const QString kNom = QStringLiteral("limiteLongueur");
 class LimiteLongueur : public QObject
 {
 public:
-    LimiteLongueur(QComboBox &combo, Interaction &ui, int max, std::function<void()> ensuite)
-        : QObject(&combo), m_combo(combo), m_ui(ui), m_max(max), m_ensuite(std::move(ensuite))
+    LimiteLongueur(QComboBox &combo, Interaction &ui, int max, std::function<void()> ensuite, bool sauvegardeVerifie)
+        : QObject(&combo), m_combo(combo), m_ui(ui), m_max(max), m_ensuite(std::move(ensuite)),
+          m_sauvegardeVerifie(sauvegardeVerifie)
     {
         setObjectName(kNom);
         combo.installEventFilter(this);
@@ -38,6 +40,10 @@ public:
         // it): told again, the cursor went back into a box no longer shown.
         if (!m_combo.isVisible())
             return false;
+        // Nor when the box is left for a button of its panel, whose save
+        // checks the text itself: it was told twice.
+        if (m_sauvegardeVerifie && raison == Qt::OtherFocusReason && !QApplication::focusWidget())
+            return false;
         if (m_combo.currentText().size() <= m_max) {
             if (m_ensuite)
                 m_ensuite();
@@ -54,6 +60,7 @@ private:
     Interaction &m_ui;
     int m_max;
     std::function<void()> m_ensuite;
+    bool m_sauvegardeVerifie;
 };
 
 } // namespace
@@ -62,7 +69,14 @@ void limiterLongueur(QComboBox &combo, Interaction &ui, int max, std::function<v
 {
     if (combo.findChild<QObject *>(kNom, Qt::FindDirectChildrenOnly))
         return;
-    new LimiteLongueur(combo, ui, max, std::move(ensuite));
+    new LimiteLongueur(combo, ui, max, std::move(ensuite), false);
+}
+
+void limiterLongueurAvantSauvegarde(QComboBox &combo, Interaction &ui, int max)
+{
+    if (combo.findChild<QObject *>(kNom, Qt::FindDirectChildrenOnly))
+        return;
+    new LimiteLongueur(combo, ui, max, {}, true);
 }
 
 } // namespace qp::workspace

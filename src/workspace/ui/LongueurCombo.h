@@ -19,4 +19,9 @@ namespace qp::workspace
 // leave). Set once per combo: a second call does nothing.
 void limiterLongueur(QComboBox &combo, Interaction &ui, int max, std::function<void()> ensuite = {});
 
+// The same for a box whose panel's save refuses a text that long and tells
+// it: left for a button of the panel (the box left before the button acts),
+// the box says nothing, the save does.
+void limiterLongueurAvantSauvegarde(QComboBox &combo, Interaction &ui, int max);
+
 } // namespace qp::workspace
