@@ -180,6 +180,25 @@ struct Run {
                   {ws().epreuve()->NoEpreuveCompetition(), athlete, equipe, bib});
         return athlete;
     }
+    // Network use (with automatic bibs or not), this workstation POSTE-A
+    // with the bib range 11-50, the runners given entered, the entry list
+    // shown.
+    void plageDuPosteA(std::initializer_list<int> dossards, bool dossardsAuto)
+    {
+        db().exec(dossardsAuto ? "UPDATE tCompetition SET utilisationreseau = -1, affectdossardauto = -1"
+                               : "UPDATE tCompetition SET utilisationreseau = -1");
+        ws().competition()->param().utilisationReseau = true;
+        if (dossardsAuto)
+            ws().competition()->param().affectDossardAuto = true;
+        db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
+                  "VALUES (?, 'POSTE-A', 11, 50)",
+                  {ws().epreuve()->NoEpreuveCompetition()});
+        QVERIFY(app->context().settings.store().writeRaw("NomPoste", "POSTE-A"));
+        for (int bib : dossards)
+            entered(bib, QString("COUREUR %1").arg(bib));
+        ws().epreuve()->RefreshParamReseau();
+        showEntries();
+    }
     // The entry list shown again from the tree.
     void showEntries()
     {
@@ -4245,17 +4264,8 @@ void TestEntryPages::bibsNeverPastTheLargest()
 void TestEntryPages::entriesCountFollowsTheListUnderARange()
 {
     Run r;
-    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1, affectdossardauto = -1");
-    r.ws().competition()->param().utilisationReseau = true;
-    r.ws().competition()->param().affectDossardAuto = true;
-    r.db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
-                "VALUES (?, 'POSTE-A', 11, 50)",
-                {r.ws().epreuve()->NoEpreuveCompetition()});
-    QVERIFY(r.app->context().settings.store().writeRaw("NomPoste", "POSTE-A"));
-    for (int bib : {11, 12, 60, 61, 62})
-        r.entered(bib, QString("COUREUR %1").arg(bib));
-    r.ws().epreuve()->RefreshParamReseau();
-    r.showEntries();
+    r.plageDuPosteA({11, 12, 60, 61, 62}, true);
+    QVERIFY(!QTest::currentTestFailed());
     const auto compte = [&](int n) {
         QCOMPARE(r.model()->rowCount(), n);
         QCOMPARE(r.compet()->item(r.entries)->text(0), QString("Engagement (%1)").arg(n));
@@ -4284,17 +4294,8 @@ void TestEntryPages::entriesCountFollowsTheListUnderARange()
 void TestEntryPages::rangeDeletedElsewhereBeforeANewEntry()
 {
     Run r;
-    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1, affectdossardauto = -1");
-    r.ws().competition()->param().utilisationReseau = true;
-    r.ws().competition()->param().affectDossardAuto = true;
-    r.db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
-                "VALUES (?, 'POSTE-A', 11, 50)",
-                {r.ws().epreuve()->NoEpreuveCompetition()});
-    QVERIFY(r.app->context().settings.store().writeRaw("NomPoste", "POSTE-A"));
-    for (int bib : {11, 12, 60})
-        r.entered(bib, QString("COUREUR %1").arg(bib));
-    r.ws().epreuve()->RefreshParamReseau();
-    r.showEntries();
+    r.plageDuPosteA({11, 12, 60}, true);
+    QVERIFY(!QTest::currentTestFailed());
     QTest::mouseClick(&r.page->plageSaisie().bouton(), Qt::LeftButton);
     QCOMPARE(r.model()->rowCount(), 2);
     r.db().exec("DELETE FROM tGestionReseau");
@@ -4410,16 +4411,8 @@ void TestEntryPages::inputLockShowsTheFirstEntry()
 {
     QFETCH(bool, fiche);
     Run r;
-    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1");
-    r.ws().competition()->param().utilisationReseau = true;
-    r.db().exec("INSERT INTO tGestionReseau (noepreuvecompetitionind, poste, plageinf, plagesup) "
-                "VALUES (?, 'POSTE-A', 11, 50)",
-                {r.ws().epreuve()->NoEpreuveCompetition()});
-    QVERIFY(r.app->context().settings.store().writeRaw("NomPoste", "POSTE-A"));
-    for (int bib : {11, 12, 13})
-        r.entered(bib, QString("COUREUR %1").arg(bib));
-    r.ws().epreuve()->RefreshParamReseau();
-    r.showEntries();
+    r.plageDuPosteA({11, 12, 13}, false);
+    QVERIFY(!QTest::currentTestFailed());
     QTest::mouseClick(&r.page->plageSaisie().bouton(), Qt::LeftButton);
     QVERIFY(r.page->plageSaisie().bouton().isChecked());
     workspace::EntryFormPage *form = fiche ? r.toForm() : nullptr;

@@ -80,6 +80,25 @@ using qp::results::ColRes;
 namespace
 {
 
+// The current cell emptied as `how` says: "suppr" by Delete, "" by its text
+// erased, else typed over with `how`, then Enter.
+void viderCellule(grid::ui::GridView &grille, const QString &how)
+{
+    if (how == QLatin1String("suppr")) {
+        QTest::keyClick(&grille, Qt::Key_Delete);
+        return;
+    }
+    grille.editCurrent();
+    QLineEdit *editor = grille.cellEditor();
+    QVERIFY(editor);
+    editor->selectAll();
+    if (how.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(editor, how);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
 // The program on a new installation with one cross-country competition, one
 // event and one race, bibs 1 to 5 entered, the race's results page shown.
 struct Run {
@@ -3221,19 +3240,8 @@ void TestResultsPages::anEmptiedPlaceKeepsThePodiums()
         r.grid().setCurrentCell(0, 0);
     }
     r.grid().setCurrentCell(r.grid().currentRow(), static_cast<int>(ColRes::place));
-    if (how == "suppr") {
-        QTest::keyClick(&r.grid(), Qt::Key_Delete);
-    } else {
-        r.grid().editCurrent();
-        QLineEdit *editor = r.grid().cellEditor();
-        QVERIFY(editor);
-        editor->selectAll();
-        if (how.isEmpty())
-            QTest::keyClick(editor, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(editor, how);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
+    viderCellule(r.grid(), how);
+    QVERIFY(!QTest::currentTestFailed());
     QVERIFY(r.grid().leaveRow());
     QCOMPARE(r.ranking(), ranking);
     QCOMPARE(r.db().scalar("SELECT count(*) || ':' || sum(statutvalid <> 0) FROM tPodium").toString(), QString("3:2"));
@@ -3269,19 +3277,8 @@ void TestResultsPages::anEmptiedTeamOnTheOpenRowAsksNothing()
     // Yes, were it asked: the question's default made an entry of nobody.
     r.ui.answer(Answer::Yes);
     r.grid().setCurrentCell(r.grid().currentRow(), static_cast<int>(ColRes::nomequipe));
-    if (how == "suppr") {
-        QTest::keyClick(&r.grid(), Qt::Key_Delete);
-    } else {
-        r.grid().editCurrent();
-        QLineEdit *editor = r.grid().cellEditor();
-        QVERIFY(editor);
-        editor->selectAll();
-        if (how.isEmpty())
-            QTest::keyClick(editor, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(editor, how);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
+    viderCellule(r.grid(), how);
+    QVERIFY(!QTest::currentTestFailed());
     QCoreApplication::processEvents();
     QVERIFY(r.grid().leaveRow());
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.messageTexts().join(" | ")));
