@@ -56,6 +56,7 @@ private Q_SLOTS:
     void qualifiablesWindowFiles();
     void ekidenResultsHandedToTheEvent();
     void ekidenCompetitionExportsRelayMembers();
+    void ekidenTeamResultsExportTheEvent();
     void ekidenEntriesImportMakesTheEventsItLacks();
     void ekidenResultsImportFromTheTeamResultsNode();
     void performanceExportOfTheCompetition_data();
@@ -713,6 +714,59 @@ void TestExchangeCommands::ekidenCompetitionExportsRelayMembers()
     const QList<QByteArray> lines = f.readAll().split('\n');
     QVERIFY(lines.at(1).contains("\tordreathlete\tcategorieekiden\t"));
     QVERIFY(lines.at(2).startsWith("31\t\tDURAND\tLuc\t"));
+}
+
+// "Exporter les résultats..." on an Ekiden event's team results exports
+// that event's results, not another event's of the competition.
+void TestExchangeCommands::ekidenTeamResultsExportTheEvent()
+{
+    const qint32 compet = m_base.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, nodept, "
+                                        "debutcompetition) VALUES (2, 'Ekiden', '001', '2025-03-02')");
+    const qint32 event =
+        m_base.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet});
+    const qint32 leg = m_base.insert(
+        "INSERT INTO tCourse (noepreuvecompetitionek, nomcourse, ordreedit) VALUES (?, '5km', 1)", {event});
+    const qint32 team = m_base.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Club A')", {compet});
+    const qint32 entry = m_base.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe, place, "
+                                       "performancecumuln) VALUES (?, ?, 1, 1500)",
+                                       {event, team});
+    const qint32 athlete =
+        m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom) VALUES (?, 'MARTIN', 'Eva')", {compet});
+    const qint32 runner = m_base.insert(
+        "INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11)",
+        {entry, athlete});
+    m_base.insert("INSERT INTO tResultat (nocourse, nocompositionrelais, place, performancen) VALUES (?, ?, 1, 1500)",
+                  {leg, runner});
+    // Another Ekiden event of the competition, its runner finished too.
+    const qint32 autre =
+        m_base.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Autre')", {compet});
+    const qint32 legAutre = m_base.insert(
+        "INSERT INTO tCourse (noepreuvecompetitionek, nomcourse, ordreedit) VALUES (?, '3km', 1)", {autre});
+    const qint32 entryAutre = m_base.insert(
+        "INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe, place) VALUES (?, ?, 1)", {autre, team});
+    const qint32 runnerAutre = m_base.insert(
+        "INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 21)",
+        {entryAutre, athlete});
+    m_base.insert("INSERT INTO tResultat (nocourse, nocompositionrelais, place, performancen) VALUES (?, ?, 1, 900)",
+                  {legAutre, runnerAutre});
+    m_ws = std::make_unique<Workspace>(m_base.services());
+    ajouterCommandesEchange(*m_ws, [this] { return dossiers(); });
+    m_ws->InitForm({compet}, 0);
+    const QString eventKey = competition::objectKey(event, competition::NodeType::Event, QString("%1_1").arg(compet));
+    m_ws->NodeClick(competition::nodeKey(eventKey, competition::NodeType::EkidenTeamResults));
+    m_base.ui.answerFile(m_install->path("ekres.txt"));
+    m_base.ui.answer(Answer::Yes);
+    QVERIFY(m_ws->commandes().run("ExporterResultatEq"));
+    QCOMPARE(m_base.ui.lastMessage(), QStringLiteral("Exportation des résultats terminée avec succès"));
+    QFile f(m_install->path("ekres.txt"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = f.readAll().split('\n');
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    // The two heading lines, then the event's one runner: its bib, its leg.
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.at(2).startsWith("11\t\tMARTIN\tEva\t"), lines.at(2).constData());
+    QVERIFY2(lines.at(2).contains("\tRelais\t5km\t"), lines.at(2).constData());
 }
 
 // An Ekiden competition's entries import from its node: a list the

@@ -198,6 +198,8 @@ private slots:
     void perfGlobale_data();
     void perfGlobale();
     void majAllureCourse();
+    void majAllureDansLaPlage_data();
+    void majAllureDansLaPlage();
     void distancesDeCourseChangees();
     void decalageTours_data();
     void decalageTours();
@@ -1887,6 +1889,38 @@ void TestResultats::majAllureCourse()
     QCOMPARE(qp::test::firstColumn(f.db, "SELECT performancen || ':' || performanceindn FROM tResultat ORDER BY "
                                          "noresultat"),
              (QStringList{"2650:250", "1400:500"}));
+}
+
+void TestResultats::majAllureDansLaPlage_data()
+{
+    QTest::addColumn<bool>("reseau");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<QStringList>("calcules"); // bibs whose laps got their pace and distance
+    QTest::newRow("range 1 in force") << true << true << QStringList{"1"};
+    QTest::newRow("range 1 not in force") << true << false << QStringList{"1", "2"};
+    QTest::newRow("no network use") << false << true << QStringList{"1", "2"};
+}
+
+// "Maj allure" over the whole race, as the import of a bib list runs it:
+// only the workstation's range while it is in force.
+void TestResultats::majAllureDansLaPlage()
+{
+    QFETCH(bool, reseau);
+    QFETCH(bool, active);
+    QFETCH(QStringList, calcules);
+    const qint64 a = resultatDuree(1);
+    const qint64 b = resultatDuree(2);
+    f.db.exec("UPDATE tResultat SET noplageresultat = CASE noresultat WHEN ? THEN 1 ELSE 2 END", {a});
+    f.db.exec("UPDATE tCompetition SET utilisationreseau = ?", {reseau ? -1 : 0});
+    for (const qint64 r : {a, b})
+        tours(r, {"0:0:200"});
+    // 2'00'' over 400 m: 5'00'' per 1000 m.
+    UpdateAllure(f.db, f.contexte(co, {.defined = true, .active = active, .numero = 1}), std::nullopt);
+    QCOMPARE(qp::test::firstColumn(f.db, "SELECT e.dossard FROM tResultatDetailIndCrDuree d JOIN tResultat r ON "
+                                         "r.noresultat = d.noresultat JOIN tEngagement_Individuel e ON "
+                                         "e.noengagement = r.noengagement WHERE d.alluretempsn = 500 AND "
+                                         "r.performancen = 400 ORDER BY e.dossard"),
+             calcules);
 }
 
 void TestResultats::distancesDeCourseChangees()

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void printRows();
     void printAfterLeg();
     void qualifiedSheet();
+    void qualifiedSheetOfTheCompetition();
 
 private:
     qint64 equipe(const QString &nom, const QString &categorie = "SE", const QString &sexe = "M",
@@ -939,6 +940,52 @@ void TestEkiden::qualifiedSheet()
     QCOMPARE(f.equipes.first().value("liguedept").toString(), "IDF / 75");
     QCOMPARE(f.equipes.first().value("cumul").toString(), "1h30'00''");
     QCOMPARE(f.equipes.first().value("nocourse").toInt(), m_courses.first());
+}
+
+// The whole competition: one line per event by event name, each on its
+// first leg with its own conditions (none: "Qualif: "), then the teams
+// marked "q" by event number and place, each linked to its event's line.
+void TestEkiden::qualifiedSheetOfTheCompetition()
+{
+    const qint64 autre = m_base.insert(
+        "INSERT INTO tEpreuveCompetitionEk (NoCompetition, NomEpreuve) VALUES (?, 'Ancien relais')", {m_compet});
+    // Its legs typed out of order: the second leg first.
+    const qint64 autre2 = m_base.insert(
+        "INSERT INTO tCourse (NoEpreuveCompetitionEk, OrdreEdit, NomCourse) VALUES (?, 2, 'Ancien 2')", {autre});
+    const qint64 autre1 = m_base.insert(
+        "INSERT INTO tCourse (NoEpreuveCompetitionEk, OrdreEdit, NomCourse) VALUES (?, 1, 'Ancien 1')", {autre});
+    QVERIFY(autre2 < autre1);
+    m_base.insert("INSERT INTO tQualifCourse (NoEpreuveCompetition, Categorie, Sexe, NbAthleteQInd) "
+                  "VALUES (?, 'SE', 'M', 2)",
+                  {m_ep});
+    // Event, team, place, mark; the teams of the later event typed first.
+    const QList<std::tuple<qint64, QString, int, QString>> equipes{{autre, "W", 2, "q"}, {autre, "X", 1, "q"},
+                                                                   {autre, "Y", 3, ""},  {m_ep, "B", 2, "q"},
+                                                                   {m_ep, "A", 1, "q"},  {m_ep, "C", 3, "Q"}};
+    for (const auto &[ep, nom, place, qualif] : equipes) {
+        const qint64 e = m_base.insert("INSERT INTO tEquipe (NoCompetition, NomEquipe, Categorie, Sexe) "
+                                       "VALUES (?, ?, 'SE', 'M')",
+                                       {m_compet, nom});
+        m_base.insert("INSERT INTO tEngagementEkiden (NoEpreuveCompetition, NoEquipe, Place, Qualif) "
+                      "VALUES (?, ?, ?, ?)",
+                      {ep, e, place, qualif});
+    }
+    const FeuilleQualifEkiden f = LignesQualifiesEkiden(m_base.db, {.noCompetition = qint32(m_compet)});
+    QStringList epreuves;
+    for (const QVariantMap &l : f.epreuves)
+        epreuves << QStringLiteral("%1|%2|%3")
+                        .arg(l.value("nocourse").toString(), l.value("nomepreuve").toString(),
+                             l.value("condqualif").toString());
+    QCOMPARE(epreuves, (QStringList{QStringLiteral("%1|Ancien relais|Qualif: ").arg(autre1),
+                                    QStringLiteral("%1|Relais|Qualif: SEM->2").arg(m_courses.first())}));
+    QStringList equipesQ;
+    for (const QVariantMap &l : f.equipes)
+        equipesQ << QStringLiteral("%1|%2|%3")
+                        .arg(l.value("place").toString(), l.value("nomequipe").toString(),
+                             l.value("nocourse").toString());
+    QCOMPARE(equipesQ, (QStringList{QStringLiteral("1|A|%1").arg(m_courses.first()),
+                                    QStringLiteral("2|B|%1").arg(m_courses.first()),
+                                    QStringLiteral("1|X|%1").arg(autre1), QStringLiteral("2|W|%1").arg(autre1)}));
 }
 
 // The times shifted by one row on leg 2 from team B's row (A, B, C in

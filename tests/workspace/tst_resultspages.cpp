@@ -595,6 +595,8 @@ private Q_SLOTS:
     void keysTypedAfterABibNeverAnswerItsBox();
     void adaptedYouthFinishTypedAtTheKeyboard();
     void pageShownTakesTheKeysAtOnce();
+    void clearingAsksFirst_data();
+    void clearingAsksFirst();
     void numberingKeepsTheGridsRow_data();
     void numberingKeepsTheGridsRow();
 };
@@ -4677,6 +4679,49 @@ void TestResultsPages::pageShownTakesTheKeysAtOnce()
     QVERIFY(r.ws().commandes().run("EffacerPlaceRes"));
     QCOMPARE(r.grid().currentRow(), 0);
     QCOMPARE(r.grid().currentColumn(), static_cast<int>(ColRes::performance));
+}
+
+void TestResultsPages::clearingAsksFirst_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<QStringList>("rows"); // "bib:place:time" by bib
+    const QString temps = QStringLiteral("Vous allez effacer tous les temps de la course.\r\nVoulez-vous continuer ?");
+    const QString places =
+        QStringLiteral("Vous allez effacer toutes les places de la course.\r\nVoulez-vous continuer ?");
+    const QStringList intacts{"1:1:501", "2:2:502", "3:3:503"};
+    QTest::newRow("times, No") << "mnuTvwResultatInd_sm1(3)" << temps << int(Answer::No) << intacts;
+    QTest::newRow("times, Yes") << "mnuTvwResultatInd_sm1(3)" << temps << int(Answer::Yes)
+                                << QStringList{"1:1:-", "2:2:-", "3:3:-"};
+    QTest::newRow("places, No") << "mnuTvwResultatInd_sm1(4)" << places << int(Answer::No) << intacts;
+    QTest::newRow("places, Yes") << "mnuTvwResultatInd_sm1(4)" << places << int(Answer::Yes)
+                                 << QStringList{"1:-:501", "2:-:502", "3:-:503"};
+}
+
+// "Effacer des temps..." and "Effacer des places..." ask first: No leaves the
+// race as it was, Yes clears every time, or every place, and nothing else.
+void TestResultsPages::clearingAsksFirst()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, question);
+    QFETCH(int, reponse);
+    QFETCH(QStringList, rows);
+    Run r;
+    r.enter(3);
+    r.db().exec("UPDATE tResultat SET performancen = 500 + place WHERE nocourse = ?", {r.noCourse});
+    r.ui.answer(Answer(reponse));
+    const qsizetype boites = r.ui.messages.size();
+    r.choose(item);
+    QCOMPARE(r.ui.messages.size(), boites + 1);
+    QCOMPARE(r.ui.lastMessage(), question);
+    QVERIFY(!r.ui.hasPendingAnswers());
+    QCOMPARE(firstColumn(r.db(),
+                         "SELECT e.dossard || ':' || COALESCE(CAST(r.place AS TEXT), '-') || ':' || "
+                         "COALESCE(CAST(r.performancen AS TEXT), '-') FROM tResultat r JOIN tEngagement_Individuel e "
+                         "ON e.noengagement = r.noengagement WHERE r.nocourse = ? ORDER BY e.dossard",
+                         {r.noCourse}),
+             rows);
 }
 
 void TestResultsPages::numberingKeepsTheGridsRow_data()

@@ -8,6 +8,7 @@
 #include "model/races/cCourses.h"
 #include "model/results/cResultat.h"
 #include "model/teams/cResultatEq.h"
+#include "testsupport/DatabaseRows.h"
 #include "workspace/CommandesDossards.h"
 #include "workspace/LecteurCodeBarre.h"
 #include "workspace/PopupMenus.h"
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void addCommands();
     void addCourseInTheChallenge();
     void bibCommands();
+    void bibCommandsOfAnEventOrTheCompetition_data();
+    void bibCommandsOfAnEventOrTheCompetition();
     void addCourseRefusedInAFullEkiden();
     void deleteCompetitionAsksTwice_data();
     void deleteCompetitionAsksTwice();
@@ -502,6 +505,72 @@ void TestWorkspace::bibCommands()
     QVERIFY(ws.commandes().run("DeleteDossardCompetition"));
     QVERIFY(dossard().isNull());
     QVERIFY(!m_base.ui.hasPendingAnswers());
+}
+
+void TestWorkspace::bibCommandsOfAnEventOrTheCompetition_data()
+{
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<QStringList>("dossards"); // "event:bib" once the command ran, the event selected
+    const QStringList avant{"Cross court:60", "Cross long:50", "Cross long:51"};
+    for (const char *c :
+         {"AffectDossardEngagement", "AffectDossardCompetition", "DeleteDossardEngagement", "DeleteDossardCompetition"})
+        QTest::newRow(qPrintable(QString(c) + ", No")) << c << int(Answer::No) << avant;
+    // The event's entries alone, or every entry of the competition.
+    QTest::newRow("assign on the event") << "AffectDossardEngagement" << int(Answer::Yes)
+                                         << QStringList{"Cross court:60", "Cross long:7", "Cross long:8"};
+    // One pass over every entry of the competition: 7, 8 and 9 (which event
+    // takes which bib is the assignment's own order).
+    QTest::newRow("assign on the competition")
+        << "AffectDossardCompetition" << int(Answer::Yes) << QStringList{"7", "8", "9"};
+    QTest::newRow("delete on the event") << "DeleteDossardEngagement" << int(Answer::Yes)
+                                         << QStringList{"Cross court:60", "Cross long:-", "Cross long:-"};
+    QTest::newRow("delete on the competition") << "DeleteDossardCompetition" << int(Answer::Yes)
+                                               << QStringList{"Cross court:-", "Cross long:-", "Cross long:-"};
+}
+
+void TestWorkspace::bibCommandsOfAnEventOrTheCompetition()
+{
+    QFETCH(QString, commande);
+    QFETCH(int, reponse);
+    QFETCH(QStringList, dossards);
+    buildIndividual();
+    // Another competition's entry never moves.
+    for (const auto &[ep, dossard] : {std::pair{m_long, 51}, {m_court, 60}, {m_eventB, 70}}) {
+        const qint32 ath = m_base.insert(
+            "INSERT INTO tAthlete (nocompetition, nolicence, anneenaissance, noclubreel) VALUES (?, ?, '1990', '1')",
+            {ep == m_eventB ? m_b : m_a, QString::number(dossard)});
+        m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, ?)",
+                      {ep, ath, dossard});
+    }
+    m_base.db.exec("UPDATE tEngagement_Individuel SET dossard = 50 WHERE dossard IS NULL");
+    Workspace &ws = open({m_a, m_b});
+    ajouterCommandesDossards(ws, [] {
+        rules::OptionsAffectation o;
+        o.affectation = true;
+        o.dossFirst = 7;
+        return o;
+    });
+    ws.NodeClick(QString("%1_%2_2").arg(m_long).arg(m_a));
+    QVERIFY(ws.epreuve());
+    QCOMPARE(ws.epreuve()->NoEpreuveCompetition(), m_long);
+    m_base.ui.answer(Answer(reponse));
+    QVERIFY(ws.commandes().run(commande));
+    QVERIFY(!m_base.ui.hasPendingAnswers());
+    const QString lues = dossards.first().contains(':')
+                             ? QStringLiteral("p.nomepreuve || ':' || COALESCE(e.dossard, '-')")
+                             : QStringLiteral("COALESCE(e.dossard, '-')");
+    QCOMPARE(test::firstColumn(m_base.db,
+                               "SELECT " + lues +
+                                   " FROM tEngagement_Individuel e JOIN tEpreuveCompetitionInd p ON "
+                                   "p.noepreuvecompetition = e.noepreuvecompetition WHERE p.nocompetition = ? "
+                                   "ORDER BY " +
+                                   (dossards.first().contains(':') ? "p.nomepreuve, e.dossard" : "e.dossard"),
+                               {m_a}),
+             dossards);
+    QCOMPARE(m_base.db.scalar("SELECT dossard FROM tEngagement_Individuel WHERE noepreuvecompetition = ?", {m_eventB})
+                 .toInt(),
+             70);
 }
 
 void TestWorkspace::addCourseInTheChallenge()
