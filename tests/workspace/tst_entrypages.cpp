@@ -979,6 +979,9 @@ void TestEntryPages::licenceAndNameTypedOnANewRow_data()
     QTest::newRow("unknown licence, then the name in small letters")
         << QStringList{"nolicence=111", "nom=dupont "} << "DUPONT (111)"
         << "";
+    QTest::newRow("unknown licence, the row left, then the name")
+        << QStringList{"nolicence=111", "<leave>", "nom=DUPONT"} << "DUPONT (111)"
+        << "";
     QTest::newRow("name, then an unknown licence") << QStringList{"nom=DUPONT", "nolicence=111"} << "DUPONT (111)"
                                                    << "";
     // The name corrected before the row is left.
@@ -1005,6 +1008,13 @@ void TestEntryPages::licenceAndNameTypedOnANewRow()
     Run r;
     r.newRow(typed.first().section('=', 0, 0));
     for (const QString &t : typed) {
+        if (t == "<leave>") {
+            QVERIFY(r.grid()->leaveRow());
+            r.showEntries();
+            r.grid()->setFocus();
+            r.grid()->setCurrentCell(0, 0);
+            continue;
+        }
         r.grid()->setCurrentCell(r.grid()->currentRow(), r.model()->column(t.section('=', 0, 0)));
         r.type(t.section('=', 1));
     }
