@@ -780,6 +780,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     Database &db = ctx.db;
     const auto cellule = [&](const char *f) { return m->value(row, QLatin1String(f)); };
     const auto stocke = [&](const char *f) { return m->recordValue(row, m->column(QLatin1String(f))); };
+    const QVariant ancienAthlete = stocke("noathlete");
 
     QVariant noAthlete, noEquipe, noLigue, noDept;
     QString categorie, sexe; // of the row found, for the race's category check
@@ -998,14 +999,25 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     athletes::AfficherConstatsAthlete(ctx.ui, constats);
     // The competition's athletes may count one more.
     m_ws.raise(Evenement::AthleteCountChanged, c->infoAthlete(), -1);
+    // The row's athlete of an unknown licence, without a name, left for
+    // another one: nobody's once the row is written (kept, it stayed counted
+    // among the competition's athletes, a licence with no runner).
+    const auto retirerAncien = [&] {
+        if (ancienAthlete.isNull() || ancienAthlete == noAthlete)
+            return;
+        if (athletes::RetirerAthleteSansNomDelaisse(db, ancienAthlete))
+            m_ws.raise(Evenement::AthleteCountChanged, c->infoAthlete(), -1);
+    };
 
     if (resultats) {
         AffecteAthleteResultat({.noAthlete = noAthlete, .noEquipe = noEquipe, .categorie = categorie, .sexe = sexe},
                                row, colonne, verdictCategorie == results::VerdictCategorie::Exception);
+        retirerAncien();
         return;
     }
     if (relais) {
         AffecteAthleteRelais(noAthlete, dejaDansCompetition, row, colonne);
+        retirerAncien();
         return;
     }
     // The entry's own cells are kept; the typed licence or name is not
@@ -1019,6 +1031,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
         m_engagementNouveau = 0;
     reference::MajClubReelAthlete(db, ctx.ui, ctx.rules.noCompetition);
     ecrireLigne(grille, row, colonne);
+    retirerAncien();
 }
 
 // ---------------------------------------------------------------------------

@@ -48,6 +48,8 @@ private Q_SLOTS:
 
     void femaleFirstNames_data();
     void femaleFirstNames();
+    void femaleFirstNamesOtherAnswers_data();
+    void femaleFirstNamesOtherAnswers();
 
 private:
     std::optional<Finding> check(rules::ValidationDict &d, const rules::ValidationContext &c = {})
@@ -441,6 +443,37 @@ void TestValidation::femaleFirstNames_data()
                                                         << "Maximilienne Alix" << absent << avant;
     QTest::newRow("another sex") << "X"
                                  << "émilie" << QString() << avant;
+}
+
+// The answers other than Yes: No cancels for a man and goes on, adding
+// nothing, for a woman; Cancel cancels.
+void TestValidation::femaleFirstNamesOtherAnswers_data()
+{
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<QString>("prenom");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("goesOn");
+    QTest::newRow("man, No") << "M"
+                             << "Émilie" << int(Answer::No) << false;
+    QTest::newRow("woman, No") << "F"
+                               << "Éloïse" << int(Answer::No) << true;
+    QTest::newRow("woman, Cancel") << "F"
+                                   << "Éloïse" << int(Answer::Cancel) << false;
+}
+
+void TestValidation::femaleFirstNamesOtherAnswers()
+{
+    QFETCH(QString, sexe);
+    QFETCH(QString, prenom);
+    QFETCH(int, answer);
+    QFETCH(bool, goesOn);
+    m_f.db.exec("DELETE FROM tPrenomF");
+    m_f.db.exec("INSERT INTO tPrenomF (prenom) VALUES ('Émilie')");
+    test::ScriptedInteraction ui;
+    ui.answer(static_cast<Answer>(answer));
+    QCOMPARE(athletes::ControlePrenomSexe(m_f.db, ui, sexe, prenom), goesOn);
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(test::firstColumn(m_f.db, "SELECT prenom FROM tPrenomF"), QStringList{"Émilie"});
 }
 
 void TestValidation::femaleFirstNames()

@@ -1796,6 +1796,10 @@ void TestEkidenPages::nameTypedOverALegsRunner_data()
     QTest::newRow("without licence, another name with blanks")
         << ""
         << " durand " << QStringList{"DURAND"} << true << "DURAND:";
+    // A licence without a name (an unknown one typed) has no holder's name
+    // to keep: the name is its runner's own.
+    QTest::newRow("licence without a name") << "445566<sans nom>"
+                                            << "durand" << QStringList{"DURAND"} << true << "DURAND:445566";
 }
 
 void TestEkidenPages::nameTypedOverALegsRunner()
@@ -1805,12 +1809,14 @@ void TestEkidenPages::nameTypedOverALegsRunner()
     QFETCH(QStringList, athletes);
     QFETCH(bool, sameRunner);
     QFETCH(QString, coureur);
+    const bool sansNom = licence.endsWith("<sans nom>");
+    licence.remove("<sans nom>");
     EkidenOuvert p;
     QVERIFY(p.epreuve);
     Database &db = p.db;
-    const qint64 athlete =
-        db.insert("INSERT INTO tAthlete (nocompetition, nom, sexe, nolicence) VALUES (?, 'DUPONT', 'M', ?)",
-                  {p.compet, licence.isEmpty() ? QVariant() : QVariant(licence)});
+    const qint64 athlete = db.insert(
+        "INSERT INTO tAthlete (nocompetition, nom, sexe, nolicence) VALUES (?, ?, 'M', ?)",
+        {p.compet, sansNom ? QVariant() : QVariant("DUPONT"), licence.isEmpty() ? QVariant() : QVariant(licence)});
     const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)",
                                     {p.epreuve->NoEpreuveCompetition()});
     db.exec("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) VALUES (?, ?, 1, 11)",

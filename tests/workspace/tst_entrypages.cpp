@@ -329,6 +329,8 @@ private Q_SLOTS:
     void namesWithQuotesAreStoredAsTyped();
     void nameTypedOverTheRowsAthlete_data();
     void nameTypedOverTheRowsAthlete();
+    void licenceAndNameTypedOnANewRow_data();
+    void licenceAndNameTypedOnANewRow();
     void ownNameTypedAgainInAPanel_data();
     void ownNameTypedAgainInAPanel();
     void typedBibIsItsDigitsAlone_data();
@@ -982,6 +984,73 @@ void TestEntryPages::nameTypedOverTheRowsAthlete()
                  licensee);
     QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete WHERE nom <> trim(nom) OR prenom <> trim(prenom)").toInt(), 0);
     QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 7").toInt(), 1);
+}
+
+void TestEntryPages::licenceAndNameTypedOnANewRow_data()
+{
+    QTest::addColumn<QStringList>("typed"); // "field=text", in this order, each ended by Enter
+    QTest::addColumn<QString>("entree");    // the entry's athlete afterwards: name (licence)
+    QTest::addColumn<QString>("others");    // the athletes no entry names: name (licence)
+    // An unknown licence gives the row an athlete without a name; the name
+    // typed next is that athlete's own (it was no holder's name to keep).
+    QTest::newRow("unknown licence, then the name") << QStringList{"nolicence=111", "nom=DUPONT"} << "DUPONT (111)"
+                                                    << "";
+    QTest::newRow("unknown licence, then the name in small letters")
+        << QStringList{"nolicence=111", "nom=dupont "} << "DUPONT (111)"
+        << "";
+    QTest::newRow("unknown licence, the row left, then the name")
+        << QStringList{"nolicence=111", "<leave>", "nom=DUPONT"} << "DUPONT (111)"
+        << "";
+    QTest::newRow("name, then an unknown licence") << QStringList{"nom=DUPONT", "nolicence=111"} << "DUPONT (111)"
+                                                   << "";
+    // The name corrected before the row is left.
+    QTest::newRow("unknown licence, the name, another name")
+        << QStringList{"nolicence=111", "nom=DUPONT", "nom=DURANT"} << "DURANT (111)"
+        << "";
+    // Another licence over the athlete of an unknown one.
+    QTest::newRow("unknown licence, then another unknown") << QStringList{"nolicence=111", "nolicence=222"} << " (222)"
+                                                           << "";
+    QTest::newRow("unknown licence, then a licensee's")
+        << QStringList{"nolicence=111", "nolicence=123456"} << "MARTIN (123456)"
+        << "";
+}
+
+// A licence and a name typed on the row "Nouvel engagement": the entry ends
+// with the athlete typed, and the competition keeps no athlete without a
+// name that no entry names (the tree counts them). (An unknown licence then
+// a name left an athlete "111" without a name, linked to nothing.)
+void TestEntryPages::licenceAndNameTypedOnANewRow()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, entree);
+    QFETCH(QString, others);
+    Run r;
+    r.newRow(typed.first().section('=', 0, 0));
+    for (const QString &t : typed) {
+        if (t == "<leave>") {
+            QVERIFY(r.grid()->leaveRow());
+            r.showEntries();
+            r.grid()->setFocus();
+            r.grid()->setCurrentCell(0, 0);
+            continue;
+        }
+        r.grid()->setCurrentCell(r.grid()->currentRow(), r.model()->column(t.section('=', 0, 0)));
+        r.type(t.section('=', 1));
+    }
+    QVERIFY(r.grid()->leaveRow());
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), 1);
+    QCOMPARE(r.scalar("SELECT COALESCE(a.nom, '') || ' (' || COALESCE(a.nolicence, '') || ')' "
+                      "FROM tEngagement_Individuel g JOIN tAthlete a ON a.noathlete = g.noathlete")
+                 .toString(),
+             entree);
+    QCOMPARE(r.scalar("SELECT COALESCE(group_concat(COALESCE(a.nom, '') || ' (' || COALESCE(a.nolicence, '') || "
+                      "')', ', '), '') FROM tAthlete a WHERE NOT EXISTS (SELECT 1 FROM tEngagement_Individuel g "
+                      "WHERE g.noathlete = a.noathlete)")
+                 .toString(),
+             others);
+    const int athletes = r.scalar("SELECT count(*) FROM tAthlete").toInt();
+    QCOMPARE(r.athletesNode(), QString("Athlète (%1)").arg(athletes));
 }
 
 void TestEntryPages::ownNameTypedAgainInAPanel_data()

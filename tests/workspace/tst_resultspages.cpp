@@ -3666,6 +3666,10 @@ void TestResultsPages::nameTypedOverTheRowsAthlete_data()
     QTest::newRow("without licence, Escape") << "" << true << "COUREUR1:F:ES:-:AC NORD" << 0;
     QTest::newRow("licensed, row left") << "111111" << false << "NOUVEAU:F:?:-:AC NORD" << 1;
     QTest::newRow("licensed, Escape") << "111111" << true << "NOUVEAU:F:?:-:AC NORD" << 1;
+    // A licence without a name (an unknown one typed) has no holder's name
+    // to keep: the name is its athlete's own.
+    QTest::newRow("licence without a name, row left")
+        << "111111<sans nom>" << false << "NOUVEAU:F:ES:111111:AC NORD" << 0;
 }
 
 void TestResultsPages::nameTypedOverTheRowsAthlete()
@@ -3674,6 +3678,8 @@ void TestResultsPages::nameTypedOverTheRowsAthlete()
     QFETCH(bool, escape);
     QFETCH(QString, entree);
     QFETCH(int, made);
+    const bool sansNom = licence.endsWith("<sans nom>");
+    licence.remove("<sans nom>");
     Run r;
     const qint32 compet = r.ws().competition()->NoCompetition();
     const qint64 equipe =
@@ -3681,6 +3687,8 @@ void TestResultsPages::nameTypedOverTheRowsAthlete()
     r.db().exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE dossard = 1", {equipe});
     r.db().exec("UPDATE tAthlete SET nolicence = ?, sexe = 'F', categorie = 'ES' WHERE nom = 'COUREUR1'",
                 {licence.isEmpty() ? QVariant() : QVariant(licence)});
+    if (sansNom)
+        r.db().exec("UPDATE tAthlete SET nom = NULL WHERE nolicence = ?", {licence});
     r.enter(1);
     const int athletes = r.db().scalar("SELECT count(*) FROM tAthlete").toInt();
     r.grid().setFocus();
@@ -3703,7 +3711,8 @@ void TestResultsPages::nameTypedOverTheRowsAthlete()
              entree);
     if (!licence.isEmpty())
         QCOMPARE(r.db().scalar("SELECT nom FROM tAthlete WHERE nolicence = ?", {licence}).toString(),
-                 QString("COUREUR1"));
+                 sansNom ? QString("NOUVEAU") : QString("COUREUR1"));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete WHERE COALESCE(nom, '') = ''").toInt(), 0);
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
     QCOMPARE(r.ranking(), QStringList{"1:1"});
 }

@@ -94,8 +94,20 @@ void garderNomsStockes(Database &db, const QVariant &noAthlete, OrderedDict &val
 
 bool nomDUnAutre(const QVariant &licenceStockee, const QVariant &nomStocke, const QVariant &nomSaisi)
 {
-    return !nzText(licenceStockee).trimmed().isEmpty() && !nzText(nomSaisi).trimmed().isEmpty() &&
-           !names::same(nzText(nomSaisi), nzText(nomStocke));
+    // A licence without a name (typed unknown) has no holder's name to keep:
+    // the name typed is its athlete's own.
+    return !nzText(licenceStockee).trimmed().isEmpty() && !nzText(nomStocke).trimmed().isEmpty() &&
+           !nzText(nomSaisi).trimmed().isEmpty() && !names::same(nzText(nomSaisi), nzText(nomStocke));
+}
+
+bool RetirerAthleteSansNomDelaisse(Database &db, const QVariant &noAthlete)
+{
+    if (noAthlete.isNull())
+        return false;
+    return db.exec(QStringLiteral("DELETE FROM tAthlete WHERE noathlete = ? AND COALESCE(trim(nom), '') = '' "
+                                  "AND NOT EXISTS (SELECT 1 FROM tEngagement_Individuel WHERE noathlete = ?) "
+                                  "AND NOT EXISTS (SELECT 1 FROM tCompositionRelais WHERE noathlete = ?)"),
+                   {noAthlete, noAthlete, noAthlete}) > 0;
 }
 
 } // namespace qp::athletes

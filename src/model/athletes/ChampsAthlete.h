@@ -58,4 +58,9 @@ void garderNomsStockes(Database &db, const QVariant &noAthlete, OrderedDict &val
 // athlete's own name, corrected; an empty name names nobody.
 bool nomDUnAutre(const QVariant &licenceStockee, const QVariant &nomStocke, const QVariant &nomSaisi);
 
+// An athlete without a name that no entry nor relay leg names any more (the
+// athlete of an unknown licence, left for another one typed over it) is
+// nobody's: it is deleted. True when it was.
+bool RetirerAthleteSansNomDelaisse(Database &db, const QVariant &noAthlete);
+
 } // namespace qp::athletes
