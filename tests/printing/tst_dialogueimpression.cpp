@@ -434,6 +434,22 @@ void TestDialogueImpression::launchChecksTheBoxBeingTyped_data()
                                            << ""
                                            << "CLUB"
                                            << "type CLUB";
+    // A type typed with a blank around it, or in other letters, is that
+    // type, in each box of the dialog (it was emptied and every type printed).
+    const QList<std::pair<int, QString>> challenges{
+        {course, QStringLiteral("cboTypeParticipant(0)")},
+        {int(CadreImpression::Engagements), QStringLiteral("cboTypeParticipant(3)")},
+        {int(CadreImpression::Statistiques), QStringLiteral("cboTypeParticipant(9)")}};
+    for (const auto &[cadreType, boiteType] : challenges)
+        for (const char *t : {"club ", " CLUB", "Club"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 '%2'").arg(boiteType, t)))
+                << cadreType
+                << (cadreType == course                              ? filtres
+                    : cadreType == int(CadreImpression::Engagements) ? QStringList{"cmdActionEngagement(2)"}
+                                                                     : QStringList())
+                << boiteType << t << ""
+                << "CLUB"
+                << "type CLUB";
     // The boxes without a rule of their own are read by the launch.
     QTest::newRow("last place 4b") << course << QStringList() << "txtPlageFin(0)"
                                    << "4b" << incorrecte << "4b"
