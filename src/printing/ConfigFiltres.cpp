@@ -414,9 +414,14 @@ void ConfigImpression::appliquerFiltreEnregistre()
     Controle &type = c(nom("cboTypeParticipant", 0));
     type.texte = nzText(f.typeparticipant);
     type.liste.selected = -1;
+    // A stored type is the listed one it names, blanks around and letters
+    // aside, and prints as listed: " ent" kept no row of the ENT teams.
     for (qsizetype k = 0; k < type.liste.size(); ++k)
-        if (type.liste[k].text.compare(type.texte, Qt::CaseInsensitive) == 0)
+        if (names::same(type.liste[k].text, type.texte)) {
             type.liste.selected = k;
+            type.texte = type.liste[k].text;
+            break;
+        }
     changer(nom("cboTypeParticipant", 0));
     donnerFocus(QStringLiteral("cboFiltreIndiv"));
 }
