@@ -6,6 +6,7 @@
 #include "core/CelluleFichier.h"
 #include "core/ErrorHandler.h"
 #include "core/HelpersTexte.h"
+#include "core/Names.h"
 #include "core/Performance.h"
 #include "core/Runtime.h"
 #include "database/RowWriter.h"
@@ -158,9 +159,22 @@ bool ConfigImpression::sortie(const QString &n)
     if (n == QLatin1String("txtLimitePerf")) {
         return sortieLimite();
     } else if (n.startsWith(QLatin1String("cboTypeParticipant("))) {
-        // Only a listed participant type can stay.
-        if (controle(n).liste.selected < 0)
-            setTexte(n, QString());
+        // Only a listed participant type can stay. One typed with a blank
+        // around it or in other letters ("club ") is that type: it was
+        // emptied without a word, and every type printed.
+        Controle &ctl = c(n);
+        if (ctl.liste.selected < 0) {
+            const QStringList types = ctl.liste.texts();
+            const auto meme = std::find_if(types.cbegin(), types.cend(),
+                                           [&ctl](const QString &t) { return names::same(t, ctl.texte); });
+            if (meme == types.cend()) {
+                setTexte(n, QString());
+            } else {
+                ctl.liste.selected = int(meme - types.cbegin());
+                ctl.texte = *meme;
+                changer(n);
+            }
+        }
     } else if (n.startsWith(QLatin1String("txtMarge("))) {
         // A margin is its digits alone: anything else is told and the
         // margin it replaced is back. Written in the user's format without
@@ -400,9 +414,14 @@ void ConfigImpression::appliquerFiltreEnregistre()
     Controle &type = c(nom("cboTypeParticipant", 0));
     type.texte = nzText(f.typeparticipant);
     type.liste.selected = -1;
+    // A stored type is the listed one it names, blanks around and letters
+    // aside, and prints as listed: " ent" kept no row of the ENT teams.
     for (qsizetype k = 0; k < type.liste.size(); ++k)
-        if (type.liste[k].text.compare(type.texte, Qt::CaseInsensitive) == 0)
+        if (names::same(type.liste[k].text, type.texte)) {
             type.liste.selected = k;
+            type.texte = type.liste[k].text;
+            break;
+        }
     changer(nom("cboTypeParticipant", 0));
     donnerFocus(QStringLiteral("cboFiltreIndiv"));
 }

@@ -584,9 +584,13 @@ void TestConfigImpression::storedFilterApplied()
                         .nomfiltre = QStringLiteral("Toutes"),
                         .categories = QStringLiteral("TC\x05"),
                         .typeparticipant = QStringLiteral("ENT")},
-                       {.nofiltre = 3, .nocourse = 1, .nomfiltre = QStringLiteral("Vide")}};
+                       {.nofiltre = 3, .nocourse = 1, .nomfiltre = QStringLiteral("Vide")},
+                       {.nofiltre = 5,
+                        .nocourse = 1,
+                        .nomfiltre = QStringLiteral("Entreprises"),
+                        .typeparticipant = QStringLiteral(" ent ")}};
     b.ouvrir(CadreImpression::ResultatsCourse);
-    QCOMPARE(b.c("cboFiltreIndiv").liste.texts(), (QStringList{"", "Filles SE JU", "Toutes", "Vide"}));
+    QCOMPARE(b.c("cboFiltreIndiv").liste.texts(), (QStringList{"", "Filles SE JU", "Toutes", "Vide", "Entreprises"}));
     // The empty first item changes nothing.
     b.modele->choisirElement(QStringLiteral("cboFiltreIndiv"), 0);
     QVERIFY(b.c("cmdActionResInd(2)").visible);
@@ -622,6 +626,12 @@ void TestConfigImpression::storedFilterApplied()
     QVERIFY(!b.c("frassOption0(0)").visible);
     QVERIFY(b.c("optSexe(1)").coche);
     QCOMPARE(b.c("cboTypeParticipant(0)").texte, QString());
+    // A stored type is the listed one it names, and prints as listed.
+    b.agir(QStringLiteral("select:cboFiltreIndiv=Entreprises"));
+    QCOMPARE(b.c("cboTypeParticipant(0)").texte, QStringLiteral("ENT"));
+    const SqlStatement type = b.modele->GetCodeFiltreImpression(demande);
+    QCOMPARE(type.sql, QStringLiteral("TRUE AND TypeParticipant = ?"));
+    QCOMPARE(type.params, QVariantList{QStringLiteral("ENT")});
     QVERIFY(b.ui.messages.isEmpty());
 }
 

@@ -223,6 +223,8 @@ private slots:
     void everyListTicksInPlace_data();
     void everyListTicksInPlace();
     void pointsEditedInPlace();
+    void pointsEditorLeftEveryWay_data();
+    void pointsEditorLeftEveryWay();
     void labelFormatEditorFromTheDots();
     void filterEditorOpensOnARace();
     void editorsOpenCentredOnTheMainWindow();
@@ -432,6 +434,22 @@ void TestDialogueImpression::launchChecksTheBoxBeingTyped_data()
                                            << ""
                                            << "CLUB"
                                            << "type CLUB";
+    // A type typed with a blank around it, or in other letters, is that
+    // type, in each box of the dialog (it was emptied and every type printed).
+    const QList<std::pair<int, QString>> challenges{
+        {course, QStringLiteral("cboTypeParticipant(0)")},
+        {int(CadreImpression::Engagements), QStringLiteral("cboTypeParticipant(3)")},
+        {int(CadreImpression::Statistiques), QStringLiteral("cboTypeParticipant(9)")}};
+    for (const auto &[cadreType, boiteType] : challenges)
+        for (const char *t : {"club ", " CLUB", "Club"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 '%2'").arg(boiteType, t)))
+                << cadreType
+                << (cadreType == course                              ? filtres
+                    : cadreType == int(CadreImpression::Engagements) ? QStringList{"cmdActionEngagement(2)"}
+                                                                     : QStringList())
+                << boiteType << t << ""
+                << "CLUB"
+                << "type CLUB";
     // The boxes without a rule of their own are read by the launch.
     QTest::newRow("last place 4b") << course << QStringList() << "txtPlageFin(0)"
                                    << "4b" << incorrecte << "4b"
@@ -1146,6 +1164,95 @@ void TestDialogueImpression::pointsEditedInPlace()
     QCOMPARE(b.messages(), QStringList{"Valeur incorrecte."});
     b.cliquer("cmdPrinter(0)");
     QCOMPARE(b.points.values(), (QList<qint32>{10, 8, 6}));
+}
+
+// The points being typed over a place, the editor left every way: a launch
+// by either button takes them (checked as the edit's end checks them),
+// Escape gives the old points back, "Annuler" and the close box save
+// nothing, "Ajouter une place" counts down from them.
+void TestDialogueImpression::pointsEditorLeftEveryWay_data()
+{
+    QTest::addColumn<QString>("tape"); // "" for Delete on the whole text
+    QTest::addColumn<QString>("sortie");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("liste");         // the points shown afterwards
+    QTest::addColumn<QList<qint32>>("enregistres"); // in the settings afterwards
+    QTest::addColumn<bool>("ouvert");
+    const QList<qint32> avant{10, 8, 6};
+    const QStringList refuse{"10", "8", "6"};
+    const QStringList pris{"10", "8", "9"};
+    const QString incorrecte = QStringLiteral("Valeur incorrecte.");
+    QTest::newRow("9, Aperçu") << "9"
+                               << "cmdPrinter(0)"
+                               << "" << pris << QList<qint32>{10, 8, 9} << false;
+    QTest::newRow("9, Imprimer") << "9"
+                                 << "cmdPrinter(1)"
+                                 << "" << pris << QList<qint32>{10, 8, 9} << false;
+    QTest::newRow("0, Aperçu") << "0"
+                               << "cmdPrinter(0)" << incorrecte << refuse << avant << false;
+    QTest::newRow("blank, Aperçu") << " "
+                                   << "cmdPrinter(0)" << incorrecte << refuse << avant << false;
+    QTest::newRow("nothing, Aperçu") << ""
+                                     << "cmdPrinter(0)" << incorrecte << refuse << avant << false;
+    QTest::newRow("9, Annuler") << "9"
+                                << "cmdPrinter(2)"
+                                << "" << pris << avant << false;
+    QTest::newRow("9, close box") << "9"
+                                  << "close"
+                                  << "" << pris << avant << false;
+    QTest::newRow("9, Escape") << "9"
+                               << "escape"
+                               << "" << refuse << avant << true;
+    QTest::newRow("9, Tab") << "9"
+                            << "tab"
+                            << "" << pris << avant << true;
+    QTest::newRow("9, Ajouter une place") << "9"
+                                          << "cmdActionPT(0)"
+                                          << "" << QStringList{"10", "8", "9", "8"} << avant << true;
+}
+
+void TestDialogueImpression::pointsEditorLeftEveryWay()
+{
+    QFETCH(QString, tape);
+    QFETCH(QString, sortie);
+    QFETCH(QString, message);
+    QFETCH(QStringList, liste);
+    QFETCH(QList<qint32>, enregistres);
+    QFETCH(bool, ouvert);
+    Banc b;
+    b.points.insert(QStringLiteral("1P"), 10);
+    b.points.insert(QStringLiteral("2P"), 8);
+    b.points.insert(QStringLiteral("3P"), 6);
+    b.objet.preparation = [](cImpression &) { return false; };
+    b.ouvrir(CadreImpression::PlacingTable, TypeImpression::PlacingTable);
+    QVERIFY(QTest::qWaitForWindowActive(&b.dialogue()));
+    QTreeWidget *pt = b.w<QTreeWidget>("lvwPT");
+    QTest::mouseClick(pt->viewport(), Qt::LeftButton, {}, pt->visualRect(pt->model()->index(2, 0)).center());
+    auto *editeur = pt->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editeur);
+    editeur->selectAll();
+    if (tape.isEmpty())
+        QTest::keyClick(editeur, Qt::Key_Delete);
+    else
+        QTest::keyClicks(editeur, tape);
+    if (sortie == QLatin1String("escape"))
+        QTest::keyClick(editeur, Qt::Key_Escape);
+    else if (sortie == QLatin1String("tab"))
+        QTest::keyClick(editeur, Qt::Key_Tab);
+    else if (sortie == QLatin1String("close"))
+        b.dialogue().close();
+    else
+        b.cliquer(sortie);
+    // Tab takes the points and goes on to the next place's (the editor stays).
+    if (sortie != QLatin1String("tab"))
+        QTRY_VERIFY(!pt->viewport()->findChild<QLineEdit *>());
+    QCOMPARE(b.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QStringList vus;
+    for (int i = 0; i < pt->topLevelItemCount(); ++i)
+        vus << pt->topLevelItem(i)->text(0);
+    QCOMPARE(vus, liste);
+    QCOMPARE(b.points.values(), enregistres);
+    QCOMPARE(b.dialogue().isVisible(), ouvert);
 }
 
 void TestDialogueImpression::filterEditorOpensOnARace()
