@@ -91,6 +91,17 @@ private:
                                .settings = &m_settings};
     }
     modeltest::Base m_base;
+    // An Ekiden competition, and its event "Relais".
+    qint32 competitionEkiden()
+    {
+        return m_base.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, nodept, debutcompetition) "
+                             "VALUES (2, 'Ekiden', '001', '2025-03-02')");
+    }
+    qint32 epreuveRelais(qint32 compet)
+    {
+        return m_base.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')",
+                             {compet});
+    }
     std::unique_ptr<qp::test::TempInstall> m_install;
     ProgramSettings m_settings;
     std::unique_ptr<Workspace> m_ws;
@@ -689,10 +700,8 @@ void TestExchangeCommands::ekidenResultsHandedToTheEvent()
 // leg and team columns.
 void TestExchangeCommands::ekidenCompetitionExportsRelayMembers()
 {
-    const qint32 compet = m_base.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, nodept, "
-                                        "debutcompetition) VALUES (2, 'Ekiden', '001', '2025-03-02')");
-    const qint32 event =
-        m_base.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet});
+    const qint32 compet = competitionEkiden();
+    const qint32 event = epreuveRelais(compet);
     const qint32 team = m_base.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Club A')", {compet});
     const qint32 entry =
         m_base.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {event, team});
@@ -720,10 +729,8 @@ void TestExchangeCommands::ekidenCompetitionExportsRelayMembers()
 // that event's results, not another event's of the competition.
 void TestExchangeCommands::ekidenTeamResultsExportTheEvent()
 {
-    const qint32 compet = m_base.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, nodept, "
-                                        "debutcompetition) VALUES (2, 'Ekiden', '001', '2025-03-02')");
-    const qint32 event =
-        m_base.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet});
+    const qint32 compet = competitionEkiden();
+    const qint32 event = epreuveRelais(compet);
     const qint32 leg = m_base.insert(
         "INSERT INTO tCourse (noepreuvecompetitionek, nomcourse, ordreedit) VALUES (?, '5km', 1)", {event});
     const qint32 team = m_base.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Club A')", {compet});
@@ -774,9 +781,8 @@ void TestExchangeCommands::ekidenTeamResultsExportTheEvent()
 // settings, and shows in the tree.
 void TestExchangeCommands::ekidenEntriesImportMakesTheEventsItLacks()
 {
-    const qint32 compet = m_base.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, nodept, "
-                                        "debutcompetition) VALUES (2, 'Ekiden', '001', '2025-03-02')");
-    m_base.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet});
+    const qint32 compet = competitionEkiden();
+    epreuveRelais(compet);
     m_base.legs = {{"Départ", 4000}, {"Arrivée", 6000}};
     const QString path = write("ekeng.txt", "l\r\nnomepreuve\tnomequipe\tordreathlete\tdossard\tnom\tprenom\r\n"
                                             "Relais\tLes Bleus\t1\t11\tMARTIN\tJean\r\n"
@@ -803,10 +809,8 @@ void TestExchangeCommands::ekidenEntriesImportMakesTheEventsItLacks()
 // replaced by the file's legs, in the tree too, the teams ranked.
 void TestExchangeCommands::ekidenResultsImportFromTheTeamResultsNode()
 {
-    const qint32 compet = m_base.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, nodept, "
-                                        "debutcompetition) VALUES (2, 'Ekiden', '001', '2025-03-02')");
-    const qint32 event =
-        m_base.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet});
+    const qint32 compet = competitionEkiden();
+    const qint32 event = epreuveRelais(compet);
     for (int k = 1; k <= 2; ++k)
         m_base.insert("INSERT INTO tCourse (noepreuvecompetitionek, nomcourse, ordreedit) VALUES (?, '5km', ?)",
                       {event, k});
@@ -895,10 +899,8 @@ void TestExchangeCommands::performanceExportOfOneResult()
 // A leg result of an Ekiden is named after its runner too.
 void TestExchangeCommands::performanceExportOfOneEkidenLegResult()
 {
-    const qint32 compet = m_base.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, nodept, "
-                                        "debutcompetition) VALUES (2, 'Ekiden', '001', '2025-03-02')");
-    const qint32 event =
-        m_base.insert("INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve) VALUES (?, 'Relais')", {compet});
+    const qint32 compet = competitionEkiden();
+    const qint32 event = epreuveRelais(compet);
     const qint32 leg = m_base.insert(
         "INSERT INTO tCourse (noepreuvecompetitionek, nomcourse, ordreedit) VALUES (?, '5km', 1)", {event});
     const qint32 team = m_base.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Club A')", {compet});
@@ -998,8 +1000,7 @@ void TestExchangeCommands::performanceExportOfARaceOrAnEkidenAsksAboutRecords()
     // Official events, on which records can be detected.
     m_base.db.exec("INSERT INTO tEpreuve (codeappel, nomepreuve) VALUES ('242', '10 km route'), ('296', 'Ekiden')");
     if (ekiden) {
-        const qint32 compet = m_base.insert("INSERT INTO tCompetition (notypecompet, nomcompetition, nodept, "
-                                            "debutcompetition) VALUES (2, 'Ekiden', '001', '2025-03-02')");
+        const qint32 compet = competitionEkiden();
         const qint32 event = m_base.insert(
             "INSERT INTO tEpreuveCompetitionEk (nocompetition, nomepreuve, codeappel) VALUES (?, 'Relais', '296')",
             {compet});
