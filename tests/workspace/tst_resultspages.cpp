@@ -487,6 +487,8 @@ private Q_SLOTS:
     void bibTypedOnTheGrid();
     void bibZeroMakesOneEntry_data();
     void bibZeroMakesOneEntry();
+    void bibTypedOnARowAnotherWorkstationFilled_data();
+    void bibTypedOnARowAnotherWorkstationFilled();
     void bibTypedWhileAnotherWorkstationWrites_data();
     void bibTypedWhileAnotherWorkstationWrites();
     void newRowWhileAnotherWorkstationWrites();
@@ -1728,6 +1730,41 @@ void TestResultsPages::bibZeroMakesOneEntry()
     QCOMPARE(r.ui.messageTexts(), boxes);
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel WHERE dossard = 0").toInt(), 1);
     QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), entered ? 5 : 6);
+}
+
+// Two workstations on one race both see its open row; the other one types
+// its bib there first. The bib typed here afterwards, known or to be made,
+// is refused and told: the other's finisher keeps the row.
+void TestResultsPages::bibTypedOnARowAnotherWorkstationFilled_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("ranking");
+    QTest::newRow("a bib with its entry") << "3" << QStringList{"1:1", "2:2"};
+    QTest::newRow("a bib whose entry is made") << "9" << QStringList{"1:1", "2:2"};
+}
+
+void TestResultsPages::bibTypedOnARowAnotherWorkstationFilled()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(1);
+    r.press(BoutonRes::Nouveau);
+    const qint64 ouverte = r.model()->value(r.grid().currentRow(), ColRes::noresultat).toLongLong();
+    r.db().exec("UPDATE tResultat SET noengagement = (SELECT noengagement FROM tEngagement_Individuel WHERE "
+                "dossard = 2), place = 2 WHERE noresultat = ?",
+                {ouverte});
+    r.ui.messages.clear();
+    if (typed == "9")
+        r.ui.answer(Answer::Yes); // the entry of bib 9 made
+    r.type(typed);
+    const QString dit = QString("Cette ligne vient d'être saisie sur un autre poste : le dossard %1 n'y a pas été "
+                                "enregistré.")
+                            .arg(typed);
+    QTRY_VERIFY(r.ui.messageTexts().join('|').contains(dit));
+    QCOMPARE(r.ranking(), ranking);
+    QVERIFY(r.db().scalar("SELECT performance FROM tResultat WHERE noresultat = ?", {ouverte}).isNull());
+    QCOMPARE(r.model()->value(r.grid().currentRow(), ColRes::dossard).toInt(), 2);
 }
 
 // Another workstation holds a long write (an import) while a bib is typed:

@@ -707,15 +707,26 @@ bool PageResultatsInd::athleteClasse(const QVariant &noAthlete) const
                 .isNull();
 }
 
-void PageResultatsInd::lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception)
+bool PageResultatsInd::lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception,
+                                      const std::optional<QVariant> &lu)
 {
     Transaction tr(m_db);
     verifierPlage();
-    m_db.exec(QStringLiteral("UPDATE tResultat SET noengagement = ? WHERE noresultat = ?"), {noEngagement, noResultat});
+    if (!lu) {
+        m_db.exec(QStringLiteral("UPDATE tResultat SET noengagement = ? WHERE noresultat = ?"),
+                  {noEngagement, noResultat});
+    } else if (m_db.exec(QStringLiteral("UPDATE tResultat SET noengagement = ? WHERE noresultat = ? AND "
+                                        "noengagement IS ?"),
+                         {noEngagement, noResultat, lu->isNull() ? QVariant() : QVariant(lu->toLongLong())}) == 0) {
+        // Another workstation typed its own bib on this row (the open row
+        // both saw): writing over it would lose that finisher's result.
+        return false;
+    }
     if (exception)
         m_db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET typeengagement = 'I' WHERE noengagement = ?"),
                   {noEngagement});
     tr.commit();
+    return true;
 }
 
 void PageResultatsInd::lierCoureurRelais(qint64 noCompositionRelais, qint64 noAthlete)
@@ -743,6 +754,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
 {
     const qint64 no = noResultat(row);
     m_grille->revertRow();
+    const QVariant engagementLu = m_grille->value(row, ColRes::noengagement);
     // A bib is its digits alone: "A2", "2b", "1e3" or "-5" is no bib (read
     // by its leading number, "1e3" offered to make an entry of bib 1000):
     // no entry is sought for it.
@@ -756,6 +768,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
         return echecDossard(no, texte, rt::error(rt::kOverflow));
     if (m_course.ekiden())
         return SaisieDossardRelais(no, dossard, texte);
+    bool reprise = false;
     try {
         // The entry of the event that carries the bib, 0 as any other.
         qint64 engagement = 0;
@@ -796,7 +809,8 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
             } else {
                 engagement = rules::engagementDuDossard(m_db, m_course, dossard);
             }
-            lierEngagement(no, engagement, false);
+            if (!lierEngagement(no, engagement, false, engagementLu))
+                return ligneDejaSaisie(no, texte);
             avertirHorsPlages(no);
             return {rafraichir(no), true};
         }
@@ -805,16 +819,24 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
         const VerdictCategorie verdict = TestCategorieAutorisee(m_ui, engagement, {}, {}, true);
         if (verdict == VerdictCategorie::Refuse)
             return {rafraichir(no), false};
-        Transaction tr(m_db);
-        lierEngagement(no, engagement, verdict == VerdictCategorie::Exception);
-        const bool hc = Database::fromStored(
-            m_db.scalar(QStringLiteral("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?"), {engagement}));
-        // The places renumbered: the podiums that followed them go.
         rules::Numerotation numerotation;
-        if (hc)
-            numerotation = rules::CalculerPlace(m_db, m_course,
-                                                {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true});
-        tr.commit();
+        {
+            Transaction tr(m_db);
+            if (!lierEngagement(no, engagement, verdict == VerdictCategorie::Exception, engagementLu))
+                reprise = true;
+            else {
+                const bool hc = Database::fromStored(m_db.scalar(
+                    QStringLiteral("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?"), {engagement}));
+                // The places renumbered: the podiums that followed them go.
+                if (hc)
+                    numerotation = rules::CalculerPlace(
+                        m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true});
+                tr.commit();
+            }
+        }
+        // Told once the write is over (nothing of it kept).
+        if (reprise)
+            return ligneDejaSaisie(no, texte);
         informerNumerotation(m_ui, numerotation);
         avertirHorsPlages(no);
     } catch (const Error &e) {
@@ -867,6 +889,19 @@ PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const Q
                             .icon = Icon::Exclamation,
                             .noteSaisieAvance = noteSaisie(false)});
     return {ligne, false};
+}
+
+PageResultatsInd::DossardSaisi PageResultatsInd::ligneDejaSaisie(qint64 no, const QString &texte)
+{
+    const QString apres = saisieApresDossard(false);
+    m_ui.message(MessageBox{.text = sousLigneDossard(QStringLiteral("Cette ligne vient d'être saisie sur un autre "
+                                                                    "poste : le dossard %1 n'y a pas été enregistré.")
+                                                         .arg(texte),
+                                                     apres),
+                            .buttons = Buttons::Ok,
+                            .icon = Icon::Exclamation,
+                            .noteSaisieAvance = noteSaisie(false)});
+    return {rafraichir(no), false};
 }
 
 QString texteDossardNonEnregistre(const QString &dossard)

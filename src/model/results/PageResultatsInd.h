@@ -201,7 +201,11 @@ public:
     // the athlete.
     bool athleteClasse(const QVariant &noAthlete) const;
     // Links the result to the entry (typed "I" when entered as an exception).
-    void lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception);
+    // Given `lu`, the entry the row had when the grid read it, only as long
+    // as the row still has it: false when another workstation gave it
+    // another one meanwhile, nothing written.
+    bool lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception,
+                        const std::optional<QVariant> &lu = std::nullopt);
     // The runner of a relay leg becomes `noAthlete` (a runner named on a
     // leg's result).
     void lierCoureurRelais(qint64 noCompositionRelais, qint64 noAthlete);
@@ -307,8 +311,11 @@ private:
     DossardSaisi SaisieDossardRelais(qint64 noResultat, qint32 dossard, const QString &texte);
     // After a bib's handling failed or was refused: the failure told (with
     // `contexte` under it), the grid read again. Every box that refuses a
-    // bib is shown here.
+    // bib is shown here, but that of ligneDejaSaisie.
     DossardSaisi echecDossard(qint64 noResultat, const QString &texte, const Error &e, const QString &contexte = {});
+    // A bib typed on a row another workstation filled since the grid read
+    // it: told, the row shown as it is now.
+    DossardSaisi ligneDejaSaisie(qint64 noResultat, const QString &texte);
     // The line said under a refusal of a bib (`question`: under the question
     // whose No refuses it) while something typed after it waits: it goes
     // too. Empty when nothing waits.
