@@ -257,11 +257,7 @@ QString BaseImpression::titreDate(const EnteteCompetition &competition)
     const QString jour = competition.debutCompetition.isValid()
                              ? french.toString(competition.debutCompetition, QStringLiteral("dddd d MMMM yyyy"))
                              : QString();
-    // A dash only between a day and a place: no dangling " - ".
-    const QString lieu = competition.lieuCompetition.trimmed();
-    if (jour.isEmpty() || lieu.isEmpty())
-        return jour + lieu;
-    return jour + QStringLiteral(" - ") + lieu;
+    return jour + QStringLiteral(" - ") + competition.lieuCompetition;
 }
 
 void BaseImpression::CreerTableTitre(TableImpression table, const std::optional<EnteteCompetition> &standard,

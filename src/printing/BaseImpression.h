@@ -122,7 +122,7 @@ public:
     // ("Résultats individuels : Cross court"); empty when none did.
     const QString &titreEtat() const { return m_titreEtat; }
     // The standard titre2: the start day written out in French, " - ", the
-    // place; without one of them, the other alone.
+    // place as stored (the dash stands when one of them is missing).
     static QString titreDate(const EnteteCompetition &competition);
 
     std::unique_ptr<EcritureImpression> ecrire(TableImpression table);

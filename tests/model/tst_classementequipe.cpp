@@ -127,6 +127,8 @@ private Q_SLOTS:
     void teamResultsPageLists();
     void deletingTheFilterShownEmptiesItsFields_data();
     void deletingTheFilterShownEmptiesItsFields();
+    void teamResultsChallengeOfFiveCharactersAtMost_data();
+    void teamResultsChallengeOfFiveCharactersAtMost();
     void teamResultsPageKeepsItsCriteria();
     void raceQualificationOnThePlainRanking();
     void teamResultsCommentTypedInTheFilter_data();
@@ -1663,6 +1665,53 @@ void TestClassementEquipe::teamResultsCommentTypedInTheFilter()
     QCOMPARE(commentaire->currentText(), affiche);
     sexe->setFocus();
     QCOMPARE(commentaire->currentText(), laisse);
+}
+
+// The filter's challenge holds five characters at most: a longer text is
+// told when the box is left, kept as typed and the cursor put back in the
+// box (each try again tells it again); five characters or fewer are kept as
+// typed, in the list or not.
+void TestClassementEquipe::teamResultsChallengeOfFiveCharactersAtMost_data()
+{
+    QTest::addColumn<QString>("frappe");
+    QTest::addColumn<bool>("refuse");
+    QTest::newRow("six letters") << "ABCDEF" << true;
+    QTest::newRow("six with a blank") << "UNSS F" << true;
+    QTest::newRow("five not in the list") << "XYZW9" << false;
+    QTest::newRow("one letter") << "Q" << false;
+    QTest::newRow("nothing") << "" << false;
+}
+
+void TestClassementEquipe::teamResultsChallengeOfFiveCharactersAtMost()
+{
+    QFETCH(QString, frappe);
+    QFETCH(bool, refuse);
+    PageDeuxEquipes course(base);
+    workspace::PageResultatsEquipe &page = *course.page;
+    page.show();
+    const auto cacher = qScopeGuard([&page] { page.hide(); });
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    auto *type = page.findChild<QComboBox *>("cboTypeParticipant(14)");
+    auto *sexe = page.findChild<QComboBox *>("cboSexe(14)");
+    QVERIFY(type && type->lineEdit() && sexe);
+    type->setFocus();
+    QVERIFY(type->hasFocus());
+    type->lineEdit()->selectAll();
+    QTest::keyClicks(type->lineEdit(), frappe);
+    base.ui.messages.clear();
+    for (int essai = 1; essai <= 2; ++essai) {
+        QTest::keyClick(type->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(type->currentText(), frappe);
+        QCOMPARE(base.ui.messages.size(), refuse ? essai : 0);
+        if (refuse) {
+            QCOMPARE(base.ui.lastMessage(), QString("La valeur saisie est trop longue\r\n(5car.)"));
+            QVERIFY(type->hasFocus());
+        } else {
+            QVERIFY(!type->hasFocus());
+            break;
+        }
+    }
 }
 
 // "Calcul qualif." on the page qualifies the teams of the ranking shown, then

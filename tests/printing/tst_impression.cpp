@@ -158,19 +158,23 @@ void TestImpression::headingTable()
 
 void TestImpression::headingDayAndPlace_data()
 {
+    // The day written out, " - ", the place as stored: the dash stands
+    // whichever of them is missing.
     QTest::addColumn<QDate>("debut");
     QTest::addColumn<QString>("lieu");
     QTest::addColumn<QString>("titre");
     QTest::newRow("both") << QDate(2008, 3, 15) << "Vincennes"
                           << "samedi 15 mars 2008 - Vincennes";
+    QTest::newRow("first of the month") << QDate(2026, 11, 1) << "Lyon"
+                                        << "dimanche 1 novembre 2026 - Lyon";
     QTest::newRow("no place") << QDate(2008, 3, 15) << ""
-                              << "samedi 15 mars 2008";
+                              << "samedi 15 mars 2008 - ";
     QTest::newRow("blank place") << QDate(2008, 3, 15) << "  "
-                                 << "samedi 15 mars 2008";
+                                 << "samedi 15 mars 2008 -   ";
     QTest::newRow("no day") << QDate() << "Vincennes"
-                            << "Vincennes";
+                            << " - Vincennes";
     QTest::newRow("neither") << QDate() << ""
-                             << "";
+                             << " - ";
 }
 
 void TestImpression::headingDayAndPlace()
