@@ -384,7 +384,10 @@ void Application::ouvrirEspace(const QList<qint32> &tabCompet, quint8 typeNewCom
         // it: the workspace takes no input while the jury is open, and the
         // jury must not end behind it.
         QObject::connect(m_window->mdiArea(), &QMdiArea::subWindowActivated, sub, [this, sub](QMdiSubWindow *active) {
-            if (active != sub || !m_jury)
+            if (active != sub)
+                return;
+            m_workspace->Activate();
+            if (!m_jury)
                 return;
             // Once the activation, which raises the workspace (and takes the
             // jury out of its maximised state), is over; whole in the area.
@@ -645,6 +648,10 @@ void Application::creerImpression()
     m_fenetresImpression = std::make_unique<printing::FenetresQt>(m_base->db(), m_ctx.ui(), *m_impression,
                                                                   m_window->mdiArea(), m_window.get());
     m_impression->setFenetres(m_fenetresImpression.get());
+    m_window->onActivation = [this] {
+        if (m_compet && m_workspace)
+            m_workspace->Activate();
+    };
     m_window->enfantRetenu = [this] {
         const QWidget *dialogue = m_fenetresImpression ? m_fenetresImpression->dialogue() : nullptr;
         return dialogue && dialogue->isVisible();

@@ -309,6 +309,8 @@ void MainWindow::changeEvent(QEvent *event)
         QMdiSubWindow *active = m_mdi->activeSubWindow();
         if (active && active->isVisible() && !(enfantRetenu && enfantRetenu()))
             active->setEnabled(true);
+        if (onActivation)
+            onActivation();
     }
 }
 

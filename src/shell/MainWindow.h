@@ -94,6 +94,9 @@ public:
     // disabled (the print dialog, while it is shown): the main window made
     // active leaves it so.
     std::function<bool()> enfantRetenu;
+    // The main window made active again (a dialog or another program closed
+    // over it): the workspace reads the settings it follows.
+    std::function<void()> onActivation;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

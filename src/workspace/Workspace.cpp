@@ -7,6 +7,7 @@
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
+#include "model/results/PageResultatsInd.h"
 #include "model/results/cResultat.h"
 #include "model/teams/cEquipe.h"
 #include "model/teams/cResultatEq.h"
@@ -185,6 +186,12 @@ results::cResultat *Workspace::resultat() const
 {
     races::cCourse *c = findCourse(m_competitions.get(), competition::nodeKey(m_resultatKey, NodeType::Race));
     return c ? &c->resultat() : nullptr;
+}
+
+void Workspace::Activate()
+{
+    if (results::cResultat *r = resultat(); r && r->saisie())
+        r->saisie()->setModeTempsReel(m_state.modeTempsReel());
 }
 
 teams::cResultatEq *Workspace::resultatEq() const

@@ -174,6 +174,10 @@ public:
     teams::cResultatEq *resultatEq() const;
     // The selected race of the current event.
     races::cCourse *course() const;
+    // The workspace window made active: the results grid shown takes this
+    // workstation's real-time mode as it stands (the parameters may have
+    // changed it meanwhile).
+    void Activate();
     // The event of the nearest event node at or above the node, made the
     // current event of the current competition; none for a node of the
     // competition level (the current event is then left as it was).

@@ -2891,6 +2891,21 @@ void TestResultsPages::realTimeColumnFollowsTheMode()
     r.click(race);
     r.click(r.resultsKey);
     QVERIFY(r.model()->columnDef(column).locked);
+    // Switched while another window is in front (the parameters file
+    // imported over a dialog), the grid shown follows it as the main window
+    // is made active again, its node not clicked.
+    for (const bool mode : {true, false}) {
+        {
+            QWidget autre;
+            autre.show();
+            autre.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&autre));
+            r.app->context().settings.startup.modeTempsReel = mode;
+        }
+        r.app->mainWindow().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&r.app->mainWindow()));
+        QCOMPARE(r.model()->columnDef(column).locked, !mode);
+    }
 }
 
 // A header click on the official or the real time orders the rows by the
