@@ -502,6 +502,8 @@ private Q_SLOTS:
     void readerModeFollowsTheEntriesPage();
     void athleteOutsideTheRaceCategories_data();
     void athleteOutsideTheRaceCategories();
+    void bibTypedAgainstTheRaceCategories_data();
+    void bibTypedAgainstTheRaceCategories();
     void athletePickedAndRefusedLeavesNothingTyped();
     void refusedLicenseeLeavesNothingOnTheResults_data();
     void refusedLicenseeLeavesNothingOnTheResults();
@@ -2145,6 +2147,79 @@ void TestResultsPages::athleteOutsideTheRaceCategories()
     const QVariant entry = r.db().scalar("SELECT e.typeengagement FROM tEngagement_Individuel e JOIN tAthlete a ON "
                                          "a.noathlete = e.noathlete WHERE a.nom = 'MARTIN'");
     QCOMPARE(entry.isNull() ? QString("-") : entry.toString(), type);
+}
+
+void TestResultsPages::bibTypedAgainstTheRaceCategories_data()
+{
+    QTest::addColumn<bool>("checked");          // the race checks its categories
+    QTest::addColumn<QString>("sexe");          // the race's sex
+    QTest::addColumn<QString>("categorie");     // the category of bib 3's athlete (a man)
+    QTest::addColumn<QList<Answer>>("answers"); // to the category question, asked once when given
+    QTest::addColumn<QString>("linked");        // the new row's bib, "-" for none
+    QTest::addColumn<QString>("type");          // bib 3's entry type afterwards
+    const QList<Answer> none;
+    QTest::newRow("not checked, category outside") << false << ""
+                                                   << "CA" << none << "3"
+                                                   << "E";
+    QTest::newRow("not checked, sex other") << false << "F"
+                                            << "SE" << none << "3"
+                                            << "E";
+    QTest::newRow("allowed") << true << "M"
+                             << "SE" << none << "3"
+                             << "E";
+    QTest::newRow("allowed, race of no sex") << true << ""
+                                             << "SE" << none << "3"
+                                             << "E";
+    QTest::newRow("category outside, Non") << true << ""
+                                           << "CA" << QList<Answer>{Answer::No} << "-"
+                                           << "E";
+    QTest::newRow("category outside, Oui") << true << ""
+                                           << "CA" << QList<Answer>{Answer::Yes} << "3"
+                                           << "I";
+    QTest::newRow("sex other, Non") << true << "F"
+                                    << "SE" << QList<Answer>{Answer::No} << "-"
+                                    << "E";
+    QTest::newRow("sex other, Oui") << true << "F"
+                                    << "SE" << QList<Answer>{Answer::Yes} << "3"
+                                    << "I";
+}
+
+// A bib typed on a new result row of a race for seniors: the race's check
+// asks once whether an athlete outside its categories or sex is entered
+// anyway; "Non" leaves the row as it was, "Oui" links it and makes the entry
+// individual. A race that does not check never asks.
+void TestResultsPages::bibTypedAgainstTheRaceCategories()
+{
+    QFETCH(bool, checked);
+    QFETCH(QString, sexe);
+    QFETCH(QString, categorie);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QString, linked);
+    QFETCH(QString, type);
+    Run r;
+    r.db().exec("UPDATE tCourse SET controlecateg = ?, categorieaut = ?, sexe = ? WHERE nocourse = ?",
+                {checked ? -1 : 0, QString("SE") + QChar(5), sexe.isEmpty() ? QVariant() : QVariant(sexe), r.noCourse});
+    r.db().exec("UPDATE tAthlete SET categorie = ? WHERE nom = 'COUREUR3'", {categorie});
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    r.press(BoutonRes::Nouveau);
+    r.type("1");
+    QTRY_COMPARE(r.ranking(), (QStringList{"1:1"}));
+    r.press(BoutonRes::Nouveau);
+    r.ui.messages.clear();
+    for (Answer a : answers)
+        r.ui.answer(a);
+    r.type("3");
+    QTRY_COMPARE(r.ui.messages.size(), answers.size());
+    QTRY_COMPARE(r.ranking(), (QStringList{"1:1", linked + ":2"}));
+    QVERIFY(!r.ui.hasPendingAnswers());
+    QCOMPARE(r.ui.messages.size(), answers.size());
+    if (!answers.isEmpty())
+        QCOMPARE(r.ui.messages.first().text,
+                 QString("La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?"));
+    QCOMPARE(r.db().scalar("SELECT typeengagement FROM tEngagement_Individuel WHERE dossard = 3").toString(), type);
+    QVERIFY(!r.model()->hasPending());
+    QCOMPARE(r.model()->value(1, ColRes::dossard).toString(), linked == "-" ? QString() : linked);
 }
 
 void TestResultsPages::refusedLicenseeLeavesNothingOnTheResults_data()
