@@ -504,6 +504,8 @@ private Q_SLOTS:
     void athleteOutsideTheRaceCategories();
     void bibTypedAgainstTheRaceCategories_data();
     void bibTypedAgainstTheRaceCategories();
+    void licenceTypedOnAPlacedRow_data();
+    void licenceTypedOnAPlacedRow();
     void athletePickedAndRefusedLeavesNothingTyped();
     void refusedLicenseeLeavesNothingOnTheResults_data();
     void refusedLicenseeLeavesNothingOnTheResults();
@@ -2220,6 +2222,56 @@ void TestResultsPages::bibTypedAgainstTheRaceCategories()
     QCOMPARE(r.db().scalar("SELECT typeengagement FROM tEngagement_Individuel WHERE dossard = 3").toString(), type);
     QVERIFY(!r.model()->hasPending());
     QCOMPARE(r.model()->value(1, ColRes::dossard).toString(), linked == "-" ? QString() : linked);
+}
+
+void TestResultsPages::licenceTypedOnAPlacedRow_data()
+{
+    QTest::addColumn<QString>("licence");   // typed on the row of bib 1 (MARTIN's, licence 111111)
+    QTest::addColumn<bool>("refused");      // "L'athlète participe déjà à cette course"
+    QTest::addColumn<QStringList>("names"); // the race's runners afterwards
+    QTest::newRow("its own licence again") << "111111" << true << QStringList{"MARTIN", "COUREUR2"};
+    QTest::newRow("a placed runner's") << "222222" << true << QStringList{"MARTIN", "COUREUR2"};
+    QTest::newRow("a runner not placed") << "333333" << false << QStringList{"DURAND", "COUREUR2"};
+}
+
+// A licence typed on a row that has its entry changes the entry's athlete,
+// the entry keeping its number and bib; the licence of a runner who has a
+// result in the race is refused, that of the row's own runner too.
+void TestResultsPages::licenceTypedOnAPlacedRow()
+{
+    QFETCH(QString, licence);
+    QFETCH(bool, refused);
+    QFETCH(QStringList, names);
+    Run r;
+    const QVariant competition = r.ws().competition()->NoCompetition();
+    r.db().exec("UPDATE tAthlete SET nom = 'MARTIN', nolicence = '111111' WHERE nom = 'COUREUR1'");
+    r.db().exec("UPDATE tAthlete SET nolicence = '222222' WHERE nom = 'COUREUR2'");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nom, nolicence, categorie, sexe) VALUES (?, 'DURAND', "
+                "'333333', 'SE', 'M')",
+                {competition});
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    r.press(BoutonRes::Nouveau);
+    r.type("1");
+    QTRY_COMPARE(r.ranking(), (QStringList{"1:1"}));
+    r.press(BoutonRes::Nouveau);
+    r.type("2");
+    QTRY_COMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
+    const QString entries = "SELECT group_concat(noengagement || '/' || dossard, ' ') FROM tEngagement_Individuel";
+    const QString before = r.db().scalar(entries).toString();
+    r.ui.messages.clear();
+    r.grid().setCurrentCell(0, 0);
+    r.typeAt(ColRes::nolicence, licence);
+    if (refused)
+        QTRY_COMPARE(r.ui.messageTexts(), QStringList{"L'athlète participe déjà à cette course\r\n"});
+    QTRY_COMPARE(r.names(), names);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
+    QCOMPARE(r.db().scalar(entries).toString(), before);
+    QCOMPARE(r.model()->value(0, ColRes::nolicence).toString(), refused ? QString("111111") : QString("333333"));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete WHERE nolicence IN ('111111', '222222', '333333')").toInt(),
+             3);
+    if (!refused)
+        QVERIFY(r.ui.messages.isEmpty());
 }
 
 void TestResultsPages::refusedLicenseeLeavesNothingOnTheResults_data()
