@@ -454,6 +454,8 @@ private Q_SLOTS:
     void downOnTheEntryList_data();
     void downOnTheEntryList();
     void licenceReadOnTheEntryList();
+    void emptyReadAddsAnEntry_data();
+    void emptyReadAddsAnEntry();
     void newEntryOnAHeldBaseIsTold_data();
     void newEntryOnAHeldBaseIsTold();
     void licenceEnteredTwiceLeavesNoEmptyEntry_data();
@@ -5389,6 +5391,45 @@ void TestEntryPages::licenceReadOnTheEntryList()
     QTest::keyClick(lecteur, Qt::Key_Return);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.entryCount(), 1);
+}
+
+// A read of "**" (no code) adds an entry without athlete, whether it lands
+// in the hidden box of an empty list or in the grid's current cell: the box
+// takes only the stop "*", the start one having moved the focus to it.
+void TestEntryPages::emptyReadAddsAnEntry_data()
+{
+    QTest::addColumn<bool>("emptyList");
+    QTest::newRow("into the hidden box") << true;
+    QTest::newRow("into the grid") << false;
+}
+
+void TestEntryPages::emptyReadAddsAnEntry()
+{
+    QFETCH(bool, emptyList);
+    Run r;
+    if (!emptyList) {
+        r.entered(1, "MARTIN");
+        r.click(r.ws().competition()->key());
+        r.click(r.entries);
+    }
+    QCOMPARE(r.model()->rowCount(), emptyList ? 0 : 1);
+    r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    QCOMPARE(r.ws().state().lecteurCbActivate, 2);
+    auto *lecteur = r.page->findChild<QLineEdit *>("txtGetLectureLCB");
+    QVERIFY(lecteur);
+    r.grid()->setFocus();
+    if (!emptyList)
+        r.grid()->setCurrentCell(0, r.model()->column("commentaire"));
+    QTest::keyClick(r.grid(), '*');
+    QLineEdit *boite = emptyList ? lecteur : r.grid()->cellEditor();
+    QVERIFY(boite);
+    QVERIFY(boite->hasFocus());
+    QTest::keyClick(boite, '*');
+    QTest::keyClick(boite, Qt::Key_Return);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.entryCount(), emptyList ? 1 : 2);
+    QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete IS NULL").toInt(), 1);
+    QCOMPARE(lecteur->text(), QString());
 }
 
 void TestEntryPages::licenceReadRightAfterARefusedRead_data()

@@ -504,6 +504,10 @@ private Q_SLOTS:
     void readerModeFollowsTheEntriesPage();
     void athleteOutsideTheRaceCategories_data();
     void athleteOutsideTheRaceCategories();
+    void bibTypedAgainstTheRaceCategories_data();
+    void bibTypedAgainstTheRaceCategories();
+    void licenceTypedOnAPlacedRow_data();
+    void licenceTypedOnAPlacedRow();
     void athletePickedAndRefusedLeavesNothingTyped();
     void refusedLicenseeLeavesNothingOnTheResults_data();
     void refusedLicenseeLeavesNothingOnTheResults();
@@ -2182,6 +2186,129 @@ void TestResultsPages::athleteOutsideTheRaceCategories()
     const QVariant entry = r.db().scalar("SELECT e.typeengagement FROM tEngagement_Individuel e JOIN tAthlete a ON "
                                          "a.noathlete = e.noathlete WHERE a.nom = 'MARTIN'");
     QCOMPARE(entry.isNull() ? QString("-") : entry.toString(), type);
+}
+
+void TestResultsPages::bibTypedAgainstTheRaceCategories_data()
+{
+    QTest::addColumn<bool>("checked");          // the race checks its categories
+    QTest::addColumn<QString>("sexe");          // the race's sex
+    QTest::addColumn<QString>("categorie");     // the category of bib 3's athlete (a man)
+    QTest::addColumn<QList<Answer>>("answers"); // to the category question, asked once when given
+    QTest::addColumn<QString>("linked");        // the new row's bib, "-" for none
+    QTest::addColumn<QString>("type");          // bib 3's entry type afterwards
+    const QList<Answer> none;
+    QTest::newRow("not checked, category outside") << false << ""
+                                                   << "CA" << none << "3"
+                                                   << "E";
+    QTest::newRow("not checked, sex other") << false << "F"
+                                            << "SE" << none << "3"
+                                            << "E";
+    QTest::newRow("allowed") << true << "M"
+                             << "SE" << none << "3"
+                             << "E";
+    QTest::newRow("allowed, race of no sex") << true << ""
+                                             << "SE" << none << "3"
+                                             << "E";
+    QTest::newRow("category outside, Non") << true << ""
+                                           << "CA" << QList<Answer>{Answer::No} << "-"
+                                           << "E";
+    QTest::newRow("category outside, Oui") << true << ""
+                                           << "CA" << QList<Answer>{Answer::Yes} << "3"
+                                           << "I";
+    QTest::newRow("sex other, Non") << true << "F"
+                                    << "SE" << QList<Answer>{Answer::No} << "-"
+                                    << "E";
+    QTest::newRow("sex other, Oui") << true << "F"
+                                    << "SE" << QList<Answer>{Answer::Yes} << "3"
+                                    << "I";
+}
+
+// A bib typed on a new result row of a race for seniors: the race's check
+// asks once whether an athlete outside its categories or sex is entered
+// anyway; "Non" leaves the row as it was, "Oui" links it and makes the entry
+// individual. A race that does not check never asks.
+void TestResultsPages::bibTypedAgainstTheRaceCategories()
+{
+    QFETCH(bool, checked);
+    QFETCH(QString, sexe);
+    QFETCH(QString, categorie);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QString, linked);
+    QFETCH(QString, type);
+    Run r;
+    r.db().exec("UPDATE tCourse SET controlecateg = ?, categorieaut = ?, sexe = ? WHERE nocourse = ?",
+                {checked ? -1 : 0, QString("SE") + QChar(5), sexe.isEmpty() ? QVariant() : QVariant(sexe), r.noCourse});
+    r.db().exec("UPDATE tAthlete SET categorie = ? WHERE nom = 'COUREUR3'", {categorie});
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    r.press(BoutonRes::Nouveau);
+    r.type("1");
+    QTRY_COMPARE(r.ranking(), (QStringList{"1:1"}));
+    r.press(BoutonRes::Nouveau);
+    r.ui.messages.clear();
+    for (Answer a : answers)
+        r.ui.answer(a);
+    r.type("3");
+    QTRY_COMPARE(r.ui.messages.size(), answers.size());
+    QTRY_COMPARE(r.ranking(), (QStringList{"1:1", linked + ":2"}));
+    QVERIFY(!r.ui.hasPendingAnswers());
+    QCOMPARE(r.ui.messages.size(), answers.size());
+    if (!answers.isEmpty())
+        QCOMPARE(r.ui.messages.first().text,
+                 QString("La catégorie de l'athlète n'est pas autorisée\r\nVoulez-vous engager l'athlète ?"));
+    QCOMPARE(r.db().scalar("SELECT typeengagement FROM tEngagement_Individuel WHERE dossard = 3").toString(), type);
+    QVERIFY(!r.model()->hasPending());
+    QCOMPARE(r.model()->value(1, ColRes::dossard).toString(), linked == "-" ? QString() : linked);
+}
+
+void TestResultsPages::licenceTypedOnAPlacedRow_data()
+{
+    QTest::addColumn<QString>("licence");   // typed on the row of bib 1 (MARTIN's, licence 111111)
+    QTest::addColumn<bool>("refused");      // "L'athlète participe déjà à cette course"
+    QTest::addColumn<QStringList>("names"); // the race's runners afterwards
+    QTest::newRow("its own licence again") << "111111" << true << QStringList{"MARTIN", "COUREUR2"};
+    QTest::newRow("a placed runner's") << "222222" << true << QStringList{"MARTIN", "COUREUR2"};
+    QTest::newRow("a runner not placed") << "333333" << false << QStringList{"DURAND", "COUREUR2"};
+}
+
+// A licence typed on a row that has its entry changes the entry's athlete,
+// the entry keeping its number and bib; the licence of a runner who has a
+// result in the race is refused, that of the row's own runner too.
+void TestResultsPages::licenceTypedOnAPlacedRow()
+{
+    QFETCH(QString, licence);
+    QFETCH(bool, refused);
+    QFETCH(QStringList, names);
+    Run r;
+    const QVariant competition = r.ws().competition()->NoCompetition();
+    r.db().exec("UPDATE tAthlete SET nom = 'MARTIN', nolicence = '111111' WHERE nom = 'COUREUR1'");
+    r.db().exec("UPDATE tAthlete SET nolicence = '222222' WHERE nom = 'COUREUR2'");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nom, nolicence, categorie, sexe) VALUES (?, 'DURAND', "
+                "'333333', 'SE', 'M')",
+                {competition});
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
+    r.press(BoutonRes::Nouveau);
+    r.type("1");
+    QTRY_COMPARE(r.ranking(), (QStringList{"1:1"}));
+    r.press(BoutonRes::Nouveau);
+    r.type("2");
+    QTRY_COMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
+    const QString entries = "SELECT group_concat(noengagement || '/' || dossard, ' ') FROM tEngagement_Individuel";
+    const QString before = r.db().scalar(entries).toString();
+    r.ui.messages.clear();
+    r.grid().setCurrentCell(0, 0);
+    r.typeAt(ColRes::nolicence, licence);
+    if (refused)
+        QTRY_COMPARE(r.ui.messageTexts(), QStringList{"L'athlète participe déjà à cette course\r\n"});
+    QTRY_COMPARE(r.names(), names);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2"}));
+    QCOMPARE(r.db().scalar(entries).toString(), before);
+    QCOMPARE(r.model()->value(0, ColRes::nolicence).toString(), refused ? QString("111111") : QString("333333"));
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete WHERE nolicence IN ('111111', '222222', '333333')").toInt(),
+             3);
+    if (!refused)
+        QVERIFY(r.ui.messages.isEmpty());
 }
 
 void TestResultsPages::refusedLicenseeLeavesNothingOnTheResults_data()

@@ -42,7 +42,7 @@ namespace qp::results
       .sortField = "performancen")                                                                                     \
     X(tResultat, performanceind, .caption = "Perf. ind", .width = 80, .locked = true)                                  \
     X(tResultat, qualif, .caption = "Qualif", .width = 45, .writable = true)                                           \
-    X(tAthlete, nolicence, .caption = "Licence", .width = 80)                                                          \
+    X(tAthlete, nolicence, .caption = "Licence", .width = 80, .retypeIsEdit = true)                                    \
     X(tAthlete, nom, .caption = "Nom", .width = 120, .writable = true, .help = grid::HelpKind::Athletes, .name = true) \
     X(tAthlete, prenom, .caption = "Prénom", .width = 100, .writable = true, .name = true)                             \
     X(tAthlete, anneenaissance, .caption = "Naiss.", .width = 60, .writable = true)                                    \

@@ -251,7 +251,10 @@ void EntryListPage::lectureBoite()
     if (m_ws.state().lecteurCbActivate != 2)
         return;
     QString lecture = m_lecteur->text();
-    if (!lecture.startsWith(QLatin1Char('*')))
+    // The start "*" that moved the focus here is not in the box; one typed
+    // while the box already had the focus is. A lone "*" is the stop of
+    // an empty read ("**").
+    if (lecture.size() < 2 || !lecture.startsWith(QLatin1Char('*')))
         lecture.prepend(QLatin1Char('*'));
     // Emptied after each read: a read that added no entry leaves nothing
     // in front of the next one (both made one wrong licence).

@@ -61,7 +61,10 @@ PageResultatsIndBase::PageResultatsIndBase(Interaction &ui, QWidget *parent) : Q
     m_lecteur = boiteLecteurCachee(this);
     connect(m_lecteur, &QLineEdit::returnPressed, this, [this] {
         QString text = m_lecteur->text();
-        if (!text.startsWith(QLatin1Char('*')))
+        // The start "*" that moved the focus here is not in the box; one
+        // typed while the box already had the focus is. A lone "*" is the
+        // stop of an empty read ("**").
+        if (text.size() < 2 || !text.startsWith(QLatin1Char('*')))
             text.prepend(QLatin1Char('*'));
         // Emptied after each read, so that the next read starts clean: a
         // read that left no row, kept in front of the next one, made one
