@@ -386,6 +386,9 @@ void Application::ouvrirEspace(const QList<qint32> &tabCompet, quint8 typeNewCom
         QObject::connect(m_window->mdiArea(), &QMdiArea::subWindowActivated, sub, [this, sub](QMdiSubWindow *active) {
             if (active != sub)
                 return;
+            // Activated, the workspace is maximised again.
+            if (!sub->isMaximized())
+                sub->showMaximized();
             m_workspace->Activate();
             if (!m_jury)
                 return;

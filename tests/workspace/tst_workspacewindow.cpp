@@ -899,6 +899,11 @@ void TestWorkspaceWindow::largeWindowsRestoredToTheScreenRule()
         sub->showNormal();
         QCOMPARE(sub->size(), attendu);
     }
+    // Made active again, the workspace is maximised again.
+    auto *espace = r.window().findChild<QMdiSubWindow *>("fCompetSub");
+    QVERIFY(!espace->isMaximized());
+    zone->setActiveSubWindow(espace);
+    QVERIFY(espace->isMaximized());
 }
 
 void TestWorkspaceWindow::openingDialogOpensTheChosenOnes()
