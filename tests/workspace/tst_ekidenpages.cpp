@@ -353,6 +353,7 @@ private Q_SLOTS:
     void legBibOutsideTheLegCategories();
     void legBibOfNoRunnerLeavesNoEmptyRow_data();
     void legBibOfNoRunnerLeavesNoEmptyRow();
+    void legBibTypedOnARowAnotherWorkstationFilled();
     void keysTypedAfterALegBibNotTaken_data();
     void keysTypedAfterALegBibNotTaken();
     void runnerTypedOnALegResult_data();
@@ -2386,6 +2387,39 @@ void TestEkidenPages::legBibOfNoRunnerLeavesNoEmptyRow()
     QCOMPARE(page->saisie()->grille().rowCount(), 1);
     if (!nouvelle)
         QCOMPARE(noeud->text(0), avant);
+}
+
+// Two workstations on one leg both see its open row; the other one types
+// its runner's bib there first. The bib typed here afterwards is refused and
+// told: the other's runner keeps the row.
+void TestEkidenPages::legBibTypedOnARowAnotherWorkstationFilled()
+{
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    races::cCourse *leg = p.epreuve->courses().items().front();
+    coureurDuPremierRelais(p, "SE"); // bib 11
+    const qint64 autre = coureurDuPremierRelais(p, "SE");
+    db.exec("UPDATE tCompositionRelais SET dossard = 21 WHERE nocompositionrelais = ?", {autre});
+    workspace::CompetitionWindow *fenetre = p.app->competitionWindow();
+    cliquerNoeud(*fenetre, leg->resultat().key);
+    auto *page = qobject_cast<workspace::PageResultatsInd *>(fenetre->currentPage());
+    QVERIFY(page);
+    QTest::mouseClick(&page->bouton(results::BoutonRes::Nouveau), Qt::LeftButton);
+    const qint64 ouverte =
+        page->saisie()->grille().value(page->grille().currentRow(), results::ColRes::noresultat).toLongLong();
+    db.exec("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?", {autre, ouverte});
+    p.ui.messages.clear();
+    taperCellule(page->grille(), static_cast<int>(results::ColRes::dossard), "11");
+    QTRY_COMPARE(p.ui.messages.size(), qsizetype(1));
+    QVERIFY2(p.ui.lastMessage().startsWith(
+                 "Cette ligne vient d'être saisie sur un autre poste : le dossard 11 n'y a pas été enregistré."),
+             qPrintable(p.ui.lastMessage()));
+    QCOMPARE(db.scalar("SELECT group_concat(COALESCE(nocompositionrelais, 0)) FROM tResultat WHERE nocourse = ?",
+                       {leg->NoCourse()})
+                 .toString(),
+             QString::number(autre));
+    QCOMPARE(page->saisie()->grille().value(page->grille().currentRow(), results::ColRes::dossard).toInt(), 21);
 }
 
 void TestEkidenPages::keysTypedAfterALegBibNotTaken_data()

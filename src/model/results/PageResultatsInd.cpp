@@ -767,7 +767,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
     if (lu.tropGrand)
         return echecDossard(no, texte, rt::error(rt::kOverflow));
     if (m_course.ekiden())
-        return SaisieDossardRelais(no, dossard, texte);
+        return SaisieDossardRelais(no, dossard, texte, m_grille->value(row, ColRes::nocompositionrelais));
     bool reprise = false;
     try {
         // The entry of the event that carries the bib, 0 as any other.
@@ -911,8 +911,10 @@ QString texteDossardNonEnregistre(const QString &dossard)
         .arg(dossard);
 }
 
-PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard, const QString &texte)
+PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard, const QString &texte,
+                                                                     const QVariant &coureurLu)
 {
+    bool reprise = false;
     try {
         const rules::DossardRelais trouve =
             dossard != 0 ? rules::ChercherDossardRelais(m_db, m_course.noCourse(), dossard) : rules::DossardRelais{};
@@ -934,14 +936,28 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, 
         // write; an exception marks nothing on a relay leg.
         if (TestCategorieAutorisee(m_ui, *relais, {}, {}, true) == VerdictCategorie::Refuse)
             return {rafraichir(no), false};
-        Transaction tr(m_db);
-        verifierPlage();
-        m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ?"), {*relais, no});
-        // A time typed before the bib counts for the team now (a time under
-        // the previous leg's is told when it is typed again).
-        rules::SuivreTempsModifies(m_db, m_course.noCourse(), {no}, m_course.competition.saisieTempsParcours,
-                                   m_course.competition.formatPerf);
-        tr.commit();
+        {
+            Transaction tr(m_db);
+            verifierPlage();
+            // Written only while the row holds the runner the grid read:
+            // another workstation's runner typed on it meanwhile (the open
+            // row both saw) would lose his leg result.
+            if (m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ? AND "
+                                         "nocompositionrelais IS ?"),
+                          {*relais, no, coureurLu.isNull() ? QVariant() : QVariant(coureurLu.toLongLong())}) == 0) {
+                reprise = true;
+            } else {
+                // A time typed before the bib counts for the team now (a
+                // time under the previous leg's is told when it is typed
+                // again).
+                rules::SuivreTempsModifies(m_db, m_course.noCourse(), {no}, m_course.competition.saisieTempsParcours,
+                                           m_course.competition.formatPerf);
+                tr.commit();
+            }
+        }
+        // Told once the write is over (nothing of it kept).
+        if (reprise)
+            return ligneDejaSaisie(no, texte);
         avertirHorsPlages(no);
     } catch (const Error &e) {
         return echecDossard(no, texte, e);

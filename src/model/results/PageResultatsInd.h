@@ -308,7 +308,9 @@ private:
     grid::CellVerdict deduireTempsRelais(grid::RowEdit &row);
     grid::CellVerdict verifierTempsRelais(grid::RowEdit &row, grid::CellEdit &cell);
     void suivreTempsSaisi(int row);
-    DossardSaisi SaisieDossardRelais(qint64 noResultat, qint32 dossard, const QString &texte);
+    // `coureurLu`: the leg's runner the grid read on the row.
+    DossardSaisi SaisieDossardRelais(qint64 noResultat, qint32 dossard, const QString &texte,
+                                     const QVariant &coureurLu);
     // After a bib's handling failed or was refused: the failure told (with
     // `contexte` under it), the grid read again. Every box that refuses a
     // bib is shown here, but that of ligneDejaSaisie.
