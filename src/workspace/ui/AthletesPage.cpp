@@ -249,8 +249,7 @@ bool AthletesPage::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     // A message of the program or another window taking the focus, or a
     // box's own list opening, leaves the box as it is being typed.
-    if (const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
-        raison == Qt::PopupFocusReason || raison == Qt::ActiveWindowFocusReason)
+    if (focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason()))
         return QWidget::eventFilter(watched, event);
     athletes::cInfoAthlete &info = c->infoAthlete();
     const auto est = [this, watched](const char *tag) { return watched == m_panel->control(QLatin1String(tag)); };

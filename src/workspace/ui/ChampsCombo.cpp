@@ -23,8 +23,7 @@ bool quitte(QEvent *event)
 {
     if (event->type() != QEvent::FocusOut)
         return false;
-    const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
-    return raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason;
+    return !focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason());
 }
 
 class QuandQuitte : public QObject
@@ -58,6 +57,11 @@ void lier(QComboBox &combo)
 }
 
 } // namespace
+
+bool focusStaysWithTheBox(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
 
 void lierALaListe(QComboBox &combo, std::function<void()> ensuite)
 {

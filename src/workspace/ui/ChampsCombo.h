@@ -2,6 +2,8 @@
 
 #include "reference/ui/PickListWidgets.h"
 
+#include <QtCore/qnamespace.h>
+
 #include <functional>
 
 class QComboBox;
@@ -13,6 +15,9 @@ namespace qp::workspace
 // Each is set once per combo (a second call does nothing); a box left for
 // its own list, a message or another window is not "left".
 
+// A focus change for the box's own list, a message of the program or
+// another window: the box being typed is not left.
+bool focusStaysWithTheBox(Qt::FocusReason reason);
 // While typing: reference::completerEnTapant.
 using reference::completerEnTapant;
 // Left, the box holds the first item that begins with its text, or nothing;

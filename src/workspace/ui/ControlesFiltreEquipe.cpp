@@ -65,9 +65,8 @@ protected:
                 reference::autoCompleterCombo(&m_combo, k->key(), k->text());
         } else if (event->type() == QEvent::FocusOut) {
             // Not when the box's own list or a message takes the focus.
-            const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
             const int i = m_combo.currentIndex();
-            if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason &&
+            if (!focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason()) &&
                 !m_combo.currentText().isEmpty() && (i < 0 || m_combo.itemText(i) != m_combo.currentText()))
                 m_combo.setEditText(QString());
         }

@@ -234,8 +234,7 @@ bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
     // box's own list opening, leaves the box as it is being typed: a type
     // of entry of two letters was told again over the save's own refusal,
     // and told as the user went to another program.
-    if (const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
-        raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason)
+    if (focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason()))
         return QWidget::eventFilter(watched, event);
     if (watched == m_panel->control(QStringLiteral("perfengagement"))) {
         if (event->type() == QEvent::FocusIn)

@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "database/Catalogue.h"
 #include "platform/Interaction.h"
+#include "workspace/ui/ChampsCombo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,7 +35,7 @@ public:
         // Not when a message, another window or the combo's own list takes
         // the focus.
         const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
-        if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason)
+        if (focusStaysWithTheBox(raison))
             return false;
         // Nor when its page goes, what was typed dropped ("Non" to saving
         // it): told again, the cursor went back into a box no longer shown.

@@ -5,6 +5,7 @@
 #include "core/Runtime.h"
 #include "model/athletes/MajLicencie.h"
 #include "platform/Interaction.h"
+#include "workspace/ui/ChampsCombo.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -272,8 +273,7 @@ bool MajLicencieDialog::eventFilter(QObject *watched, QEvent *event)
 {
     // Another window taking the focus leaves the list shown.
     if (watched == m_detail && event->type() == QEvent::FocusOut && m_detail->isVisible()) {
-        const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
-        if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason)
+        if (!focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason()))
             masquerDetail();
     }
     return QDialog::eventFilter(watched, event);

@@ -7,6 +7,7 @@
 #include "model/races/cCourse.h"
 #include "workspace/Commandes.h"
 #include "workspace/Workspace.h"
+#include "workspace/ui/ChampsCombo.h"
 #include "workspace/ui/FormBinding.h"
 #include "workspace/ui/GridBinding.h"
 #include "workspace/ui/LongueurCombo.h"
@@ -324,7 +325,7 @@ bool PageCourse::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     // Not when another window (a message) or a popup takes the focus.
     const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
-    if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason)
+    if (focusStaysWithTheBox(raison))
         return QWidget::eventFilter(watched, event);
     // Nor when the page goes (its changes dropped with "Non" on leaving it):
     // the value refused was told again, the cursor sent back into a box no

@@ -11,6 +11,7 @@
 #include "reference/ListFillers.h"
 #include "reference/ui/FrenchOrderItem.h"
 #include "reference/ui/PickListWidgets.h"
+#include "workspace/ui/ChampsCombo.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -242,8 +243,7 @@ bool RechercheAthleteDialog::eventFilter(QObject *watched, QEvent *event)
                 reference::autoCompleterCombo(c, k->key(), k->text());
         } else if (event->type() == QEvent::FocusOut && c != m_club) {
             // Not when the box's own list or a message takes the focus.
-            const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
-            if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason)
+            if (!focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason()))
                 quitterLigueDept(c);
         }
     }
