@@ -10,6 +10,19 @@
 namespace qp
 {
 
+bool performanceDonnee(const QVariant &n)
+{
+    if (n.isNull())
+        return false;
+    const qint64 v = n.toLongLong();
+    return v != 0 && v != kPerformanceVide;
+}
+
+QString conditionPerformanceDonnee(const QString &colonne)
+{
+    return QStringLiteral("(%1 IS NOT NULL AND %1 NOT IN (0, %2))").arg(colonne).arg(kPerformanceVide);
+}
+
 namespace
 {
 

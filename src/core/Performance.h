@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVariant>
 #include <optional>
 
 namespace qp
@@ -14,6 +15,11 @@ namespace qp
 
 // The empty performance where smaller is better ("C"); 0 where larger is better ("D").
 inline constexpr qint32 kPerformanceVide = 99999999;
+// A performance number that is a time or a distance: neither none nor an
+// empty mark (0, or 99999999).
+bool performanceDonnee(const QVariant &n);
+// The same as an SQL condition on the column `colonne`.
+QString conditionPerformanceDonnee(const QString &colonne);
 
 // Status texts, indexes 0 to 3, and their fixed places.
 inline const QStringList kStatutPerf = {QStringLiteral("DNF"), QStringLiteral("DQ"), QStringLiteral("DNS"),

@@ -312,11 +312,11 @@ qint32 ImpressionResultatsInd::GetBestPerfN(qint32 noCourse, std::optional<Plage
     // Only a performance given: the empty marks of a row without one (the
     // open row, a bib typed without its time) would be the longest distance
     // or the shortest time, and the limit would keep nobody.
-    SqlStatement q{QStringLiteral("SELECT %1(tResultat.performancen) FROM tResultat WHERE tResultat.nocourse = ? AND "
-                                  "tResultat.performancen IS NOT NULL AND tResultat.performancen NOT IN (0, %2)")
-                       .arg(duree ? QStringLiteral("MAX") : QStringLiteral("MIN"))
-                       .arg(kPerformanceVide),
-                   {noCourse}};
+    SqlStatement q{
+        QStringLiteral("SELECT %1(tResultat.performancen) FROM tResultat WHERE tResultat.nocourse = ? AND %2")
+            .arg(duree ? QStringLiteral("MAX") : QStringLiteral("MIN"),
+                 conditionPerformanceDonnee(QStringLiteral("tResultat.performancen"))),
+        {noCourse}};
     // Only this workstation's range while it is in force, as every read of
     // the results.
     if (plage) {

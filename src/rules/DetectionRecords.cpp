@@ -21,8 +21,6 @@ namespace qp::rules
 namespace
 {
 
-constexpr qint32 kPerformanceVide = 99999999;
-
 // The categories a result is searched in: its own, or "VE" with the veteran
 // and master categories of the athlete.
 struct CategoriesRecherche {
@@ -44,7 +42,7 @@ public:
         ++bilan.resultats;
         const qint32 noResultat = r.value(QStringLiteral("noresultat")).toInt();
         const QVariant perf = r.value(QStringLiteral("performancen"));
-        if (perf.isNull() || perf.toLongLong() == 0 || perf.toLongLong() == kPerformanceVide)
+        if (!performanceDonnee(perf))
             return;
         const bool croissant = nzText(r.value(QStringLiteral("ordretri"))) == QLatin1String("C");
         const QString sexe = nzText(r.value(QStringLiteral("sexe")));
@@ -229,8 +227,7 @@ bool performanceDeRecord(const QVariant &performance, const QVariant &performanc
 {
     if (GetCodeStatutPerf(nzText(performance)))
         return false;
-    return !performanceN.isNull() && performanceN.toLongLong() != 0 && performanceN.toLongLong() != kPerformanceVide &&
-           performanceN.toLongLong() < kCodeDNF;
+    return performanceDonnee(performanceN) && performanceN.toLongLong() < kCodeDNF;
 }
 
 } // namespace

@@ -14,16 +14,6 @@ QString colonneDe(const QString &t, const char *champ)
     return t.isEmpty() ? QLatin1String(champ) : t + QLatin1Char('.') + QLatin1String(champ);
 }
 
-// A performance number that is a time or a distance: neither none nor the
-// empty one (0, or 99999999 where smaller is better).
-bool performanceDonnee(const QVariant &n)
-{
-    if (n.isNull())
-        return false;
-    const qint64 v = n.toLongLong();
-    return v != 0 && v != kPerformanceVide;
-}
-
 } // namespace
 
 QString conditionLigneSaisie(const QString &t)
@@ -86,8 +76,7 @@ bool avecTempsReel(const QVariant &tpsreel)
 
 QString conditionTempsReel(const QString &t)
 {
-    const QString c = colonneDe(t, "tpsreel");
-    return QStringLiteral("(%1 IS NOT NULL AND %1 NOT IN (0, %2))").arg(c).arg(kPerformanceVide);
+    return conditionPerformanceDonnee(colonneDe(t, "tpsreel"));
 }
 
 std::optional<qint32> statutParcours(const QString &performanceInd, const QString &performance)
