@@ -99,6 +99,13 @@ QString sousLigneDossard(const QString &texte, const QString &ligne)
     return texte.isEmpty() ? ligne : texte + kCrLf + ligne;
 }
 
+// A key the grid read on a row, bound as the base holds it (the grid may
+// hold it as another type), to write only while the row still holds it.
+QVariant cleLue(const QVariant &lue)
+{
+    return lue.isNull() ? QVariant() : QVariant(lue.toLongLong());
+}
+
 } // namespace
 
 PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCourse, rules::PlagePoste plage,
@@ -717,7 +724,7 @@ bool PageResultatsInd::lierEngagement(qint64 noResultat, qint64 noEngagement, bo
                   {noEngagement, noResultat});
     } else if (m_db.exec(QStringLiteral("UPDATE tResultat SET noengagement = ? WHERE noresultat = ? AND "
                                         "noengagement IS ?"),
-                         {noEngagement, noResultat, lu->isNull() ? QVariant() : QVariant(lu->toLongLong())}) == 0) {
+                         {noEngagement, noResultat, cleLue(*lu)}) == 0) {
         // Another workstation typed its own bib on this row (the open row
         // both saw): writing over it would lose that finisher's result.
         return false;
@@ -944,7 +951,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, 
             // row both saw) would lose his leg result.
             if (m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ? AND "
                                          "nocompositionrelais IS ?"),
-                          {*relais, no, coureurLu.isNull() ? QVariant() : QVariant(coureurLu.toLongLong())}) == 0) {
+                          {*relais, no, cleLue(coureurLu)}) == 0) {
                 reprise = true;
             } else {
                 // A time typed before the bib counts for the team now (a
