@@ -94,13 +94,14 @@ qint32 DernierePlace(Database &db, qint32 noCourse)
         .toInt();
 }
 
-DernierePlaceCourse DernierePlaceEtHc(Database &db, qint32 noCourse)
+DernierePlaceCourse DernierePlaceEtHc(Database &db, qint32 noCourse, std::optional<qint64> sauf)
 {
     const QList<QVariantMap> rows =
         db.rows(QStringLiteral("SELECT r.place AS place, MIN(CASE WHEN COALESCE(e.hc, 0) <> 0 THEN 1 ELSE 0 END) AS hc "
                                "FROM tResultat r LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement "
-                               "WHERE r.nocourse = ? AND r.place < ? GROUP BY r.place ORDER BY r.place DESC LIMIT 1"),
-                {noCourse, kPlaceMaxi});
+                               "WHERE r.nocourse = ? AND r.place < ? AND r.noresultat IS NOT ? GROUP BY r.place "
+                               "ORDER BY r.place DESC LIMIT 1"),
+                {noCourse, kPlaceMaxi, sauf ? QVariant(*sauf) : QVariant()});
     if (rows.isEmpty())
         return {};
     return {rows.first().value(QStringLiteral("place")).toInt(), rows.first().value(QStringLiteral("hc")).toInt() != 0};

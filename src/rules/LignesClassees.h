@@ -86,12 +86,12 @@ std::optional<qint32> statutParcours(const QString &performanceInd, const QStrin
 qint32 DernierePlace(Database &db, qint32 noCourse);
 
 // The same, and whether only hors-concours rows hold it: the next finisher
-// then shares it, as the numbering gives it.
+// then shares it, as the numbering gives it. The row `sauf` is left out.
 struct DernierePlaceCourse {
     qint32 place = 0;
     bool horsConcours = false;
 };
-DernierePlaceCourse DernierePlaceEtHc(Database &db, qint32 noCourse);
+DernierePlaceCourse DernierePlaceEtHc(Database &db, qint32 noCourse, std::optional<qint64> sauf = std::nullopt);
 
 // The last position given in a result range of the race (0 when none): a
 // row nobody typed keeps its position, never given twice either.

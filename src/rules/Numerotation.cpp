@@ -253,22 +253,39 @@ Numerotation CalculerPlace(Database &db, qint32 noCourse, const OptionsNumerotat
 int CalculerPlaceTempsReel(Database &db, qint32 noCourse)
 {
     Transaction tr(db);
-    // The rows with an entry, and those nobody typed: numbered after the
-    // others, such a row holds no place a finisher takes (left out, the open
-    // row kept the place 1 its page gave it beside the winner's).
-    const QString saisie = conditionLigneSaisie();
-    const int lignes =
-        numeroter(db, noCourse,
-                  {QStringLiteral("SELECT r.noresultat, ") + colonneStatutNumerotation() +
-                       QStringLiteral(", r.place, e.hc, CASE WHEN %1 THEN 1 ELSE 0 END, 0 "
-                                      "FROM tResultat r LEFT JOIN tEngagement_Individuel e "
-                                      "ON e.noengagement = r.noengagement WHERE r.nocourse = ? AND "
-                                      "(e.noengagement IS NOT NULL OR NOT %1) ORDER BY ")
-                           .arg(saisie) +
-                       ordreTempsReel() + QStringLiteral(", r.noresultat"),
-                   {noCourse}},
-                  {.tousPremiers = Database::fromStored(
-                       db.scalar(QStringLiteral("SELECT epadaptejeune FROM tCourse WHERE nocourse = ?"), {noCourse}))});
+    const bool tousPremiers = Database::fromStored(
+        db.scalar(QStringLiteral("SELECT epadaptejeune FROM tCourse WHERE nocourse = ?"), {noCourse}));
+    // The rows with an entry; the others (an extra time of a time list, the
+    // open row) keep their places.
+    const int lignes = numeroter(db, noCourse,
+                                 {QStringLiteral("SELECT r.noresultat, ") + colonneStatutNumerotation() +
+                                      QStringLiteral(", r.place, e.hc, 1, 0 FROM tEngagement_Individuel e "
+                                                     "JOIN tResultat r ON e.noengagement = r.noengagement "
+                                                     "WHERE r.nocourse = ? ORDER BY ") +
+                                      ordreTempsReel() + QStringLiteral(", r.noresultat"),
+                                  {noCourse}},
+                                 {.tousPremiers = tousPremiers});
+    // An open row nobody typed whose place another row now holds (its page
+    // gave it place 1 once the places were cleared) takes the place
+    // "Nouveau" offers, after the last one: kept, it showed beside the
+    // winner's, and the next finisher typed into it took a place already
+    // given.
+    if (!tousPremiers) {
+        const QList<QVariantMap> ouvertes =
+            db.rows(QStringLiteral("SELECT o.noresultat AS noresultat FROM tResultat o WHERE o.nocourse = ? AND "
+                                   "o.noengagement IS NULL AND NOT ") +
+                        conditionLigneSaisie(QStringLiteral("o")) +
+                        QStringLiteral(" AND o.place < ? AND EXISTS (SELECT 1 FROM tResultat a WHERE a.nocourse = "
+                                       "o.nocourse AND a.place = o.place AND a.noresultat <> o.noresultat) "
+                                       "ORDER BY o.place, o.noresultat"),
+                    {noCourse, kCodeDNF});
+        for (const QVariantMap &o : ouvertes) {
+            const qint64 no = o.value(QStringLiteral("noresultat")).toLongLong();
+            const DernierePlaceCourse derniere = DernierePlaceEtHc(db, noCourse, no);
+            db.exec(QStringLiteral("UPDATE tResultat SET place = ? WHERE noresultat = ?"),
+                    {derniere.horsConcours ? derniere.place : derniere.place + 1, no});
+        }
+    }
     tr.commit();
     return lignes;
 }

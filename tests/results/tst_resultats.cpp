@@ -139,6 +139,8 @@ private slots:
     void numerotationAnnuleeEnEntier();
     void numerotationComparee();
     void tempsReel();
+    void tempsReelLignesSansEngagement_data();
+    void tempsReelLignesSansEngagement();
     void ordreAfficheApresLaLigneOuverte();
     void ajout_data();
     void ajout();
@@ -586,13 +588,43 @@ void TestResultats::tempsReel()
     course({"1:3000", "2:3000", "3:3000h", "4:2900"});
     f.db.exec("UPDATE tResultat SET tpsreel = 10 * noresultat");
     f.db.exec("UPDATE tResultat SET tpsreel = 1 WHERE noresultat = (SELECT max(noresultat) FROM tResultat)");
-    // A row with a time and no entry stays outside; the open row nobody
-    // typed, at place 1, comes after the finishers (at the number of the
-    // hors-concours runner who ends them, as "Nouveau" offers it).
+    // A row with a time and no entry stays outside and keeps its place.
     f.resultat(co, {.performancen = 1, .place = 77});
-    f.resultat(co, {.place = 1});
-    QCOMPARE(rules::CalculerPlaceTempsReel(f.db, co), 5);
-    QCOMPARE(f.classement(co), (QStringList{"4:1", "1:2", "2:3", "-:4", "3:4", "-:77"}));
+    QCOMPARE(rules::CalculerPlaceTempsReel(f.db, co), 4);
+    QCOMPARE(f.classement(co), (QStringList{"4:1", "1:2", "2:3", "3:4", "-:77"}));
+}
+
+void TestResultats::tempsReelLignesSansEngagement_data()
+{
+    QTest::addColumn<QStringList>("rows"); // see course(); real time = performance
+    QTest::addColumn<QStringList>("expected");
+    // An extra time of a time list and the row "Nouveau" opened after it
+    // hold places of their own and keep them.
+    QTest::newRow("an extra time, then the open row")
+        << QStringList{"2:1100:1", "1:1000:2", "-:2500:3", "-::4"} << QStringList{"1:1", "2:2", "-:3", "-:4"};
+    QTest::newRow("the open row after a hors-concours finisher")
+        << QStringList{"1:1000:1", "2:1100h:2", "-::2"} << QStringList{"1:1", "-:2", "2:2"};
+    // The open row at place 1, given once the places were cleared: kept, it
+    // sat beside the winner, and the next finisher typed into it took his
+    // place. It takes the place "Nouveau" offers.
+    QTest::newRow("the open row at the winner's place")
+        << QStringList{"-::1", "1:1000", "2:1100"} << QStringList{"1:1", "2:2", "-:3"};
+    QTest::newRow("the open row at the winner's place, an extra time last")
+        << QStringList{"-::1", "1:1000", "2:1100", "-:2500:3"} << QStringList{"1:1", "2:2", "-:3", "-:4"};
+    QTest::newRow("the open row at the winner's place, a hors-concours finisher last")
+        << QStringList{"-::1", "1:1000", "2:1100h"} << QStringList{"1:1", "-:2", "2:2"};
+}
+
+// Numbered by real time, the rows without an entry are outside the join:
+// they keep their places, and no place is held twice.
+void TestResultats::tempsReelLignesSansEngagement()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, expected);
+    course(rows);
+    f.db.exec("UPDATE tResultat SET tpsreel = performancen WHERE performancen <> ?", {kPerformanceVide});
+    rules::CalculerPlaceTempsReel(f.db, co);
+    QCOMPARE(f.classement(co), expected);
 }
 
 // Ctrl+R numbers the grid's order, sorted by place: the open row "Nouveau"
