@@ -108,11 +108,14 @@ QString ordreSql(const ContexteCourse &c, const SelectionResultats &s)
     // The lists' times go to the rows in this order, the rows without a
     // place after the placed ones: first, a row left without a place by a
     // numbering would take the winner's time, and every time after it would
-    // land one row late.
+    // land one row late. A hors-concours finisher comes before the runner
+    // who shares his place, as he arrived: after him, a bib inserted for
+    // him took that runner's time, and the next one his.
     case OrdreResultats::Place:
-        return QStringLiteral(" ORDER BY %1, r.noresultat").arg(ordrePlaces());
+        return QStringLiteral(" ORDER BY %1, COALESCE(e.hc, 0), r.noresultat").arg(ordrePlaces());
     case OrdreResultats::ListeChrono:
-        return QStringLiteral(" ORDER BY %1, r.noplageresultat, r.placeplage, r.noresultat").arg(ordrePlaces());
+        return QStringLiteral(" ORDER BY %1, COALESCE(e.hc, 0), r.noplageresultat, r.placeplage, r.noresultat")
+            .arg(ordrePlaces());
     case OrdreResultats::NoResultat:
         return QStringLiteral(" ORDER BY r.noresultat");
     case OrdreResultats::Grille:

@@ -32,8 +32,8 @@ enum class OrdreResultats {
     PlageEtPlace, // noplageresultat, placeplage: the closed ranges
     PlaceHc,      // the place field, then hc: the insertion
     PlaceField,   // the place field alone: the time shifts
-    Place,        // place alone
-    ListeChrono,  // place, range, position in range: the bib and time lists
+    Place,        // place, then hc: the time list of a duration race
+    ListeChrono,  // place, hc, range, position in range: the bib and time lists
     NoResultat,   // creation order
 };
 

@@ -1403,6 +1403,25 @@ void TestResultats::listesApresUnHorsConcours_data()
         << QStringList{"1::1", "4:h:2", "2::2", "3::3"} << 0 << QStringList{"8"} << true
         << QStringList{"-:101", "-:102", "-:103", "8:104", "-:105"} << QList<int>{0}
         << QStringList{"1:1:101", "4:2:102", "2:2:103", "8:3:104", "3:4:105"};
+    // A hors-concours bib inserted takes the place the runner after him
+    // keeps: nobody moves down.
+    QTest::newRow("time list, a missing hors-concours bib")
+        << QStringList{"1::1", "3::2", "4::3"} << 0 << QStringList{"9h"} << true
+        << QStringList{"1:1000", "9:1100", "-:1200", "-:1300"} << QList<int>{0}
+        << QStringList{"1:1:1000", "3:2:1200", "9:2:1100", "4:3:1300"};
+    QTest::newRow("time list, a missing hors-concours bib after a hors-concours finisher")
+        << QStringList{"1::1", "4:h:2", "2::2"} << 0 << QStringList{"9h"} << true
+        << QStringList{"-:101", "-:102", "9:103", "-:104"} << QList<int>{0}
+        << QStringList{"1:1:101", "4:2:102", "2:2:104", "9:2:103"};
+    QTest::newRow("time list, a missing hors-concours bib after the last row")
+        << QStringList{"1::1"} << 0 << QStringList{"9h"} << true << QStringList{"1:1000", "9:1100", "-:1200"}
+        << QList<int>{0} << QStringList{"1:1:1000", "9:2:1100", "-:2:1200"};
+    QTest::newRow("time list, a missing hors-concours bib before the open row")
+        << QStringList{"1::1"} << 1 << QStringList{"9h"} << true << QStringList{"1:1000", "9:1100", "-:1200"}
+        << QList<int>{0} << QStringList{"1:1:1000", "-:2:1200", "9:2:1100"};
+    QTest::newRow("bib list, a hors-concours bib into the open row")
+        << QStringList{"1:1000:1"} << 1 << QStringList{"9h", "2"} << false << QStringList{"9:1101", "2:1102"}
+        << QList<int>{} << QStringList{"1:1:1000", "9:2:1101", "2:2:1102"};
     QTest::newRow("time list, times left over after a hors-concours finisher")
         << QStringList{"1::1", "4:h:2"} << 0 << QStringList{} << true << QStringList{"-:101", "-:102", "-:103", "-:104"}
         << QList<int>{} << QStringList{"1:1:101", "4:2:102", "-:2:103", "-:3:104"};

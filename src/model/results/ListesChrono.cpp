@@ -665,14 +665,17 @@ BilanTemps ImportTemps(Database &db, const rules::ContexteCourse &c, const QList
         if (insere) {
             // The inserted bib pushes down one place every row from its place
             // on, the row that held that place included: no two rows share it.
-            // In an adapted event it moves no row, and the row in sequence
-            // still waits for the next time.
-            const std::optional<qint64> enAttente = tousPremiers && pos < seq.rangs.size()
+            // In an adapted event it moves no row, nor does a hors-concours
+            // bib, who shares his place with the runner after him as if he
+            // took none (pushed down, the 2nd of the race printed 3rd): the
+            // row in sequence then still waits for the next time.
+            const bool sansDecalage = tousPremiers || compteurHc;
+            const std::optional<qint64> enAttente = sansDecalage && pos < seq.rangs.size()
                                                         ? std::optional<qint64>(seq.rangs[pos].noResultat)
                                                         : std::nullopt;
             // The hors-concours finishers it follows, before it in sequence,
             // keep the place they share with it.
-            if (!tousPremiers && !insere->isNull())
+            if (!sansDecalage && !insere->isNull())
                 for (std::size_t i = 0; i < seq.rangs.size(); ++i) {
                     const Rang &r = seq.rangs[i];
                     if (!r.place.isNull() && r.place.toLongLong() >= insere->toLongLong() &&
