@@ -705,9 +705,17 @@ void TestResultsPages::sortKeptWhenShownAgain_data()
         << false << "1,2," << nom << true << "noresultat" << false << "1,2,3";
     QTest::newRow("by bib, every row placed")
         << false << "2,1,3" << static_cast<int>(ColRes::dossard) << true << "place" << false << "2,1,3";
-    // A duration race lists its rows in their order of creation first.
+    // Sorted by place descending the rows without place come last: the
+    // first row has one, and the sort stays.
+    QTest::newRow("by place, descending, a row without place")
+        << false << "1,2," << place << true << "place" << true << "2,1,3";
+    // Sorted by place ascending a row without place would come first.
+    QTest::newRow("by place, a row without place")
+        << false << "1,2," << place << false << "noresultat" << false << "1,2,3";
     QTest::newRow("duration race by place, descending")
-        << true << "1,2,3" << place << true << "place" << false << "1,2,3";
+        << true << "1,2,3" << place << true << "place" << true << "3,2,1";
+    QTest::newRow("duration race by place, descending, a row without place")
+        << true << "1,2," << place << true << "place" << true << "2,1,3";
 }
 
 // The results page shown again chooses its sort from the first row in the

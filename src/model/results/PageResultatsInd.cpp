@@ -118,8 +118,8 @@ PageResultatsInd::PageResultatsInd(Database &db, Interaction &ui, qint32 noCours
     m_grille->setSort(tri);
     m_grille->reload();
     // The rows are read again whenever the sort differs from the one they
-    // were read in, a duration race's order of creation too: the grid shows
-    // them in the order its sort says, the one Ctrl+R numbers them in.
+    // were read in: the grid shows them in the order its sort says, the one
+    // Ctrl+R numbers them in.
     const grid::Sort affiche = triAffiche(tri);
     if (affiche != tri) {
         m_grille->setSort(affiche);
@@ -134,23 +134,19 @@ PageResultatsInd::~PageResultatsInd() = default;
 
 grid::Sort PageResultatsInd::triAffiche(const grid::Sort &tri) const
 {
-    // A race over a fixed duration lists its rows in the order they were
-    // made until they are placed.
-    grid::Sort affiche = tri;
-    if (m_course.duree())
-        affiche.field = QStringLiteral("noresultat");
-    // By place once the first row, in the sort the rows were read in, has
-    // one, else in the order the rows were made. Read by place, that is
-    // once every row has one (the rows without place come last there). A
-    // sort already on that field keeps its direction.
+    // By place once the current row, the first in the sort the rows were
+    // read in, has one, else in the order the rows were made; a sort
+    // already on the chosen field stays as it is, its direction too. Read
+    // by place ascending, a row without place would come first (the rows
+    // read here put it last): the first row has one only when every row
+    // has. Read by place descending, the rows without place come last
+    // there too.
     const QString champPlace = m_course.plageEnVigueur() ? QStringLiteral("placeplage") : QStringLiteral("place");
     bool sansPlace = m_grille->rowCount() == 0 || m_grille->value(0, champPlace).isNull();
-    for (int r = 0; tri.field == champPlace && !sansPlace && r < m_grille->rowCount(); ++r)
+    for (int r = 0; tri.field == champPlace && !tri.descending && !sansPlace && r < m_grille->rowCount(); ++r)
         sansPlace = m_grille->value(r, champPlace).isNull();
     const QString champ = sansPlace ? QStringLiteral("noresultat") : champPlace;
-    if (affiche.field != champ)
-        affiche = {champ, false};
-    return affiche;
+    return tri.field == champ ? tri : grid::Sort{champ, false};
 }
 
 grid::Declaration PageResultatsInd::declaration()
