@@ -19,6 +19,7 @@ Qualification CalculQualif(Database &db, qint32 noCourse, const OptionsCalculQua
 
     OptionsQualification o;
     o.modeTempsReel = options.modeTempsReel;
+    o.triCriteres = options.triCriteres;
     // A qualified team takes its members as the team ranking does, with
     // the limits multiplied by its number of qualified teams.
     o.composition = [&regles](const CandidatComposition &m, qint16 nb, ComptesComposition &comptes) {

@@ -25,6 +25,9 @@ struct OptionsCalculQualif {
     // ranking; listed under these criteria, as the team results page does.
     std::optional<qint32> noFiltre;
     CriteresFiltreEquipe criteres;
+    // The order of the race's criteria grid, which picks the criterion of
+    // a category and sex.
+    TriQualif triCriteres{};
 };
 
 // Qualifies the first NbEquipeQ teams of the race's ranking, then its

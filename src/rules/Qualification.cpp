@@ -110,10 +110,10 @@ std::vector<Classe> lireClasses(Database &db, const ContexteCourse &c)
     return rows;
 }
 
-std::vector<LigneCritere> lireCriteres(Database &db, qint32 noCourse)
+std::vector<LigneCritere> lireCriteres(Database &db, qint32 noCourse, const TriQualif &tri)
 {
     std::vector<LigneCritere> rows;
-    for (const QualifCourseRow &c : LireCriteresCourse(db, noCourse))
+    for (const QualifCourseRow &c : LireCriteresCourse(db, noCourse, tri))
         rows.push_back({c.categorie, c.sexe, c.perfMinN, c.nbAthleteQInd, c.conditionQ, c.uniteConditionQ});
     return rows;
 }
@@ -290,7 +290,7 @@ qint32 limitePlace(qint32 conditionQ, const QString &unite, qint32 nbClasses)
 Qualification CalculQualifAthlete(Database &db, const ContexteCourse &c, const EquipesQualifiees &equipes,
                                   const OptionsQualification &options)
 {
-    const std::vector<LigneCritere> criteres = lireCriteres(db, c.noCourse());
+    const std::vector<LigneCritere> criteres = lireCriteres(db, c.noCourse(), options.triCriteres);
     const std::vector<Classe> rows = lireClasses(db, c);
     Passe(db, c, equipes, options, criteres).run(rows, true, QString());
     Passe(db, c, equipes, options, criteres).run(rows, false, QStringLiteral("TC"));

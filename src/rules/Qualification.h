@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/ContexteCourse.h"
+#include "rules/CriteresQualif.h"
 
 #include <QHash>
 #include <QString>
@@ -42,6 +43,9 @@ struct OptionsQualification {
     // The team results' composition check; without one, the race's number
     // of members per team is the only limit.
     VerifComposition composition{};
+    // The order of the race's criteria grid: of two criteria of one
+    // category and sex, the first in it holds.
+    TriQualif triCriteres{};
 };
 
 struct Qualification {

@@ -69,6 +69,8 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
     // Each race qualifies on its plain ranking, under its team results'
     // criteria in force.
     QList<rules::CriteresFiltreEquipe> criteres;
+    // Each against its criteria in the order of its criteria grid.
+    QList<rules::TriQualif> tris;
     // The legs of a relay qualify its teams, once for the event, as its team
     // results page lists them, against the criteria in the order of its
     // first leg's criteria grid.
@@ -84,6 +86,7 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
             equipes.vue.noFiltre = std::nullopt;
             numeros << c->NoCourse();
             criteres << equipes.vue.criteres;
+            tris << c->triQualif;
             continue;
         }
         const qint32 epreuve = c->epreuve().NoEpreuveCompetition();
@@ -102,9 +105,11 @@ void qualifier(Workspace &ws, const QList<races::cCourse *> &courses, bool calcu
         Database &db = ws.state().db();
         Transaction t(db);
         for (qsizetype i = 0; i < numeros.size(); ++i) {
-            rules::CalculQualif(
-                db, numeros[i],
-                {.calculEquipes = calculEquipes, .modeTempsReel = modeTempsReel, .criteres = criteres.at(i)});
+            rules::CalculQualif(db, numeros[i],
+                                {.calculEquipes = calculEquipes,
+                                 .modeTempsReel = modeTempsReel,
+                                 .criteres = criteres.at(i),
+                                 .triCriteres = tris.at(i)});
             ui.setProgress(static_cast<int>(i + 1));
         }
         for (const QualifEkiden &e : epreuvesEkiden)

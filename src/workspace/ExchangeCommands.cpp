@@ -385,7 +385,7 @@ void ajouterCommandesEchange(Workspace &ws, std::function<DossiersEchange()> dos
         const auto format =
             args.value(0).toInt() == 1 ? results::FormatResultats::Gmcap : results::FormatResultats::TexteEchange;
         const DossiersEchange dossiers = d();
-        teams::RecalculCourseImportee recalcul(dossiers.modeTempsReel);
+        teams::RecalculCourseImportee recalcul(dossiers.modeTempsReel, course->triQualif);
         results::ImportResultatsInd importeur(
             athletes::contexteAthlete(*c), {.noCourse = course->NoCourse(), .format = format, .recalcul = &recalcul});
         importer(ws, dossiers, importeur,

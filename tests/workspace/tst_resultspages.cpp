@@ -541,6 +541,8 @@ private Q_SLOTS:
     void rowsTheSortLeavesEqual();
     void competitionQualificationAllOrNone_data();
     void competitionQualificationAllOrNone();
+    void qualificationMeetsTheCriteriaInTheGridsSort_data();
+    void qualificationMeetsTheCriteriaInTheGridsSort();
     void typedPlaceIsOneOrMore_data();
     void typedPlaceIsOneOrMore();
     void newPlacesDropThePodiums_data();
@@ -3221,6 +3223,88 @@ void TestResultsPages::rowsTheSortLeavesEqual()
     r.grid().setFocus();
     QTest::keyClick(&r.grid(), Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(r.ranking(), ranking);
+}
+
+void TestResultsPages::qualificationMeetsTheCriteriaInTheGridsSort_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("descending");  // the criteria sorted on the number of qualified
+    QTest::addColumn<QString>("expected"); // of bibs 1 to 3, in place order
+    for (const char *way : {"results page", "team results page", "race's command", "event's command",
+                            "competition's command", "results import"}) {
+        QTest::newRow(qPrintable(QString("%1, descending").arg(way))) << way << true << "qi qi qi";
+        QTest::newRow(qPrintable(QString("%1, ascending").arg(way))) << way << false << "qi  ";
+    }
+}
+
+// Two criteria of one category and sex: the first in the order of the
+// race's criteria grid holds, as the Ekiden qualification and the print of
+// the qualified take it, not the first made.
+void TestResultsPages::qualificationMeetsTheCriteriaInTheGridsSort()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, descending);
+    QFETCH(QString, expected);
+    Run r;
+    races::cCourse *course = r.ws().course();
+    QVERIFY(course);
+    for (int dossard = 1; dossard <= 3; ++dossard)
+        r.db().exec("INSERT INTO tResultat (nocourse, noengagement, place, performancen) "
+                    "SELECT ?, noengagement, ?, ? FROM tEngagement_Individuel WHERE dossard = ?",
+                    {r.noCourse, dossard, 3000 + dossard, dossard});
+    // Made first: one qualified; then three.
+    r.db().exec("INSERT INTO tQualifCourse (nocourse, categorie, sexe, nbathleteqind) VALUES (?, 'SE', 'M', 1), "
+                "(?, 'SE', 'M', 3)",
+                {r.noCourse, r.noCourse});
+    r.click(course->key);
+    auto *grille = r.compet()->currentPage()->findChild<grid::ui::GridView *>("dbgDonnee(18)");
+    QVERIFY(grille);
+    const int colonne = grille->gridModel()->column(QStringLiteral("nbathleteqind"));
+    QHeaderView *entete = grille->horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, descending ? Qt::ShiftModifier : Qt::NoModifier,
+                      QPoint(entete->sectionViewportPosition(colonne) + 5, entete->height() / 2));
+    QCOMPARE(grille->gridModel()->value(0, QStringLiteral("nbathleteqind")).toInt(), descending ? 3 : 1);
+    r.ui.messages.clear();
+    if (way == "results page") {
+        r.click(r.resultsKey);
+        r.page = qobject_cast<workspace::PageResultatsInd *>(r.compet()->currentPage());
+        QVERIFY(r.page);
+        r.ui.answer(Answer::No); // the teams' qualification first?
+        r.press(BoutonRes::CalculQualif);
+        r.ui.messages.clear();
+    } else if (way == "team results page") {
+        r.click(course->resultatEq().key);
+        auto *bouton = r.compet()->currentPage()->findChild<QPushButton *>("cmdActionResEq(4)");
+        QVERIFY(bouton);
+        QTest::mouseClick(bouton, Qt::LeftButton);
+    } else if (way == "race's command") {
+        QVERIFY(r.ws().commandes().run("CalculQualifCourse", {true}));
+    } else if (way == "event's command") {
+        QVERIFY(r.ws().commandes().run("CalculQualifEpreuve"));
+    } else if (way == "results import") {
+        // A race with a call code is qualified by the import of its results.
+        r.db().exec("UPDATE tCourse SET codeappel = 'SEM' WHERE nocourse = ?", {r.noCourse});
+        QByteArray fichier = "l\r\ndossard\tnolicence\tnom\tprenom\tnomequipe\tindiceequipe\tnoclub\tsexe\t"
+                             "categorie\tplace\tperformancen\r\n";
+        for (int dossard = 1; dossard <= 3; ++dossard)
+            fichier +=
+                QString("%1\t\tCOUREUR%1\t\t\t\t\tM\tSE\t%1\t%2\r\n").arg(dossard).arg(3000 + dossard).toLatin1();
+        r.offerFile("resultats.txt", fichier);
+        r.ui.answer(Answer::Yes); // the confirmation
+        r.ui.answer(Answer::Yes); // the race's results replaced
+        QVERIFY(r.ws().commandes().run("ImporterResultatInd", {0}));
+        QCOMPARE(r.ui.lastMessage(), QString("Importation des résultats terminée avec succès."));
+        r.ui.messages.clear();
+    } else {
+        QVERIFY(r.ws().commandes().run("CalculQualifCompet"));
+    }
+    QCOMPARE(r.db()
+                 .scalar("SELECT group_concat(q, ' ') FROM (SELECT COALESCE(qualif, '') AS q FROM tResultat "
+                         "WHERE nocourse = ? ORDER BY place)",
+                         {r.noCourse})
+                 .toString(),
+             expected);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
 }
 
 void TestResultsPages::competitionQualificationAllOrNone_data()

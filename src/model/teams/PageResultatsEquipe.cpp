@@ -166,7 +166,7 @@ bool PageResultatsEquipe::CalculPlace()
     return fait;
 }
 
-bool PageResultatsEquipe::CalculQualif(bool modeTempsReel)
+bool PageResultatsEquipe::CalculQualif(bool modeTempsReel, const rules::TriQualif &triCriteres)
 {
     // The athletes follow their teams: marking only the teams would leave
     // the athletes' "qe" of the previous ranking.
@@ -176,7 +176,8 @@ bool PageResultatsEquipe::CalculQualif(bool modeTempsReel)
                             {.calculEquipes = true,
                              .modeTempsReel = modeTempsReel,
                              .noFiltre = m_vue->noFiltre,
-                             .criteres = m_vue->criteres});
+                             .criteres = m_vue->criteres,
+                             .triCriteres = triCriteres});
     });
 }
 

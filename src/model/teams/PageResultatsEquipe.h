@@ -7,6 +7,7 @@
 
 #include "core/Runtime.h"
 #include "grid/Declaration.h"
+#include "rules/CriteresQualif.h"
 #include "rules/FiltresEquipe.h"
 #include "rules/ReglesEquipe.h"
 #include "rules/ResultatsEquipe.h"
@@ -97,8 +98,9 @@ public:
     // "Calcul place". False when it failed (the error was shown).
     bool CalculPlace();
     // "Calcul qualif.": the race's qualification on the ranking shown, its
-    // teams then its athletes. False when it failed (the error was shown).
-    bool CalculQualif(bool modeTempsReel);
+    // teams then its athletes against the criteria in the order of the
+    // race's criteria grid. False when it failed (the error was shown).
+    bool CalculQualif(bool modeTempsReel, const rules::TriQualif &triCriteres = {});
     // The stored filters in name order.
     QList<rules::FiltreEquipeRow> filtres();
     // "Appliquer filtre": the criteria read from the page's fields become

@@ -15,7 +15,8 @@ void RecalculCourseImportee::recalculer(Database &db, qint32 noCourse)
     if (codeAppel.trimmed().isEmpty())
         return;
     rules::ClasserEquipes(db, noCourse, {.modeTempsReel = modeTempsReel()});
-    rules::CalculQualif(db, noCourse, {.calculEquipes = true, .modeTempsReel = modeTempsReel()});
+    rules::CalculQualif(db, noCourse,
+                        {.calculEquipes = true, .modeTempsReel = modeTempsReel(), .triCriteres = m_triCriteres});
 }
 
 } // namespace qp::teams

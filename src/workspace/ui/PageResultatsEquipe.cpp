@@ -184,7 +184,9 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
         rafraichir();
     });
     connect(qualif, &QPushButton::clicked, this, [this] {
-        if (m_commandes && m_commandes->CalculQualif(m_ws.state().modeTempsReel()))
+        races::cCourse *course = m_ws.course();
+        if (m_commandes &&
+            m_commandes->CalculQualif(m_ws.state().modeTempsReel(), course ? course->triQualif : rules::TriQualif{}))
             rafraichir();
     });
     connect(appliquer, &QPushButton::clicked, this, [this] {
