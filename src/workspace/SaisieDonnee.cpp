@@ -191,8 +191,12 @@ void SaisieDonnee::registerCommands()
             e->DeleteEngagement(plusieurs);
         }
         m_ws.raise(Evenement::EngagementCountChanged, *e, e->NbEngagementsListe());
-        // Several deleted: a second later the entries page is loaded again.
-        if (plusieurs) {
+        // Several deleted: a second later the entries page is loaded again,
+        // unless a row being typed among them was kept (it has results): read
+        // again, the page would write it, or tell the refusal of a value left
+        // in its cell, where the deletion left it as typed.
+        const bool gardee = !engagementsTapesSupprimes().isEmpty();
+        if (plusieurs && !gardee) {
             const QString entries = e->KeyEngagement();
             m_ws.ui().pause(1000);
             // The windows live on during the wait: the event may be gone.
