@@ -46,6 +46,12 @@ Twips fenetreGestion(const Metrics &screen);
 // 1000 twips (its width stays the design's).
 double hauteurFenetreRecord(const Metrics &screen);
 
+// The results grid of a race run over a fixed duration: 2500 twips high on
+// every screen, the laps' panel under the results buttons taking the rest
+// of the page (the laps are typed there). Any other race's results grid
+// takes the whole page.
+inline constexpr double kHauteurResultatsDuree = 2500;
+
 // A size in whole pixels (never negative).
 QSize enPixels(const Twips &t);
 

@@ -653,6 +653,22 @@ void GridModel::deleteRows(QList<int> rows)
     }
 }
 
+void GridModel::forgetRows(const QList<QVariant> &keys)
+{
+    for (const QVariant &k : keys) {
+        const int r = rowOfKey(k);
+        if (r < 0)
+            continue;
+        if (m_pending && m_pending->row == r)
+            m_pending.reset();
+        beginRemoveRows({}, r, r);
+        m_rows.removeAt(r);
+        if (m_pending && m_pending->row > r)
+            --m_pending->row;
+        endRemoveRows();
+    }
+}
+
 void GridModel::setColumn(int column, Column settings)
 {
     if (column < 0 || column >= m_decl.columns.size())

@@ -143,6 +143,9 @@ public:
     // Deletes the rows from the base table by key, in one transaction, and
     // from the grid. A failure leaves both unchanged and is thrown.
     void deleteRows(QList<int> rows);
+    // Takes the rows of the keys out of the grid, the base untouched (their
+    // owner deleted them); the pending row, not among them, stays as typed.
+    void forgetRows(const QList<QVariant> &keys);
 
     const std::optional<CellRefusal> &lastRefusal() const { return m_lastRefusal; }
 

@@ -121,9 +121,14 @@ QList<ClassementEquipeRow> GetReqClassementEquipe(Database &db, const FiltreClas
         params << (filtre.typeCross->isNull() ? QStringLiteral("") : *filtre.typeCross);
     }
     if (filtre.categInCategAut) {
-        // A whole item of the list: "SE" is not found in "ASE".
-        sql += QStringLiteral(" AND instr(char(5) || upper(COALESCE(CategorieAut, '')), ?) > 0");
-        params << (QChar(5) + filtre.categInCategAut->toUpper() + QChar(5));
+        // A whole item of the list: "SE" is not found in "ASE". "VE" in a
+        // list stands for every veteran category: a V1 athlete is found in
+        // it (else every veteran went to the all-categories sub-race).
+        sql += QStringLiteral(
+            " AND (instr(char(5) || upper(COALESCE(CategorieAut, '')), ?) > 0"
+            " OR (instr(char(5) || upper(COALESCE(CategorieAut, '')), char(5) || 'VE' || char(5)) > 0"
+            " AND EXISTS (SELECT 1 FROM tCategorie WHERE upper(Categorie) = ? AND COALESCE(Vx, 0) <> 0)))");
+        params << (QChar(5) + filtre.categInCategAut->toUpper() + QChar(5)) << filtre.categInCategAut->toUpper();
     }
     sql += QStringLiteral(" ORDER BY rowid");
     QList<ClassementEquipeRow> out;

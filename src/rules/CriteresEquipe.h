@@ -75,7 +75,7 @@ struct ClassementEquipeRow {
 // an official event code (empty: the rows without code); and, each only when
 // given, the category, the sex, the cross type (an empty one selects the rows
 // without cross type) and a category that the row's authorised categories
-// must hold.
+// must hold ("VE" holds every veteran category).
 struct FiltreClassementEquipe {
     QString noTypeCompet;
     QString niveauCompet;

@@ -191,8 +191,12 @@ void SaisieDonnee::registerCommands()
             e->DeleteEngagement(plusieurs);
         }
         m_ws.raise(Evenement::EngagementCountChanged, *e, e->NbEngagementsListe());
-        // Several deleted: a second later the entries page is loaded again.
-        if (plusieurs) {
+        // Several deleted: a second later the entries page is loaded again,
+        // unless a row being typed among them was kept (it has results): read
+        // again, the page would write it, or tell the refusal of a value left
+        // in its cell, where the deletion left it as typed.
+        const bool gardee = !engagementsTapesSupprimes().isEmpty();
+        if (plusieurs && !gardee) {
             const QString entries = e->KeyEngagement();
             m_ws.ui().pause(1000);
             // The windows live on during the wait: the event may be gone.
@@ -731,11 +735,13 @@ namespace
 
 // Whether the athlete `noAthlete` goes onto the result row whose entry is
 // `noEngagement`: the entry to make asked for, the race participation (637,
-// thrown) and the category checked, the questions through `ui`. Answers the
-// category verdict, or nothing when refused.
-std::optional<results::VerdictCategorie> accepterResultat(results::PageResultatsInd &s, Interaction &ui,
-                                                          const QVariant &noAthlete, const QString &sexe,
-                                                          const QString &categorie, const QVariant &noEngagement)
+// thrown), the athlete's other entry in the event (627, thrown) and the
+// category checked, the questions through `ui`. Answers the category
+// verdict, or nothing when refused.
+std::optional<results::VerdictCategorie> accepterResultat(results::PageResultatsInd &s, const events::cEpreuve &e,
+                                                          Interaction &ui, const QVariant &noAthlete,
+                                                          const QString &sexe, const QString &categorie,
+                                                          const QVariant &noEngagement)
 {
     // On a relay leg the row's entry is its runner's leg, and no entry is
     // made on a relay: a row without leg is told as a bib of no runner is
@@ -750,6 +756,12 @@ std::optional<results::VerdictCategorie> accepterResultat(results::PageResultats
                                   Buttons::YesNo, Icon::Question, DefaultButton::First) == Answer::Yes;
     if (s.athleteClasse(noAthlete))
         throw messageError(rules::kMessageDejaClasse);
+    // An athlete is entered once in the event: one entered under another
+    // bib is refused, whatever the answer. Taken, the row's entry became
+    // hers (its runner's gone) or a second one was made, and her own bib
+    // typed later placed her twice.
+    if (!s.contexte().ekiden() && e.IsAthleteEngager(noAthlete, noEngagement))
+        throw messageError(kDejaEngage);
     if (!creer)
         return std::nullopt;
     const results::VerdictCategorie verdict = s.TestCategorieAutorisee(ui, 0, sexe, categorie);
@@ -958,7 +970,7 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
             refuse = athletes::TestValidEngagementOnAthlete(*c, differe, noAthlete) == athletes::LicenceVerdict::Refuse;
             if (!refuse && resultats) {
                 const std::optional<results::VerdictCategorie> accepte =
-                    accepterResultat(*saisie, differe, noAthlete, sexe, categorie, stocke(cleEngagement));
+                    accepterResultat(*saisie, *e, differe, noAthlete, sexe, categorie, stocke(cleEngagement));
                 refuse = !accepte;
                 verdictCategorie = accepte.value_or(results::VerdictCategorie::Autorise);
             }

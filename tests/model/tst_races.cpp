@@ -62,6 +62,7 @@ private Q_SLOTS:
 
     void splitByCategoryAndSex();
     void splitTwiceAddsNothing();
+    void splitVeteransGoToTheVeteransRow();
     void splitRecognisesAConformRace();
     void splitWayByTheAthletesOfTheResults_data();
     void splitWayByTheAthletesOfTheResults();
@@ -566,6 +567,39 @@ void TestRaces::splitTwiceAddsNothing()
     QCOMPARE(ScinderCourse(r).voie, VoieScission::DejaScindee);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCourse"), courses);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tResultat"), resultats);
+}
+
+// A criteria row whose list is "VE" is the row of every veteran category:
+// the V1 and V3 men, whichever comes first, and the VE man share its
+// sub-race; the senior, whom no row fits, goes to the all-categories one.
+void TestRaces::splitVeteransGoToTheVeteransRow()
+{
+    cCompetition &c = cross();
+    reference("VE", "M", "VE" + kSep);
+    cCourse &r = course(c, "SE", "M");
+    resultat(r, athlete(c, "V1", "M"), 1);
+    resultat(r, athlete(c, "SE", "M"), 2);
+    resultat(r, athlete(c, "V3", "M"), 3);
+    resultat(r, athlete(c, "VE", "M"), 4);
+    resultat(r, athlete(c, "V1", "M"), 5);
+    const ResultatScission s = ScinderCourse(r);
+    QCOMPARE(s.voie, VoieScission::Scindee);
+    const QList<QVariantMap> subs =
+        m_base.db.rows("SELECT * FROM tCourse WHERE CourseScinder = ? ORDER BY NoCourse", {r.NoCourse()});
+    QCOMPARE(subs.size(), 2);
+    QCOMPARE(subs[0]["nomcourse"].toString(), QString("Cross VE-V1-V2-V3-V4-V5 /M - 5000m"));
+    QCOMPARE(subs[0]["categorie"].toString(), QString("VE"));
+    QCOMPARE(subs[1]["nomcourse"].toString(), QString("Course SE TC"));
+    // The veterans in the order of their places, numbered from 1.
+    const QList<QVariantMap> veterans = m_base.db.rows(
+        "SELECT r.Place, a.Categorie FROM tResultat r JOIN tEngagement_Individuel e ON e.NoEngagement = "
+        "r.NoEngagement JOIN tAthlete a ON a.NoAthlete = e.NoAthlete WHERE r.NoCourse = ? ORDER BY r.Place",
+        {subs[0]["nocourse"]});
+    QStringList vus;
+    for (const QVariantMap &v : veterans)
+        vus << v["place"].toString() + ":" + v["categorie"].toString();
+    QCOMPARE(vus, (QStringList{"1:V1", "2:V3", "3:VE", "4:V1"}));
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tResultat WHERE NoCourse = ?", {subs[1]["nocourse"]}), 1);
 }
 
 void TestRaces::splitRecognisesAConformRace()

@@ -1050,6 +1050,12 @@ private slots:
         QVERIFY(menu->findChild<QAction *>("mnuPodium1(0)")->isVisible());
         QVERIFY(!menu->findChild<QAction *>("mnuPodium1(4)")->isVisible());
         QVERIFY(!menu->findChild<QAction *>("mnuPodium1(6)")->isVisible());
+        // Three items: "Champion", "Vice champion", "3ème".
+        QStringList offerts;
+        for (const QAction *a : menu->actions())
+            if (a->isVisible() && !a->isSeparator())
+                offerts << a->text();
+        QCOMPARE(offerts, (QStringList{"Champion", "Vice champion", "3ème"}));
         menu->findChild<QAction *>("mnuPodium1(0)")->trigger();
         QCOMPARE(texte(&f, "lblNbPodium"), QString("4 podiums ,aucun validé"));
         QCOMPARE(g.value(3, PodiumCol::placepodium).toInt(), 1);

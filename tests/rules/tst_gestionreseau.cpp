@@ -156,6 +156,7 @@ private Q_SLOTS:
     void resultRangeNumbers();
     void resultRangeLifecycle();
     void claimRaceHasOneWinner();
+    void takeoverLeavesANewRangeForTypingBeside();
     void claimOfARange_data();
     void claimOfARange();
     void reopenErasesPlacesOnlyWhenDone();
@@ -333,6 +334,48 @@ void TestGestionReseau::resultRangeLifecycle()
     // Without a workstation name no range can be held.
     rules::GestionReseau anonyme(a.db, QString());
     QCOMPARE(anonyme.AddPlageResultat(course, 0, 9)->message, rules::message::kPosteInconnu);
+}
+
+// A range taken over ("Libérer", then "Utiliser" on this workstation's own
+// range, then "Utiliser" on the other's): every other range of the race is
+// free, the third workstation's too. That workstation taking its range back
+// frees the one typed in now; a new range ("Ajouter une plage de résultats")
+// frees only its own, and both type side by side again.
+void TestGestionReseau::takeoverLeavesANewRangeForTypingBeside()
+{
+    Poste a(m_base.db.path(), "A");
+    Poste b(m_base.db.path(), "B");
+    Poste c(m_base.db.path(), "C");
+    const qint32 course = static_cast<qint32>(m_course);
+    const auto numero = [&](int n) {
+        return a.db.scalar("SELECT NoGestionReseau FROM tGestionReseau WHERE NoPlageResultat = ?", {n}).toInt();
+    };
+    QCOMPARE(a.reseau.AddPlageResultat(course, 0, 1), std::nullopt);
+    QCOMPARE(b.reseau.AddPlageResultat(course, 0, 2), std::nullopt);
+    QCOMPARE(c.reseau.AddPlageResultat(course, 0, 3), std::nullopt);
+    QCOMPARE(c.reseau.plageResultatPoste(course), qint16(3));
+    // A takes B's range 2 over.
+    QCOMPARE(a.reseau.FreeReseauPlageResultat(numero(1)), std::nullopt);
+    QCOMPARE(a.reseau.UseReseauPlageResultat(numero(1)), std::nullopt);
+    QCOMPARE(b.reseau.plageResultatPoste(course), std::nullopt);
+    QCOMPARE(c.reseau.plageResultatPoste(course), std::nullopt);
+    QCOMPARE(a.reseau.UseReseauPlageResultat(numero(2)), std::nullopt);
+    QCOMPARE(a.reseau.plageResultatPoste(course), qint16(2));
+    QVERIFY(!saisirResultat(c.db, "C", course, 3));
+    // C takes its range 3 back: A's goes.
+    QCOMPARE(c.reseau.UseReseauPlageResultat(numero(3)), std::nullopt);
+    QCOMPARE(a.reseau.plageResultatPoste(course), std::nullopt);
+    QVERIFY(!saisirResultat(a.db, "A", course, 2));
+    // A takes range 2 again (C's goes); C adds range 4: both type.
+    QCOMPARE(a.reseau.UseReseauPlageResultat(numero(2)), std::nullopt);
+    QCOMPARE(c.reseau.plageResultatPoste(course), std::nullopt);
+    QCOMPARE(c.reseau.AddPlageResultat(course, 0, 4), std::nullopt);
+    QCOMPARE(a.reseau.plageResultatPoste(course), qint16(2));
+    QCOMPARE(c.reseau.plageResultatPoste(course), qint16(4));
+    QVERIFY(saisirResultat(a.db, "A", course, 2));
+    QVERIFY(saisirResultat(c.db, "C", course, 4));
+    // Range 3, free, is closed by whoever ends it.
+    QCOMPARE(c.reseau.ClotureReseauPlageResultat(numero(3)), std::nullopt);
 }
 
 // Both workstations saw the range free; the one that writes second loses:

@@ -501,6 +501,8 @@ private Q_SLOTS:
     void horsConcoursKeyOnTheEntryList();
     void athleteTypedOnTheResults_data();
     void athleteTypedOnTheResults();
+    void athleteEnteredUnderAnotherBibIsRefused_data();
+    void athleteEnteredUnderAnotherBibIsRefused();
     void readerModeFollowsTheEntriesPage();
     void athleteOutsideTheRaceCategories_data();
     void athleteOutsideTheRaceCategories();
@@ -2098,6 +2100,77 @@ void TestResultsPages::athleteTypedOnTheResults()
     // The row shows its athlete, or nothing of what was typed.
     QCOMPARE(r.model()->value(2, ColRes::nom).toString(), names.last() == "-" ? QString() : names.last());
     QCOMPARE(r.model()->rowCount(), 3);
+}
+
+void TestResultsPages::athleteEnteredUnderAnotherBibIsRefused_data()
+{
+    QTest::addColumn<int>("row");       // 1: bib 2's row; 2: the row "Nouveau" opened
+    QTest::addColumn<bool>("parNom");   // picked by name in the typing-help list, else her licence typed
+    QTest::addColumn<Answer>("answer"); // to the entry to make
+    QTest::addColumn<QStringList>("messages");
+    const QString creation(
+        "Il n'existe pas d'engagement avec ce numéro de dossard.\r\nVoulez-vous créer l'engagement ?");
+    const QString deja("L'athlète est déjà présent dans la liste d'engagé(e)s\r\n");
+    QTest::newRow("licence over another runner's bib") << 1 << false << Answer::Yes << QStringList{deja};
+    QTest::newRow("name over another runner's bib") << 1 << true << Answer::Yes << QStringList{deja};
+    QTest::newRow("licence on a row without entry, Oui") << 2 << false << Answer::Yes << QStringList{creation, deja};
+    QTest::newRow("licence on a row without entry, Non") << 2 << false << Answer::No << QStringList{creation, deja};
+}
+
+// COUREUR4, entered with bib 4 and not yet placed, typed on bib 2's row or
+// on a row without entry, is refused and told (627): bib 2 stays COUREUR2's
+// and no second entry is made for her, so that her own bib typed next
+// places her once. (Bib 2's entry became hers, COUREUR2's gone, and bib 4
+// typed later placed her a second time.)
+void TestResultsPages::athleteEnteredUnderAnotherBibIsRefused()
+{
+    QFETCH(int, row);
+    QFETCH(bool, parNom);
+    QFETCH(Answer, answer);
+    QFETCH(QStringList, messages);
+    Run r;
+    r.db().exec("UPDATE tAthlete SET nolicence = '444444', nomrecherche = lower(nom) WHERE nom = 'COUREUR4'");
+    r.enter(2);
+    const QStringList engagements =
+        firstColumn(r.db(), "SELECT e.dossard || ':' || a.nom FROM tEngagement_Individuel e JOIN tAthlete a ON "
+                            "a.noathlete = e.noathlete ORDER BY e.dossard");
+    if (row == 2)
+        r.press(BoutonRes::Nouveau);
+    else
+        r.grid().setCurrentCell(row, 0);
+    QCOMPARE(r.grid().currentRow(), row);
+    r.ui.messages.clear();
+    r.ui.answer(answer);
+    if (parNom) {
+        r.grid().setFocus();
+        r.grid().setCurrentCell(row, static_cast<int>(ColRes::nom));
+        taperCellule(r.grid(), r.grid().currentColumn(), "COUREUR4", std::nullopt);
+        QTest::keyClick(r.grid().cellEditor(), Qt::Key_F3);
+        auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+        QVERIFY(liste);
+        QTRY_VERIFY(liste->isVisible());
+        const QList<int> lignes = liste->rowsMatching("COUREUR4", Qt::MatchStartsWith);
+        QVERIFY(!lignes.isEmpty());
+        liste->setCurrentRow(lignes.first());
+        QTest::keyClick(liste, Qt::Key_Return);
+        QTRY_VERIFY(!liste->isVisible());
+    } else {
+        r.typeAt(ColRes::nolicence, "444444");
+    }
+    QTRY_COMPARE(r.ui.messageTexts(), messages);
+    r.ui.forgetAnswers();
+    QCOMPARE(firstColumn(r.db(), "SELECT e.dossard || ':' || a.nom FROM tEngagement_Individuel e JOIN tAthlete a "
+                                 "ON a.noathlete = e.noathlete ORDER BY e.dossard"),
+             engagements);
+    QCOMPARE(r.names(), row == 2 ? (QStringList{"COUREUR1", "COUREUR2", "-"}) : (QStringList{"COUREUR1", "COUREUR2"}));
+    // Her own bib, typed next, places her once.
+    if (row != 2)
+        r.press(BoutonRes::Nouveau);
+    r.grid().setCurrentCell(2, 0);
+    r.ui.messages.clear();
+    r.type("4");
+    QTRY_COMPARE(r.names(), (QStringList{"COUREUR1", "COUREUR2", "COUREUR4"}));
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.messageTexts().join(" | ")));
 }
 
 void TestResultsPages::readerModeFollowsTheEntriesPage()

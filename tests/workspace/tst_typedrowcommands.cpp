@@ -794,6 +794,8 @@ private Q_SLOTS:
     void everyCommandMeetsTheRowTyped();
     void deletionsAskThenTakeTheRowTyped_data();
     void deletionsAskThenTakeTheRowTyped();
+    void severalDeletedKeepTheRowTypedTheySkip_data();
+    void severalDeletedKeepTheRowTypedTheySkip();
     void athletePanelFollowsTheRowWritten();
 };
 
@@ -1138,6 +1140,145 @@ void TestTypedRowCommands::deletionsAskThenTakeTheRowTyped()
         QCOMPARE(g->typedRow(), -1);
         QVERIFY(!g->isEditing());
     }
+}
+
+void TestTypedRowCommands::severalDeletedKeepTheRowTypedTheySkip_data()
+{
+    QTest::addColumn<QString>("grille");
+    QTest::addColumn<bool>("refusee");  // a value the cell refuses left in its cell
+    QTest::addColumn<bool>("resultat"); // the row typed has a result: it is skipped
+    QTest::newRow("engagements (liste)") << QStringLiteral("engagements (liste)") << false << true;
+    QTest::newRow("engagements (liste), valeur refusée") << QStringLiteral("engagements (liste)") << true << true;
+    QTest::newRow("engagements (liste), sans résultat") << QStringLiteral("engagements (liste)") << false << false;
+    QTest::newRow("engagements Ekiden") << QStringLiteral("engagements Ekiden") << false << true;
+    QTest::newRow("relayeurs Ekiden") << QStringLiteral("relayeurs Ekiden") << false << true;
+    QTest::newRow("relayeurs Ekiden, sans résultat") << QStringLiteral("relayeurs Ekiden") << false << false;
+}
+
+// Two entries (or team entries) selected, the one being typed (or whose leg
+// is) with a result, "Supprimer", "Oui": the other is deleted and the one
+// typed stays as typed, as when it alone is refused, without a word; left,
+// it is written. Without a result it goes with what was typed, as the other
+// does. (The list was read again and what was typed dropped without a word.)
+void TestTypedRowCommands::severalDeletedKeepTheRowTypedTheySkip()
+{
+    QFETCH(QString, grille);
+    QFETCH(bool, refusee);
+    QFETCH(bool, resultat);
+    Programme p;
+    const Saisie saisie = saisieDe(grille.toUtf8().constData());
+    p.construire(saisie);
+    if (QTest::currentTestFailed())
+        return;
+    const bool ekiden = saisie.ekiden();
+    const qint32 ep = p.ws().epreuve()->NoEpreuveCompetition();
+    const QString table = ekiden ? QStringLiteral("tEngagementEkiden") : QStringLiteral("tEngagement_Individuel");
+    const auto existe = [&](const QVariant &no) {
+        return !p.db().scalar(QStringLiteral("SELECT 1 FROM %1 WHERE noengagement = ?").arg(table), {no}).isNull();
+    };
+    // The other row chosen, without result; the result of the row typed.
+    QVariant autre;
+    if (ekiden) {
+        autre = p.db().insert(QStringLiteral("INSERT INTO tEngagementEkiden (NoEpreuveCompetition) VALUES (?)"), {ep});
+        if (resultat)
+            p.db().exec(QStringLiteral("INSERT INTO tResultat (NoCourse, NoCompositionRelais, Place, Performance, "
+                                       "PerformanceN) SELECT (SELECT MIN(NoCourse) FROM tCourse WHERE "
+                                       "NoEpreuveCompetitionEk = ?), NoCompositionRelais, 1, '15''00''''', 1500 "
+                                       "FROM tCompositionRelais"),
+                        {ep});
+    } else {
+        const qint64 athlete = p.db().insert(QStringLiteral("INSERT INTO tAthlete (NoCompetition, Nom, Prenom, "
+                                                            "Categorie, Sexe) VALUES (?, 'MARTIN', 'Paul', 'SE', 'M')"),
+                                             {p.ws().competition()->NoCompetition()});
+        autre = p.db().insert(QStringLiteral("INSERT INTO tEngagement_Individuel (NoEpreuveCompetition, NoAthlete, "
+                                             "Dossard, HC, TypeEngagement) VALUES (?, ?, 2, 0, 'E')"),
+                              {ep, athlete});
+        if (!resultat)
+            p.db().exec(QStringLiteral("DELETE FROM tResultat"));
+    }
+    p.cliquerNoeud(p.ws().competition()->key());
+    p.allerALaGrille();
+    QVERIFY(p.trouverLaLigne());
+    const QString avant = p.stocke();
+    // The rows chosen: the one typed (for a leg, its team entry), current,
+    // and the other.
+    const Grille choisie = saisie.grille == Grille::CompositionRelais ? Grille::EngagementEkiden : saisie.grille;
+    grid::ui::GridView *choix = nullptr;
+    for (grid::ui::GridView *v : p.fenetre()->currentPage()->findChildren<grid::ui::GridView *>())
+        if (v->grille() == choisie)
+            choix = v;
+    QVERIFY(choix && choix->gridModel());
+    grid::GridModel *mc = choix->gridModel();
+    const QVariant choisi = choisie == saisie.grille ? p.cle : p.cleParent;
+    QVERIFY(mc->rowOfKey(autre) >= 0 && mc->rowOfKey(choisi) >= 0);
+    const auto choisirAutre = [&] {
+        const int r = mc->rowOfKey(autre);
+        choix->selectionModel()->select(QItemSelection(mc->index(r, 0), mc->index(r, mc->columnCount() - 1)),
+                                        QItemSelectionModel::Select);
+    };
+    grid::ui::GridView *g = p.grille();
+    QVERIFY(g);
+    grid::GridModel *m = g->gridModel();
+    QString tape;
+    if (choix != g) {
+        choisirAutre();
+        tape = refusee ? p.taperRefus() : p.taper();
+    } else {
+        // The last cell typed once the other row is chosen, its editor open.
+        g->setFocus();
+        g->setCurrentCell(m->rowOfKey(p.cle), m->column(saisie.champ1));
+        const QString suite = lettres(++p.tape);
+        QString champ = saisie.champ1;
+        QString valeur = p.valeur(saisie.champ1, suite);
+        tape = valeur;
+        if (refusee || !saisie.champ2.isEmpty()) {
+            taperCellule(*g, m->column(saisie.champ1), valeur, Qt::Key_Tab);
+            champ = refusee ? saisie.champRefuse : saisie.champ2;
+            valeur = refusee ? saisie.valeurRefusee : p.valeur(saisie.champ2, suite);
+            tape += QStringLiteral(" | ") + valeur;
+        }
+        g->setCurrentCell(m->rowOfKey(p.cle), m->column(champ));
+        choisirAutre();
+        QTest::keyClick(g, valeur.at(0).toLatin1());
+        QVERIFY(g->cellEditor());
+        QTest::keyClicks(g->cellEditor(), valeur.mid(1));
+    }
+    QCOMPARE(tape.startsWith(QLatin1Char('[')), false);
+    QCOMPARE(choix->selectedRowNumbers().size(), 2);
+    QVERIFY(existe(autre));
+    p.ui.messages.clear();
+    p.ui.answer(Answer::Yes);
+    auto *b = p.fenetre()->currentPage()->findChild<QAbstractButton *>(
+        ekiden ? QStringLiteral("cmdActionEngagementEk(1)") : QStringLiteral("cmdActionEngagement(3)"));
+    QVERIFY(b && b->isVisible() && b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    p.ui.forgetAnswers();
+    QCOMPARE(
+        p.ui.messageTexts(),
+        QStringList{QStringLiteral("Vous allez supprimer les engagements sélectionnés.\r\nVoulez-vous continuer ?")});
+    // The other is gone, from the base and the grid.
+    QVERIFY(!existe(autre));
+    g = p.grille();
+    QVERIFY(g && g->gridModel());
+    for (grid::ui::GridView *v : p.fenetre()->currentPage()->findChildren<grid::ui::GridView *>())
+        if (v->grille() == choisie)
+            QVERIFY(v->gridModel()->rowOfKey(autre) < 0);
+    if (!resultat) {
+        // The row typed went too, with what was typed.
+        QVERIFY(p.db().scalar(p.saisie.requete, {p.cle}).isNull());
+        QCOMPARE(g->typedRow(), -1);
+        return;
+    }
+    QVERIFY(existe(choisi));
+    QCOMPARE(p.stocke(), avant);
+    QVERIFY(p.ligneGardee(refusee));
+    QVERIFY(g->isEditing());
+    if (refusee)
+        return;
+    // Left, the row is written as typed.
+    QVERIFY(g->leaveRow());
+    QCOMPARE(p.stocke(), tape);
 }
 
 // The first name typed in the athletes grid and written by "Filtrer": the

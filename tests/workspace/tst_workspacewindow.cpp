@@ -1,3 +1,4 @@
+#include "core/Layout.h"
 #include "core/Settings.h"
 #include "exchange/PerformanceExport.h"
 #include "grid/ui/GridView.h"
@@ -256,6 +257,8 @@ private Q_SLOTS:
     void teamFilterAppliedStaysUnderTheMouse();
     void treeShowsItsCountsWhole_data();
     void treeShowsItsCountsWhole();
+    void resultsPageOfAFixedDurationRace_data();
+    void resultsPageOfAFixedDurationRace();
     void everyPageFitsTheWindow_data();
     void everyPageFitsTheWindow();
     void windowsUsableAtEightHundred();
@@ -1691,6 +1694,79 @@ void TestWorkspaceWindow::competitionPageShowsItsValuesWhole()
     auto *type = page->findChild<QComboBox *>("cbo_notypecompet");
     QVERIFY(type);
     QCOMPARE(type->currentText(), QString("Hors Stade"));
+}
+
+void TestWorkspaceWindow::resultsPageOfAFixedDurationRace_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800x600") << QSize(800, 600);
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+}
+
+// The results page of a race run over a fixed duration: its results grid
+// 2500 twips high (167 pixels) whatever the screen, the laps' panel under
+// the results buttons down to the page's bottom, its grid taking what the
+// panel's buttons leave. A race over a distance: no panel, the results grid
+// down to its buttons. (The two shared the page half and half.)
+void TestWorkspaceWindow::resultsPageOfAFixedDurationRace()
+{
+    QFETCH(QSize, size);
+    Run r;
+    nouvelleCourseALaTaille(r, size);
+    races::cCourse *distance = r.ws().course();
+    QVERIFY(distance);
+    const QString resultatsDistance = distance->resultat().key;
+    r.choose(r.rightClick(r.ws().state().tree().parentKey(distance->key)), "mnuTvwEpreuve_sm1(0)");
+    races::cCourse *duree = r.ws().course();
+    QVERIFY(duree && duree != distance);
+    r.db().exec("UPDATE tCourse SET epreuveduree = -1, ordretri = 'D', duree = 10000, distancedepart = 400, "
+                "distancetour = 1000 WHERE nocourse = ?",
+                {duree->NoCourse()});
+    duree->param().epreuveDuree = true;
+    duree->param().ordreTri = QStringLiteral("D");
+    duree->param().duree = 10000;
+    duree->param().distanceDepart = 400;
+    duree->param().distanceTour = 1000;
+    const QString resultatsDuree = duree->resultat().key;
+    const int hauteur = layout::enPixels({0, layout::kHauteurResultatsDuree}).height();
+    QCOMPARE(hauteur, 167);
+    for (const QString &noeud : {resultatsDuree, resultatsDistance, resultatsDuree, resultatsDistance}) {
+        r.click(noeud);
+        QWidget *page = r.compet()->currentPage();
+        QVERIFY(page);
+        QApplication::processEvents();
+        auto *grille = page->findChild<grid::ui::GridView *>("dbgDonnee(6)");
+        auto *tours = page->findChild<QGroupBox *>("fraSousPropriete(17)");
+        auto *boutons = page->findChild<QPushButton *>("cmdActionResInd(0)");
+        QVERIFY(grille && tours && boutons);
+        const QRect vueGrille(grille->mapTo(page, QPoint(0, 0)), grille->size());
+        const int basBoutons = boutons->mapTo(page, QPoint(0, boutons->height())).y();
+        const QString ou = QStringLiteral("%1 %2x%3").arg(noeud).arg(size.width()).arg(size.height());
+        if (noeud == resultatsDuree) {
+            QVERIFY2(tours->isVisible(), qPrintable(ou));
+            QCOMPARE(grille->height(), hauteur);
+            // The panel under the buttons, down to the page's bottom.
+            const QRect vueTours(tours->mapTo(page, QPoint(0, 0)), tours->size());
+            QVERIFY2(vueTours.top() >= basBoutons, qPrintable(ou));
+            QVERIFY2(page->height() - vueTours.bottom() <= 20,
+                     qPrintable(ou + QStringLiteral(": panel ends %1 above the page's bottom")
+                                         .arg(page->height() - vueTours.bottom())));
+            QVERIFY2(vueTours.height() > hauteur / 2, qPrintable(ou));
+            auto *tourGrille = tours->findChild<grid::ui::GridView *>("dbgDonnee(17)");
+            QVERIFY(tourGrille);
+            QVERIFY2(tourGrille->height() >= 3 * tourGrille->verticalHeader()->defaultSectionSize(),
+                     qPrintable(ou + QStringLiteral(": lap grid %1 high").arg(tourGrille->height())));
+        } else {
+            QVERIFY2(!tours->isVisible(), qPrintable(ou));
+            QVERIFY2(grille->height() > hauteur, qPrintable(ou));
+            // The grid down to its buttons, the buttons near the bottom.
+            QVERIFY2(
+                page->height() - basBoutons <= 3 * boutons->height(),
+                qPrintable(
+                    ou + QStringLiteral(": buttons end %1 above the page's bottom").arg(page->height() - basBoutons)));
+            QVERIFY(vueGrille.bottom() < basBoutons);
+        }
+    }
 }
 
 void TestWorkspaceWindow::everyPageFitsTheWindow_data()

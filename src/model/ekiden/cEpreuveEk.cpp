@@ -117,7 +117,7 @@ void cEpreuveEk::DeleteEngagement(bool several)
 {
     competition::WorkspaceState &s = state();
     competition::DataControls &donnees = s.donnees();
-    const grid::GridModel *m = donnees.model(grid::Grille::EngagementEkiden);
+    grid::GridModel *m = donnees.model(grid::Grille::EngagementEkiden);
     if (!m)
         return;
     try {
@@ -126,8 +126,29 @@ void cEpreuveEk::DeleteEngagement(bool several)
             for (const int row : donnees.selectedRows(grid::Grille::EngagementEkiden))
                 if (const QVariant cle = m->key(row); !cle.isNull())
                     engagements << cle.toInt();
+            // The team entry being typed, or the one whose leg is.
+            const int courante = donnees.currentRow(grid::Grille::EngagementEkiden);
+            const int tapee = donnees.typedRow(grid::Grille::EngagementEkiden);
+            const QVariant cleTapee = tapee >= 0 ? m->key(tapee) : QVariant();
+            const QVariant cleCourante = courante >= 0 ? m->key(courante) : QVariant();
+            const QVariant cleRelaisTape =
+                donnees.typedRow(grid::Grille::CompositionRelais) >= 0 ? cleCourante : QVariant();
             // Those with a leg result stay, without a word.
-            rules::SupprimerEngagementsEkiden(s.db(), engagements);
+            const QList<qint32> gardes = rules::SupprimerEngagementsEkiden(s.db(), engagements);
+            const auto garde = [&gardes](const QVariant &cle) { return !cle.isNull() && gardes.contains(cle.toInt()); };
+            if (garde(cleTapee) || garde(cleRelaisTape)) {
+                // One being typed among them stays as typed, as when it alone
+                // is refused: the others leave the grid, which is not read
+                // again (that dropped what was typed without a word).
+                QList<QVariant> parties;
+                for (const qint32 no : engagements)
+                    if (!gardes.contains(no))
+                        parties << no;
+                m->forgetRows(parties);
+                const int ligne = m->rowOfKey(cleCourante);
+                donnees.moveTo(grid::Grille::EngagementEkiden, ligne >= 0 ? ligne : m->rowOfKey(cleTapee));
+                return;
+            }
             RefreshEngagement(0, true);
             return;
         }

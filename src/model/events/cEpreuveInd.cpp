@@ -335,16 +335,37 @@ void cEpreuveInd::DeleteEngagement(bool several)
         // The check for results and the deletion are one transaction: a
         // result typed meanwhile on another workstation keeps its entry.
         if (several) {
+            const int tapee = s.donnees().typedRow(grille);
+            const QVariant cleTapee = tapee >= 0 ? m->key(tapee) : QVariant();
+            const int courante = s.donnees().currentRow(grille);
+            const QVariant cleCourante = courante >= 0 ? m->key(courante) : QVariant();
+            QList<QVariant> supprimees;
+            bool tapeeGardee = false;
             {
                 const SansAffichage sans(s);
                 Transaction t(s.db());
                 for (int row : s.donnees().selectedRows(grille)) {
                     const QVariant k = m->key(row);
+                    if (k.isNull())
+                        continue;
                     // An entry with a result is left, without a message.
-                    if (!k.isNull() && !hasResult(k.toInt()))
-                        s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {k});
+                    if (hasResult(k.toInt())) {
+                        tapeeGardee = tapeeGardee || k == cleTapee;
+                        continue;
+                    }
+                    s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {k});
+                    supprimees << k;
                 }
                 t.commit();
+            }
+            if (tapeeGardee) {
+                // The entry being typed among them stays as typed, as when it
+                // alone is refused: the others leave the list, which is not
+                // read again (that dropped what was typed without a word).
+                m->forgetRows(supprimees);
+                const int ligne = m->rowOfKey(cleCourante);
+                s.donnees().moveTo(grille, ligne >= 0 ? ligne : m->rowOfKey(cleTapee));
+                return;
             }
             RefreshEngagement(0, true);
             return;

@@ -266,6 +266,9 @@ void PageEngagementsEkiden::charger()
         afficherComposition();
         compter();
     });
+    // Team entries deleted around one being typed (kept, it has a leg
+    // result): the count follows, the rows are not read again.
+    connect(equipes.get(), &QAbstractItemModel::rowsRemoved, this, &PageEngagementsEkiden::compter);
     donnees.bind(Grille::EngagementEkiden, equipes.get());
     donnees.bind(Grille::CompositionRelais, relais.get());
     m_modeleEquipes = std::move(equipes);

@@ -1,6 +1,7 @@
 #include "workspace/ui/PageResultatsInd.h"
 
 #include "core/ErrorHandler.h"
+#include "core/Layout.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/DataControls.h"
@@ -154,6 +155,25 @@ void PageResultatsInd::lier()
     afficherPlage();
     if (m_tours)
         m_tours->lier();
+    disposer();
+}
+
+void PageResultatsInd::disposer()
+{
+    auto *colonne = qobject_cast<QVBoxLayout *>(layout());
+    if (!colonne || !m_tours)
+        return;
+    // A race run over a fixed duration: its results grid keeps its height and
+    // the laps' panel takes the rest; any other race's grid takes the page.
+    const bool duree = !m_tours->isHidden();
+    if (duree) {
+        grille().setFixedHeight(layout::enPixels({0, layout::kHauteurResultatsDuree}).height());
+    } else {
+        grille().setMinimumHeight(0);
+        grille().setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    colonne->setStretchFactor(&grille(), duree ? 0 : 1);
+    colonne->setStretchFactor(m_tours, 1);
 }
 
 void PageResultatsInd::compterLignes()

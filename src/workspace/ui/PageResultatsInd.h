@@ -46,6 +46,8 @@ private:
 
     // The range switch as the race says it stands.
     void afficherPlage();
+    // The results grid and the laps' panel share the page as the race asks.
+    void disposer();
 
     Workspace &m_ws;
     QPointer<grid::GridModel> m_modele;               // the rows whose typed values are watched
