@@ -17,10 +17,13 @@ QString TraiteErreur(Interaction &ui, const Error &error, const OptionsErreur &o
     // composed form, with its number and source, would send the user after
     // a fault there is none of.
     const bool occupee = error.number() == kDatabaseBusyNumber;
+    // A row another workstation changed or deleted is no fault either: the
+    // description says in French what happened to it.
+    const bool collision = error.number() == kRowDeletedNumber || error.number() == kRowChangedNumber;
     QString message;
     if (!tableText.isEmpty()) {
         message = tableText;
-    } else if (occupee) {
+    } else if (occupee || collision) {
         message = descriptionLisible(error);
     } else {
         message = QStringLiteral("L'erreur suivante s'est déclenchée:") + kCrLf + kCrLf + descriptionLisible(error) +

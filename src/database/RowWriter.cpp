@@ -144,6 +144,185 @@ qint64 writeRow(Database &db, const QString &table, const OrderedDict &values, s
     return writeRow(db, table, FieldValues(values.begin(), values.end()), key);
 }
 
+// ---------------------------------------------------------------------------
+// Rows written as read
+
+bool isLinkField(const QString &field)
+{
+    static const QStringList links{u"noengagement"_s, u"noathlete"_s, u"dossard"_s, u"noequipe"_s,
+                                   u"nocompositionrelais"_s};
+    return std::any_of(links.cbegin(), links.cend(), [&field](const QString &l) { return sameName(l, field); });
+}
+
+namespace
+{
+
+const QString kCollisionSource = u"collision:"_s;
+
+struct Condition {
+    QString sql;
+    QVariantList params;
+    QList<const FieldDef *> fields;
+};
+
+// Two values of one field, as the field stores them: Null is Null, a text
+// its very characters.
+bool sameStored(const QVariant &a, const QVariant &b, FieldType type)
+{
+    if (Database::isNullValue(a) || Database::isNullValue(b))
+        return Database::isNullValue(a) && Database::isNullValue(b);
+    const std::optional<QVariant> sa = convertValue(a, type);
+    const std::optional<QVariant> sb = convertValue(b, type);
+    if (!sa || !sb)
+        return a.toString() == b.toString();
+    return sa->toString() == sb->toString();
+}
+
+// `field IS ?` for each value read (each field once), compared as stored:
+// a Null read wants Null, a text its very characters (the fields compare
+// without case, which would take "martin" for "MARTIN").
+Condition asReadCondition(const TableDef &table, const RowAsRead &asRead)
+{
+    Condition c;
+    for (const auto &[name, value] : asRead.values) {
+        const FieldDef *def = table.field(name);
+        if (!def || def->autoIncrement || c.fields.contains(def))
+            continue;
+        QVariant stored;
+        if (!Database::isNullValue(value)) {
+            std::optional<QVariant> v = convertValue(value, def->type);
+            // A value its own field cannot hold was never read from it: the
+            // row cannot still hold it.
+            stored = v ? std::move(*v) : QVariant(u"\x01"_s);
+        }
+        c.sql += u" AND "_s + def->name + u" IS ?"_s;
+        if (stored.typeId() == QMetaType::QString)
+            c.sql += u" COLLATE BINARY"_s;
+        c.params << stored;
+        c.fields << def;
+    }
+    return c;
+}
+
+QString keyField(const TableDef &table)
+{
+    const IndexDef *primary = table.primaryIndex();
+    return primary && !primary->fields.isEmpty() ? primary->fields.first() : QString();
+}
+
+// Why nothing was found: the row gone, or the fields of the condition that
+// no longer hold what was read.
+[[noreturn]] void throwCollision(Database &db, const TableDef &table, qint64 key, const Condition &c)
+{
+    QString select;
+    for (const FieldDef *f : c.fields)
+        select += (select.isEmpty() ? QString() : u","_s) + f->name;
+    const QString where = u" FROM "_s + table.name + u" WHERE "_s + keyField(table) + u" = ?"_s;
+    if (select.isEmpty() ? !db.scalar(u"SELECT 1"_s + where, {key}).isValid()
+                         : db.rows(u"SELECT "_s + select + where, {key}).isEmpty())
+        throw Error(kRecordDeletedNumber,
+                    u"Cette ligne a été supprimée sur un autre poste : rien n'a été enregistré."_s,
+                    kCollisionSource + table.name);
+    QStringList changed;
+    for (qsizetype i = 0; i < c.fields.size(); ++i) {
+        const QVariant now = db.scalar(u"SELECT "_s + c.fields[i]->name + where, {key});
+        if (!sameStored(now, c.params[i], c.fields[i]->type))
+            changed << c.fields[i]->name.toLower();
+    }
+    throw Error(
+        kRecordChangedNumber,
+        u"Cette ligne a été modifiée sur un autre poste depuis que vous l'avez lue : rien n'a été enregistré."_s,
+        kCollisionSource + table.name + u":"_s + changed.join(u','));
+}
+
+} // namespace
+
+std::optional<RowCollision> collisionOf(const Error &e)
+{
+    if ((e.number() != kRecordDeletedNumber && e.number() != kRecordChangedNumber) ||
+        !e.source().startsWith(kCollisionSource))
+        return std::nullopt;
+    RowCollision c{.number = e.number()};
+    const qsizetype colon = e.source().indexOf(u':', kCollisionSource.size());
+    if (colon >= 0) {
+        const QString fields = e.source().mid(colon + 1);
+        if (!fields.isEmpty())
+            c.changedFields = fields.split(u',');
+    }
+    return c;
+}
+
+qint64 writeRow(Database &db, const QString &tableName, const FieldValues &values, qint64 key, const RowAsRead &asRead)
+{
+    const TableDef &table = schema::table(tableName);
+    const QList<detail::EtapeEcriture> plan = detail::planEcriture(table, values);
+    if (plan.isEmpty()) {
+        checkRow(db, tableName, key, asRead);
+        return key;
+    }
+    QVariantList params;
+    params.reserve(plan.size() + 1 + asRead.values.size());
+    QString sql = u"UPDATE "_s + table.name + u" SET "_s;
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        sql += (i ? u" = ?, "_s : QString()) + plan[i].champ->name;
+        params << detail::valeurEcrite(plan[i], values);
+    }
+    const Condition c = asReadCondition(table, asRead);
+    sql += u" = ? WHERE "_s + keyField(table) + u" = ?"_s + c.sql;
+    params << key;
+    params << c.params;
+    if (db.exec(sql, params) == 0)
+        throwCollision(db, table, key, c);
+    return key;
+}
+
+std::pair<FieldValues, RowAsRead> changedSinceRead(const QString &tableName, const FieldValues &values,
+                                                   const FieldValues &read)
+{
+    const TableDef &table = schema::table(tableName);
+    const auto readValue = [&read](const QString &name) -> std::optional<QVariant> {
+        for (const auto &[n, v] : read)
+            if (sameName(n, name))
+                return v;
+        return std::nullopt;
+    };
+    std::pair<FieldValues, RowAsRead> out;
+    for (const auto &[name, value] : values) {
+        const std::optional<QVariant> was = readValue(name);
+        const FieldDef *def = table.field(name);
+        if (was && def && sameStored(*was, value, def->type))
+            continue;
+        out.first.append({name, value});
+        if (was)
+            out.second.values.append({name, *was});
+    }
+    for (const auto &[name, value] : read)
+        if (isLinkField(name))
+            out.second.values.append({name, value});
+    return out;
+}
+
+void checkRow(Database &db, const QString &tableName, qint64 key, const RowAsRead &asRead)
+{
+    const TableDef &table = schema::table(tableName);
+    const Condition c = asReadCondition(table, asRead);
+    QVariantList params{key};
+    params << c.params;
+    if (!db.scalar(u"SELECT 1 FROM "_s + table.name + u" WHERE "_s + keyField(table) + u" = ?"_s + c.sql, params)
+             .isValid())
+        throwCollision(db, table, key, c);
+}
+
+void deleteRow(Database &db, const QString &tableName, qint64 key, const RowAsRead &asRead)
+{
+    const TableDef &table = schema::table(tableName);
+    const Condition c = asReadCondition(table, asRead);
+    QVariantList params{key};
+    params << c.params;
+    if (db.exec(u"DELETE FROM "_s + table.name + u" WHERE "_s + keyField(table) + u" = ?"_s + c.sql, params) == 0)
+        throwCollision(db, table, key, c);
+}
+
 RowInserter::RowInserter(Database &db, const QString &table) : m_db(db), m_table(schema::table(table)) {}
 
 RowInserter::~RowInserter() = default;

@@ -493,6 +493,8 @@ RowCommit GridModel::commitRow()
     try {
         writePending();
     } catch (const Error &e) {
+        if (const std::optional<schema::RowCollision> c = schema::collisionOf(e))
+            return collided(e, *c);
         return {RowCommit::Status::Failed, -1, std::nullopt, e};
     }
     emit rowWritten(row);
@@ -511,6 +513,23 @@ QList<int> GridModel::writableColumns(const QString &table) const
     return columns;
 }
 
+schema::RowAsRead GridModel::asRead(int row, const QString &table, const QList<int> &written) const
+{
+    // What is written, and what says whose the row is: the rest of the row
+    // is another workstation's to type meanwhile.
+    schema::RowAsRead held;
+    for (int c = 0; c < m_decl.columns.size(); ++c) {
+        const Column &col = m_decl.columns[c];
+        if (!schema::sameName(col.table, table) || !schema::table(table).hasField(col.field) ||
+            (!written.contains(c) && !schema::isLinkField(col.field)))
+            continue;
+        if (std::ranges::any_of(held.values, [&col](const auto &v) { return v.first == col.field; }))
+            continue;
+        held.values.append({col.field, m_rows[row][c]});
+    }
+    return held;
+}
+
 void GridModel::writePending()
 {
     Pending &p = *m_pending;
@@ -519,15 +538,26 @@ void GridModel::writePending()
     // first write.
     const bool insertion = p.isNew || old.isNull();
     schema::FieldValues values;
+    QList<int> written;
     for (int c : writableColumns(m_decl.base.table)) {
         // A new row gives what it has; an existing one what changed.
         if (insertion ? p.cells[c].isNull() : sameValue(p.cells[c], m_rows[p.row][c]))
             continue;
         values.append({m_decl.columns[c].field, p.cells[c]});
+        written.append(c);
     }
     Transaction t(m_db);
-    const QVariant key = schema::writeRow(m_db, m_decl.base.table, values,
-                                          insertion ? std::nullopt : std::optional<qint64>(old.toLongLong()));
+    // Each row is written only while it still holds what this workstation
+    // read of it: another workstation's value typed meanwhile, or the row
+    // given to another runner, is never written over. The rows it is joined
+    // through are checked too, so that a name typed goes to the runner the
+    // row still belongs to.
+    QVariant key;
+    if (insertion)
+        key = schema::writeRow(m_db, m_decl.base.table, values, std::nullopt);
+    else
+        key = schema::writeRow(m_db, m_decl.base.table, values, old.toLongLong(),
+                               asRead(p.row, m_decl.base.table, written));
     for (const JoinedTable &j : m_decl.joined) {
         const QVariant joinedKey = p.cells[column(j.keyColumn)];
         // Only the joined row the row had when it was read: a key the row was
@@ -535,12 +565,17 @@ void GridModel::writePending()
         if (joinedKey.isNull() || !sameValue(joinedKey, m_rows[p.row][column(j.keyColumn)]))
             continue;
         schema::FieldValues joinedValues;
+        QList<int> joinedWritten;
         for (int c : writableColumns(j.table)) {
-            if (!sameValue(p.cells[c], m_rows[p.row][c]))
+            if (!sameValue(p.cells[c], m_rows[p.row][c])) {
                 joinedValues.append({m_decl.columns[c].field, p.cells[c]});
+                joinedWritten.append(c);
+            }
         }
-        if (!joinedValues.isEmpty())
-            schema::writeRow(m_db, j.table, joinedValues, joinedKey.toLongLong());
+        const schema::RowAsRead held = asRead(p.row, j.table, joinedWritten);
+        if (joinedValues.isEmpty() && held.isEmpty())
+            continue;
+        schema::writeRow(m_db, j.table, joinedValues, joinedKey.toLongLong(), held);
     }
     if (m_decl.inWrite) {
         RowEdit edit(m_decl, p.row, p.cells, m_rows[p.row], p.isNew);
@@ -548,14 +583,115 @@ void GridModel::writePending()
     }
     t.commit();
     // Read the row back: joined columns (names shown beside keys) follow.
-    QList<QVariant> written = p.cells;
-    written[m_keyColumn] = key;
+    QList<QVariant> rowWritten = p.cells;
+    rowWritten[m_keyColumn] = key;
     if (std::optional<QList<QVariant>> reread = readByKey(key))
-        written = std::move(*reread);
+        rowWritten = std::move(*reread);
     const int row = p.row;
-    m_rows[row] = std::move(written);
+    m_rows[row] = std::move(rowWritten);
     m_pending.reset();
     emitRowChanged(row);
+}
+
+RowCommit GridModel::collided(const Error &e, const schema::RowCollision &collision)
+{
+    // Nothing was written. The row is shown as it now stands; what was typed
+    // here is told, and a value typed where the other workstation typed too
+    // waits in its cell to be typed again (the row is no longer what the
+    // user saw when typing it).
+    Pending p = *m_pending;
+    const int row = p.row;
+    const QList<QVariant> before = m_rows[row];
+    QList<int> typed;
+    for (int c = 0; c < m_decl.columns.size(); ++c)
+        if (!sameValue(p.cells[c], before[c]) && !m_decl.columns[c].locked && m_decl.columns[c].visible)
+            typed.append(c);
+    const auto texte = [this](int c, const QVariant &v) {
+        const QString t = displayText(m_decl.columns[c], v);
+        return t.isEmpty() ? QStringLiteral("vide") : t;
+    };
+    const auto saisies = [&] {
+        QStringList l;
+        for (int c : std::as_const(typed))
+            l << QStringLiteral("« %1 » : %2").arg(m_decl.columns[c].caption, texte(c, p.cells[c]));
+        return l.join(QStringLiteral(", "));
+    };
+    const std::optional<QList<QVariant>> now = collision.deleted() ? std::nullopt : readByKey(before[m_keyColumn]);
+    RowCommit out{.status = RowCommit::Status::Failed, .row = row};
+    if (!now) {
+        QString text = QStringLiteral("Cette ligne a été supprimée sur un autre poste : rien n'a été enregistré.");
+        if (!typed.isEmpty())
+            text += kCrLf + QStringLiteral("Votre saisie (%1) n'a pas été enregistrée.").arg(saisies());
+        out.error = Error(kRowDeletedNumber, text, e.source());
+        m_pending.reset();
+        beginRemoveRows({}, row, row);
+        m_rows.removeAt(row);
+        endRemoveRows();
+        out.row = -1;
+        return out;
+    }
+    const QList<QVariant> &lu = *now;
+    bool relinked = false;
+    for (int c = 0; c < m_decl.columns.size(); ++c)
+        if (!sameValue(lu[c], before[c]) && schema::isLinkField(m_decl.columns[c].field) &&
+            schema::sameName(m_decl.columns[c].table, m_decl.base.table))
+            relinked = true;
+    // What changed, as the grid shows it; of a row given another runner, what
+    // says who he is and what the row holds of its own.
+    QStringList changes;
+    for (int c = 0; c < m_decl.columns.size(); ++c) {
+        const Column &col = m_decl.columns[c];
+        if (sameValue(lu[c], before[c]) || !col.visible || col.caption.isEmpty())
+            continue;
+        if (relinked && !schema::sameName(col.table, m_decl.base.table) && !schema::isLinkField(col.field) && !col.name)
+            continue;
+        changes << QStringLiteral("« %1 » vaut maintenant %2 (avant : %3)")
+                       .arg(col.caption, texte(c, lu[c]), texte(c, before[c]));
+    }
+    QString text = QStringLiteral("Cette ligne a été modifiée sur un autre poste depuis que vous l'avez lue : rien "
+                                  "n'a été enregistré.");
+    if (!changes.isEmpty())
+        text += kCrLf + changes.join(kCrLf);
+    m_rows[row] = lu;
+    if (relinked) {
+        // The row is another runner's now: nothing typed for the one it was
+        // is left on it.
+        if (!typed.isEmpty())
+            text += kCrLf + QStringLiteral("Elle n'est plus celle que vous avez saisie : votre saisie (%1) n'y a "
+                                           "pas été reportée.")
+                                .arg(saisies());
+        m_pending.reset();
+        emitRowChanged(row);
+        out.error = Error(kRowChangedNumber, text, e.source());
+        return out;
+    }
+    // The cells both typed show the other's value, this one's waits in the
+    // cell's editor; the cells only this one typed stay typed.
+    Pending kept{row, false, lu};
+    for (int c = 0; c < m_decl.columns.size(); ++c) {
+        if (sameValue(p.cells[c], before[c]))
+            continue;
+        if (sameValue(lu[c], before[c])) {
+            kept.cells[c] = p.cells[c];
+        } else if (typed.contains(c) && out.faultColumn < 0 && !sameValue(lu[c], p.cells[c])) {
+            out.faultColumn = c;
+            out.retype = nzText(p.cells[c]);
+        }
+    }
+    if (out.faultColumn >= 0)
+        text += kCrLf + QStringLiteral("Votre saisie « %1 » est restée dans sa case : tapez-la de nouveau pour "
+                                       "qu'elle remplace celle de l'autre poste.")
+                            .arg(out.retype);
+    if (std::ranges::any_of(typed, [&](int c) { return !sameValue(kept.cells[c], lu[c]); })) {
+        m_pending = std::move(kept);
+        text += kCrLf + QStringLiteral("Vos autres saisies de cette ligne y restent : elles seront enregistrées "
+                                       "quand vous la quitterez.");
+    } else {
+        m_pending.reset();
+    }
+    emitRowChanged(row);
+    out.error = Error(kRowChangedNumber, text, e.source());
+    return out;
 }
 
 void GridModel::revertRow()
@@ -628,17 +764,55 @@ void GridModel::deleteRows(QList<int> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    const schema::TableDef &table = schema::table(m_decl.base.table);
+    // A row is deleted only while it holds what was read of it: a finish or a
+    // runner another workstation typed there meanwhile is never deleted
+    // unseen. A row already deleted there is gone as asked.
+    QList<int> changed;
     {
         Transaction t(m_db);
         for (int r : rows) {
             const QVariant k = key(r);
-            if (!k.isNull())
-                m_db.exec(
-                    QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table.name, table.field(m_decl.base.key)->name),
-                    {k});
+            if (k.isNull())
+                continue;
+            schema::RowAsRead held;
+            for (int c = 0; c < m_decl.columns.size(); ++c) {
+                const QString &f = m_decl.columns[c].field;
+                if (c != m_keyColumn && schema::sameName(m_decl.columns[c].table, m_decl.base.table) &&
+                    std::ranges::none_of(held.values, [&f](const auto &v) { return v.first == f; }))
+                    held.values.append({f, m_rows[r][c]});
+            }
+            try {
+                schema::deleteRow(m_db, m_decl.base.table, k.toLongLong(), held);
+            } catch (const Error &e) {
+                const std::optional<schema::RowCollision> c = schema::collisionOf(e);
+                if (!c)
+                    throw;
+                if (!c->deleted())
+                    changed.append(r);
+            }
         }
-        t.commit();
+        if (changed.isEmpty())
+            t.commit();
+    }
+    if (!changed.isEmpty()) {
+        // Nothing deleted: the rows changed elsewhere are shown as they stand.
+        for (int r : std::as_const(changed)) {
+            if (m_pending && m_pending->row == r)
+                continue;
+            if (const std::optional<QList<QVariant>> lu = readByKey(key(r))) {
+                m_rows[r] = *lu;
+                emitRowChanged(r);
+            }
+        }
+        throw Error(kRowChangedNumber,
+                    changed.size() == 1
+                        ? QStringLiteral("Cette ligne a été modifiée sur un autre poste depuis que vous l'avez lue : "
+                                         "rien n'a été supprimé.\r\nElle est affichée telle qu'elle est maintenant.")
+                        : QStringLiteral("%1 de ces lignes ont été modifiées sur un autre poste depuis que vous les "
+                                         "avez lues : rien n'a été supprimé.\r\nElles sont affichées telles qu'elles "
+                                         "sont maintenant.")
+                              .arg(changed.size()),
+                    m_decl.base.table);
     }
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         if (*it < 0 || *it >= m_rows.size())

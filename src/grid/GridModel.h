@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Runtime.h"
+#include "database/RowWriter.h"
 #include "grid/Declaration.h"
 #include "grid/RowEdit.h"
 #include "platform/Database.h"
@@ -29,6 +30,11 @@ struct RowCommit {
     std::optional<Finding> finding{}; // Refused: the message to show
     std::optional<Error> error{};     // Failed
     std::optional<Finding> warning{}; // Written: the warning kept while the row was edited
+    // Failed because another workstation changed or deleted the row since it
+    // was read: the row now (-1 when gone), and the value typed here in
+    // `faultColumn` where the other typed too, to show in its cell's editor.
+    int row = -1;
+    QString retype{};
 
     bool left() const { return status == Status::Unchanged || status == Status::Written; }
 };
@@ -204,6 +210,12 @@ private:
     // The writable columns written into a table (the base or a joined one).
     QList<int> writableColumns(const QString &table) const;
     void writePending();
+    // What the row held when read, for a write into `table` of the columns
+    // `written`: their values and the row's links.
+    schema::RowAsRead asRead(int row, const QString &table, const QList<int> &written) const;
+    // The pending row after a write that found it changed or deleted
+    // elsewhere: read again, what is told.
+    RowCommit collided(const Error &e, const schema::RowCollision &collision);
     QString orderBy() const;
     QList<QVariant> readRow(const QSqlQuery &q, const QList<int> &at) const;
     std::optional<QList<QVariant>> readByKey(const QVariant &key);

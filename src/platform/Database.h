@@ -24,6 +24,11 @@ namespace qp
 // syntax...). The engine's own text travels in Error::databaseText().
 inline constexpr qint32 kDatabaseErrorNumber = 3146; // "ODBC--call failed" in the old engine: any engine failure
 inline constexpr qint32 kDatabaseBusyNumber = 3260;  // "Couldn't update; currently locked"
+// A row another workstation deleted, or changed since this one read it: the
+// write found no row that still holds what was read (the old engine's
+// numbers for its optimistic locking).
+inline constexpr qint32 kRowDeletedNumber = 3167;
+inline constexpr qint32 kRowChangedNumber = 3197;
 
 // The failure given when a database file named by the user or the settings
 // does not exist.

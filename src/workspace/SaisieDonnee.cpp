@@ -1,5 +1,7 @@
 #include "workspace/SaisieDonnee.h"
 
+#include "database/RowWriter.h"
+
 #include "core/ErrorHandler.h"
 #include "core/HelpersPerfGrille.h"
 #include "core/Runtime.h"
@@ -1065,8 +1067,20 @@ void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, 
     // The result's own cells are kept; the typed licence or name is not
     // written as such: the row shows its athlete.
     const OrderedMap<QString> gardees = m->rowTexts(row, grid::GridModel::Fields::Except, kColonnesAthlete);
+    const QVariant athleteLu = m->recordValue(row, m->column(QStringLiteral("noathlete")));
     m->discardChanges();
     try {
+        // One write, made only while the row holds the runner the grid read
+        // (its entry or leg, and that one's athlete): another workstation's
+        // runner typed there meanwhile never gets this athlete, nor loses
+        // his finish.
+        Transaction tr(m_ws.state().db());
+        schema::checkRow(
+            m_ws.state().db(), QStringLiteral("tResultat"), noResultat,
+            {{{relais ? QStringLiteral("nocompositionrelais") : QStringLiteral("noengagement"), noEngagement}}});
+        if (!relais && !noEngagement.isNull())
+            schema::checkRow(m_ws.state().db(), QStringLiteral("tEngagement_Individuel"), noEngagement.toLongLong(),
+                             {{{QStringLiteral("noathlete"), athleteLu}}});
         // A relay leg's runner is named on the leg, as the team's
         // composition does; the team entry stays.
         const qint32 entree = relais ? 0 : e->UpdateEngagement(noEngagement, a.noAthlete, a.noEquipe);
@@ -1075,9 +1089,10 @@ void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, 
         if (commit.status == grid::RowCommit::Status::Failed && commit.error)
             throw *commit.error;
         if (relais)
-            s->lierCoureurRelais(noEngagement.toLongLong(), a.noAthlete.toLongLong());
+            s->lierCoureurRelais(noEngagement.toLongLong(), a.noAthlete.toLongLong(), athleteLu);
         else
-            s->lierEngagement(noResultat, entree, exception);
+            s->lierEngagement(noResultat, entree, exception, noEngagement);
+        tr.commit();
     } catch (const Error &) {
         m->discardChanges();
         s->rafraichir(noResultat);
@@ -1272,15 +1287,26 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
                                             : OrderedMap<QString>{};
     m->discardChanges();
     QVariant entreeCreee;
+    Database &db = m_ws.state().db();
+    // A result row's team goes with the row, in one write made only while the
+    // row holds the runner the grid read: another workstation's runner typed
+    // there meanwhile never gets this team, nor an entry made for it.
+    std::optional<Transaction> ecriture;
+    if (resultats) {
+        ecriture.emplace(db);
+        schema::checkRow(
+            db, QStringLiteral("tResultat"), m->key(row).toLongLong(),
+            {{{relais ? QStringLiteral("nocompositionrelais") : QStringLiteral("noengagement"),
+               relais ? noCompositionRelais : m->recordValue(row, m->column(QStringLiteral("noengagement")))}}});
+    }
     if (relais) {
         // The team entry takes the team, for all its legs; the runner keeps
         // his league and department.
-        m_ws.state().db().exec(QStringLiteral("UPDATE tEngagementEkiden SET NoEquipe = ? WHERE NoEngagement = "
-                                              "(SELECT NoEngagement FROM tCompositionRelais "
-                                              "WHERE NoCompositionRelais = ?)"),
-                               {noEquipe, noCompositionRelais});
+        db.exec(QStringLiteral("UPDATE tEngagementEkiden SET NoEquipe = ? WHERE NoEngagement = "
+                               "(SELECT NoEngagement FROM tCompositionRelais WHERE NoCompositionRelais = ?)"),
+                {noEquipe, noCompositionRelais});
         m->setRowTexts(row, gardees);
-        ecrireResultat(row, colonne);
+        ecrireResultat(row, colonne, &*ecriture);
         m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
         return;
     }
@@ -1304,7 +1330,7 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
         athletes::UpdateAthleteFromDico(athletes::contexteAthlete(*c), lieu, noAthlete.toInt());
     }
     if (resultats)
-        ecrireResultat(row, colonne);
+        ecrireResultat(row, colonne, &*ecriture);
     else
         ecrireLigne(grille, row, colonne);
     // A team added for this row by its name alone, left for the one its
@@ -1322,7 +1348,7 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
     m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
 }
 
-void SaisieDonnee::ecrireResultat(int row, const QString &colonne)
+void SaisieDonnee::ecrireResultat(int row, const QString &colonne, Transaction *ecriture)
 {
     results::cResultat *r = m_ws.resultat();
     results::PageResultatsInd *s = r ? r->saisie() : nullptr;
@@ -1334,6 +1360,14 @@ void SaisieDonnee::ecrireResultat(int row, const QString &colonne)
     const grid::RowCommit commit = m->commitRow();
     if (commit.status == grid::RowCommit::Status::Failed && commit.error)
         throw *commit.error;
+    // What was written before the row goes with it; a row refused takes it
+    // back, before its refusal is told.
+    if (ecriture) {
+        if (commit.left())
+            ecriture->commit();
+        else
+            ecriture->rollback();
+    }
     if (commit.status == grid::RowCommit::Status::Refused && commit.finding)
         TraiteErreur(m_ws.ui(), messageError(commit.finding->message));
     // The row shows its entry's team as the database now has it.

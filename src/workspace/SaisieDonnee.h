@@ -8,6 +8,10 @@
 #include <memory>
 #include <optional>
 
+namespace qp
+{
+class Transaction;
+}
 namespace qp::grid
 {
 class GridModel;
@@ -129,8 +133,9 @@ private:
     // on the column where the typing was.
     void ecrireLigne(grid::Grille grille, int row, const QString &colonne);
     // The same for a row of the results grid, shown again from the race's
-    // results.
-    void ecrireResultat(int row, const QString &colonne);
+    // results; `ecriture`, the write the fill-in opened before the row,
+    // ends with it (kept when the row is written, else taken back).
+    void ecrireResultat(int row, const QString &colonne, Transaction *ecriture = nullptr);
     // How the typed team is found: by its name, the index matching when it
     // is a number (AffecteInfoEquipeEngage), or the team of that name and
     // exactly that index (AffecteEquipeLigne).

@@ -45,6 +45,11 @@ private Q_SLOTS:
     void untouchedNewRowGoesAway();
     void revertDropsThePendingChanges();
     void failedWriteKeepsTheRow();
+    void rowChangedElsewhereSinceRead_data();
+    void rowChangedElsewhereSinceRead();
+    void joinedRowChangedElsewhereSinceRead();
+    void deletionOfARowChangedElsewhere_data();
+    void deletionOfARowChangedElsewhere();
     void sortByHeader_data();
     void sortByHeader();
     void sortOfAnEmptyGridChangesNothing();
@@ -392,16 +397,217 @@ void TestGridModel::revertDropsThePendingChanges()
 void TestGridModel::failedWriteKeepsTheRow()
 {
     GridModel &m = model();
-    const QVariant key = m.key(0);
     QVERIFY(m.setCell(0, m.column(EntryCol::dossard), "77"));
-    // Another workstation deleted the entry meanwhile.
-    m_db.exec("DELETE FROM tEngagement_Individuel WHERE noengagement = ?", {key});
+    // The file refuses the write (a value its rules refuse): the row stays
+    // pending with what was typed.
+    m_db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON tEngagement_Individuel BEGIN SELECT RAISE(ABORT, 'refusé'); END");
     const RowCommit c = m.commitRow();
     QCOMPARE(c.status, RowCommit::Status::Failed);
     QVERIFY(c.error);
-    QCOMPARE(c.error->number(), 3167);
     QCOMPARE(m.pendingRow(), 0);
     QCOMPARE(m.value(0, EntryCol::dossard).toString(), QString("77"));
+}
+
+// Another workstation writes on the row this one read (its own connection on
+// the same file) before this one leaves the row it typed. A row is written
+// only while it still holds what was read of it: the cells written and the
+// links that say whose it is. Otherwise nothing is written, the row is shown
+// as it now stands, the value typed where the other typed too waits to be
+// typed again, the others stay typed.
+void TestGridModel::rowChangedElsewhereSinceRead_data()
+{
+    QTest::addColumn<QString>("other");     // what the other workstation writes on bib 1's row
+    QTest::addColumn<QStringList>("typed"); // cells typed here: field=value
+    QTest::addColumn<int>("status");        // RowCommit::Status
+    QTest::addColumn<QString>("stored");    // the row in the base afterwards: dossard|commentaire|perf|noathlete
+    QTest::addColumn<QString>("shown");     // the row in the grid afterwards, the same fields
+    QTest::addColumn<bool>("pending");      // what was typed here still waits in the row
+    QTest::addColumn<QString>("retype");    // the text offered again in its cell
+    const int written = static_cast<int>(RowCommit::Status::Written);
+    const int failed = static_cast<int>(RowCommit::Status::Failed);
+    QTest::newRow("nothing changed") << "" << QStringList{"commentaire=ici"} << written << "1|ici|10005''|1"
+                                     << "1|ici|10005''|1" << false << "";
+    QTest::newRow("another cell changed: both kept") << "perfengagement='9999''''', perfengagementn=9999"
+                                                     << QStringList{"commentaire=ici"} << written << "1|ici|9999''|1"
+                                                     << "1|ici|9999''|1" << false << "";
+    QTest::newRow("the same cell changed")
+        << "commentaire='là-bas'" << QStringList{"commentaire=ici"} << failed << "1|là-bas|10005''|1"
+        << "1|là-bas|10005''|1" << false << "ici";
+    QTest::newRow("the same cell changed in its case only")
+        << "commentaire='ICI'" << QStringList{"commentaire=Ici"} << failed << "1|ICI|10005''|1"
+        << "1|ICI|10005''|1" << false << "Ici";
+    QTest::newRow("the same cell changed to the value typed here")
+        << "commentaire='ici'" << QStringList{"commentaire=ici"} << failed << "1|ici|10005''|1"
+        << "1|ici|10005''|1" << false << "";
+    QTest::newRow("the same cell and another typed here: the other stays typed")
+        << "commentaire='là-bas'" << QStringList{"commentaire=ici", "dossard=8"} << failed << "1|là-bas|10005''|1"
+        << "8|là-bas|10005''|1" << true << "ici";
+    QTest::newRow("the row given another athlete: another runner's now")
+        << "noathlete=2" << QStringList{"commentaire=ici"} << failed << "1||10005''|2"
+        << "1||10005''|2" << false << "";
+    QTest::newRow("the row given another bib")
+        << "dossard=9" << QStringList{"perfengagement=1200"} << failed << "9||10005''|1"
+        << "9||10005''|1" << false << "";
+}
+
+void TestGridModel::rowChangedElsewhereSinceRead()
+{
+    QFETCH(QString, other);
+    QFETCH(QStringList, typed);
+    QFETCH(int, status);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(bool, pending);
+    QFETCH(QString, retype);
+    GridModel &m = model();
+    const QVariant key = m.key(0);
+    for (const QString &cell : std::as_const(typed)) {
+        const QString field = cell.section('=', 0, 0);
+        QVERIFY(m.setCell(0, m.column(field), cell.section('=', 1)));
+        if (field == "perfengagement")
+            m.setValue(0, m.column(EntryCol::perfengagementn), cell.section('=', 1).toInt());
+    }
+    if (!other.isEmpty()) {
+        Database poste;
+        poste.open(m_db.path());
+        QCOMPARE(poste.exec("UPDATE tEngagement_Individuel SET " + other + " WHERE noengagement = ?", {key}), 1);
+    }
+    const RowCommit c = m.commitRow();
+    QCOMPARE(static_cast<int>(c.status), status);
+    const auto row = [](const QVariantList &v) {
+        QStringList t;
+        for (const QVariant &x : v)
+            t << x.toString();
+        return t.join('|');
+    };
+    const QString where = " FROM tEngagement_Individuel WHERE noengagement = ?";
+    QCOMPARE(row({dbValue("SELECT dossard" + where, {key}), dbValue("SELECT commentaire" + where, {key}),
+                  dbValue("SELECT perfengagement" + where, {key}), dbValue("SELECT noathlete" + where, {key})}),
+             stored);
+    const int r = m.rowOfKey(key);
+    QVERIFY(r >= 0);
+    QCOMPARE(row({m.value(r, EntryCol::dossard), m.value(r, EntryCol::commentaire),
+                  m.value(r, EntryCol::perfengagement), m.value(r, EntryCol::noathlete)}),
+             shown);
+    QCOMPARE(m.hasPending(), pending);
+    QCOMPARE(c.retype, retype);
+    if (c.status == RowCommit::Status::Failed) {
+        // Told in French as a row changed elsewhere; the row is where the
+        // grid holds it now.
+        QVERIFY(c.error);
+        QCOMPARE(c.error->number(), kRowChangedNumber);
+        QVERIFY2(c.error->description().startsWith("Cette ligne a été modifiée sur un autre poste"),
+                 qPrintable(c.error->description()));
+        QCOMPARE(c.row, r);
+        QCOMPARE(c.faultColumn >= 0, !retype.isEmpty());
+    }
+    if (pending) {
+        // What stays typed is written at the next leave, over nothing the
+        // other wrote.
+        QCOMPARE(m.commitRow().status, RowCommit::Status::Written);
+        QCOMPARE(dbValue("SELECT commentaire" + where, {key}).toString(), QString("là-bas"));
+        QCOMPARE(dbValue("SELECT dossard" + where, {key}).toInt(), 8);
+    }
+}
+
+// A name typed on an entry goes to the athlete the row shows, only while his
+// row holds the name read and the entry still holds him; a row another
+// workstation deleted is told as deleted and leaves the grid.
+void TestGridModel::joinedRowChangedElsewhereSinceRead()
+{
+    Declaration d = gridtest::entryGrid();
+    d.column(EntryCol::nom).writable = true;
+    d.joined = {{"tAthlete", "noathlete", "noathlete"}};
+    GridModel &m = model(d);
+    const QVariant key0 = m.key(0), key1 = m.key(1), key2 = m.key(2);
+    const QVariant athlete0 = m.value(0, EntryCol::noathlete), athlete1 = m.value(1, EntryCol::noathlete),
+                   athlete2 = m.value(2, EntryCol::noathlete);
+    Database poste;
+    poste.open(m_db.path());
+
+    // The athlete renamed elsewhere: nothing written.
+    QVERIFY(m.setCell(0, m.column(EntryCol::nom), "MARTINEZ"));
+    poste.exec("UPDATE tAthlete SET nom = 'MARTINO' WHERE noathlete = ?", {athlete0});
+    RowCommit c = m.commitRow();
+    QCOMPARE(c.status, RowCommit::Status::Failed);
+    QCOMPARE(dbValue("SELECT nom FROM tAthlete WHERE noathlete = ?", {athlete0}).toString(), QString("MARTINO"));
+    QCOMPARE(m.value(m.rowOfKey(key0), EntryCol::nom).toString(), QString("MARTINO"));
+    QCOMPARE(c.retype, QString("MARTINEZ"));
+
+    // The entry given another athlete elsewhere: the name typed is not given
+    // to the athlete the row no longer holds.
+    QVERIFY(m.setCell(1, m.column(EntryCol::nom), "BERNARDI"));
+    poste.exec("UPDATE tEngagement_Individuel SET noathlete = ? WHERE noengagement = ?", {athlete2, key1});
+    c = m.commitRow();
+    QCOMPARE(c.status, RowCommit::Status::Failed);
+    QCOMPARE(dbValue("SELECT nom FROM tAthlete WHERE noathlete = ?", {athlete1}).toString(), QString("BERNARD"));
+    QCOMPARE(dbValue("SELECT nom FROM tAthlete WHERE noathlete = ?", {athlete2}).toString(), QString("DUBOIS"));
+    QCOMPARE(m.value(m.rowOfKey(key1), EntryCol::nom).toString(), QString("DUBOIS"));
+    QVERIFY(!m.hasPending());
+
+    // The entry deleted elsewhere.
+    QVERIFY(m.setCell(2, m.column(EntryCol::commentaire), "ici"));
+    poste.exec("DELETE FROM tEngagement_Individuel WHERE noengagement = ?", {key2});
+    c = m.commitRow();
+    QCOMPARE(c.status, RowCommit::Status::Failed);
+    QCOMPARE(c.error->number(), kRowDeletedNumber);
+    QVERIFY2(c.error->description().contains("supprimée sur un autre poste"), qPrintable(c.error->description()));
+    QVERIFY2(c.error->description().contains("« Info. libre » : ici"), qPrintable(c.error->description()));
+    QCOMPARE(m.rowOfKey(key2), -1);
+    QCOMPARE(m.rowCount(), 4);
+    QVERIFY(!m.hasPending());
+    QCOMPARE(c.row, -1);
+    // Left again, nothing more is said: the row is no longer there.
+    QCOMPARE(m.commitRow().status, RowCommit::Status::Unchanged);
+}
+
+// Rows deleted from the grid go only while they hold what was read: a row
+// another workstation typed on meanwhile is kept, with every other row of
+// the deletion, and shown as it stands; a row it deleted is gone as asked.
+void TestGridModel::deletionOfARowChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<int>("entriesLeft");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("nothing changed") << "" << 3 << false;
+    QTest::newRow("a time typed elsewhere on one of them")
+        << "UPDATE tEngagement_Individuel SET perfengagement = '1''', perfengagementn = 1 WHERE dossard = 3" << 5
+        << true;
+    QTest::newRow("one of them given another athlete")
+        << "UPDATE tEngagement_Individuel SET noathlete = noathlete + 1 WHERE dossard = 3" << 5 << true;
+    QTest::newRow("one of them deleted elsewhere")
+        << "DELETE FROM tEngagement_Individuel WHERE dossard = 3" << 3 << false;
+}
+
+void TestGridModel::deletionOfARowChangedElsewhere()
+{
+    QFETCH(QString, other);
+    QFETCH(int, entriesLeft);
+    QFETCH(bool, refused);
+    GridModel &m = model();
+    if (!other.isEmpty()) {
+        Database poste;
+        poste.open(m_db.path());
+        poste.exec(other);
+    }
+    bool thrown = false;
+    try {
+        m.deleteRows({0, 2});
+    } catch (const Error &e) {
+        thrown = true;
+        QCOMPARE(e.number(), kRowChangedNumber);
+        QVERIFY2(e.description().contains("rien n'a été supprimé"), qPrintable(e.description()));
+    }
+    QCOMPARE(thrown, refused);
+    QCOMPARE(dbValue("SELECT count(*) FROM tEngagement_Individuel").toInt(), entriesLeft);
+    QCOMPARE(m.rowCount(), refused ? 5 : 3);
+    if (refused) {
+        // Shown as it stands.
+        QCOMPARE(m.value(2, EntryCol::perfengagement).toString(),
+                 dbValue("SELECT perfengagement FROM tEngagement_Individuel WHERE dossard = 3").toString());
+        QCOMPARE(m.value(2, EntryCol::noathlete).toInt(),
+                 dbValue("SELECT noathlete FROM tEngagement_Individuel WHERE dossard = 3").toInt());
+    }
 }
 
 void TestGridModel::sortByHeader_data()

@@ -489,6 +489,8 @@ private Q_SLOTS:
     void bibZeroMakesOneEntry();
     void bibTypedOnARowAnotherWorkstationFilled_data();
     void bibTypedOnARowAnotherWorkstationFilled();
+    void rowAnotherWorkstationChangedMeanwhile_data();
+    void rowAnotherWorkstationChangedMeanwhile();
     void bibTypedWhileAnotherWorkstationWrites_data();
     void bibTypedWhileAnotherWorkstationWrites();
     void newRowWhileAnotherWorkstationWrites();
@@ -1781,6 +1783,126 @@ void TestResultsPages::bibTypedOnARowAnotherWorkstationFilled()
     QCOMPARE(r.ranking(), ranking);
     QVERIFY(r.db().scalar("SELECT performance FROM tResultat WHERE noresultat = ?", {ouverte}).isNull());
     QCOMPARE(r.model()->value(r.grid().currentRow(), ColRes::dossard).toInt(), 2);
+}
+
+// Another workstation writes on a result row this one shows (its own
+// connection on the base), then this one types on that row and leaves it.
+// The row is written only while it holds what this one read: otherwise
+// nothing of it is written, the other's values stay, the row is shown as it
+// stands and the collision is told once (the next key says nothing more).
+void TestResultsPages::rowAnotherWorkstationChangedMeanwhile_data()
+{
+    QTest::addColumn<QString>("other");    // the other workstation's statement on the row (?: its key)
+    QTest::addColumn<QString>("action");   // what is done here on that row
+    QTest::addColumn<QString>("told");     // the start of the one box
+    QTest::addColumn<QStringList>("rows"); // "bib:performance" of the race's rows afterwards, by noresultat
+    const QString modifiee("Cette ligne a été modifiée sur un autre poste");
+    const QString supprimee("Cette ligne a été supprimée sur un autre poste");
+    const QString premier("1:01'00''");
+    // The open row both saw: the other types bib 3 and 10'00'' there first.
+    const QString autreDossard3("UPDATE tResultat SET noengagement = (SELECT noengagement FROM tEngagement_Individuel "
+                                "WHERE dossard = 3), performance = '10''00''''', performancen = 1000 WHERE noresultat "
+                                "= ?");
+    const QStringList ouverte{premier, "2:02'00''", "3:10'00''"};
+    QTest::newRow("a time on the open row") << autreDossard3 << "perf 1200" << modifiee << ouverte;
+    QTest::newRow("a place on the open row") << autreDossard3 << "place 4" << modifiee << ouverte;
+    // Bib 2's row given bib 4 there: what is typed here for bib 2 is not
+    // bib 4's.
+    const QString autreDossard4("UPDATE tResultat SET noengagement = (SELECT noengagement FROM tEngagement_Individuel "
+                                "WHERE dossard = 4) WHERE noresultat = ?");
+    const QStringList relie{premier, "4:02'00''"};
+    QTest::newRow("a time on a row given another bib") << autreDossard4 << "perf 2500" << modifiee << relie;
+    QTest::newRow("a first name on a row given another bib") << autreDossard4 << "prenom Paul" << modifiee << relie;
+    QTest::newRow("Delete on the bib of a row given another bib") << autreDossard4 << "delete" << modifiee << relie;
+    QTest::newRow("the hors-concours flag of a row given another bib") << autreDossard4 << "hc" << modifiee << relie;
+    QTest::newRow("a bib on a row given another bib") << autreDossard4 << "bib 5"
+                                                      << "Cette ligne vient d'être saisie sur un autre poste" << relie;
+    // The same time cell corrected on both: the other's is kept, told.
+    QTest::newRow("the same time corrected on both")
+        << "UPDATE tResultat SET performance = '18''21''''', performancen = 1821 WHERE noresultat = ?"
+        << "perf 1822" << modifiee << QStringList{premier, "2:18'21''"};
+    // Another cell of the row: both kept, nothing told (Enter on the last
+    // row's time opens the next one).
+    QTest::newRow("another cell of the row") << "UPDATE tResultat SET qualif = 'q' WHERE noresultat = ?"
+                                             << "perf 1822"
+                                             << "" << QStringList{premier, "2:18'22''", "-:"};
+    // The row deleted there.
+    const QString supprime("DELETE FROM tResultat WHERE noresultat = ?");
+    QTest::newRow("a time on a deleted row") << supprime << "perf 1200" << supprimee << QStringList{premier};
+    QTest::newRow("a bib on a deleted row") << supprime << "bib 5" << supprimee << QStringList{premier};
+}
+
+void TestResultsPages::rowAnotherWorkstationChangedMeanwhile()
+{
+    QFETCH(QString, other);
+    QFETCH(QString, action);
+    QFETCH(QString, told);
+    QFETCH(QStringList, rows);
+    Run r;
+    r.enter(2);
+    // Times that a time typed after them follows.
+    r.db().exec("UPDATE tResultat SET performance = '0' || place || '''00''''', performancen = place * 100");
+    r.press(BoutonRes::Nouveau);
+    // The open row that "Nouveau" made, or bib 2's row (the open row gone).
+    const bool ouverte = other.contains("dossard = 3");
+    const qint64 cible = r.db()
+                             .scalar(ouverte ? "SELECT max(noresultat) FROM tResultat"
+                                             : "SELECT noresultat FROM tResultat r JOIN tEngagement_Individuel e ON "
+                                               "e.noengagement = r.noengagement WHERE e.dossard = 2")
+                             .toLongLong();
+    if (!ouverte)
+        r.db().exec("DELETE FROM tResultat WHERE noresultat > ?", {cible});
+    r.ws().NodeClick(r.resultsKey);
+    const int row = r.model()->rowOfKey(cible);
+    QVERIFY(row >= 0);
+    r.grid().setCurrentCell(row, static_cast<int>(ColRes::dossard));
+    {
+        Database poste;
+        poste.open(r.db().path());
+        poste.exec(other, {cible});
+    }
+    r.ui.messages.clear();
+    const QString valeur = action.section(' ', 1);
+    if (action.startsWith("perf"))
+        r.typeAt(ColRes::performance, valeur);
+    else if (action.startsWith("place"))
+        r.typeAt(ColRes::place, valeur);
+    else if (action.startsWith("prenom"))
+        r.typeAt(ColRes::prenom, valeur);
+    else if (action.startsWith("bib"))
+        r.type(valeur);
+    else if (action == "delete")
+        QTest::keyClick(&r.grid(), Qt::Key_Delete);
+    else if (action == "hc") {
+        r.grid().setCurrentCell(row, static_cast<int>(ColRes::hc));
+        QTest::keyClick(&r.grid(), Qt::Key_O);
+    }
+    const auto lignes = [&r] {
+        return firstColumn(r.db(),
+                           "SELECT COALESCE(CAST(e.dossard AS TEXT), '-') || ':' || COALESCE(r.performance, '') FROM "
+                           "tResultat r LEFT JOIN tEngagement_Individuel e ON e.noengagement = r.noengagement WHERE "
+                           "r.nocourse = ? ORDER BY r.noresultat",
+                           {r.noCourse});
+    };
+    // A bib is taken once its cell has closed.
+    if (action.startsWith("bib"))
+        QTRY_VERIFY2(!r.ui.messages.isEmpty(), qPrintable(lignes().join(' ')));
+    // The row left (the tree), then left the other ways: told once.
+    const QString race = r.ws().state().tree().parentKey(r.resultsKey);
+    r.click(race);
+    r.click(r.resultsKey);
+    r.grid().setFocus();
+    QTest::keyClick(&r.grid(), Qt::Key_Down);
+    QTest::keyClick(&r.grid(), Qt::Key_Up);
+    r.click(race);
+    QVERIFY2(r.ui.messages.size() == (told.isEmpty() ? 0 : 1), qPrintable(r.ui.messageTexts().join("\n----\n")));
+    if (!told.isEmpty())
+        QVERIFY2(r.ui.lastMessage().startsWith(told), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(lignes(), rows);
+    // Nobody's first name, flag or entry changed here.
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tAthlete WHERE prenom = 'Paul'").toInt(), 0);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel WHERE hc <> 0").toInt(), 0);
+    QCOMPARE(r.db().scalar("SELECT count(*) FROM tEngagement_Individuel").toInt(), 5);
 }
 
 // Another workstation holds a long write (an import) while a bib is typed:

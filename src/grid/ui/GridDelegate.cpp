@@ -59,21 +59,26 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     auto *edit = qobject_cast<QLineEdit *>(editor);
     if (!edit)
         return;
-    QString text = index.data(Qt::EditRole).toString();
     const GridModel *model = m_view->gridModel();
-    if (model && model->columnDef(index.column()).editDigits) {
-        // A text without digits (empty, a status such as "DNF") is edited as
-        // it is, unless the column edits it as its number too.
-        try {
-            const qint32 digits = ExtraireNombre(text);
-            if (digits != kPerformanceVide || model->columnDef(index.column()).editEmptyDigits)
-                text = QString::number(digits);
-        } catch (const Error &) {
-            // Digits beyond a number (a text the cell's check let through):
-            // edited as they stand.
-        }
+    const QString text = index.data(Qt::EditRole).toString();
+    edit->setText(model ? editorText(model->columnDef(index.column()), text) : text);
+}
+
+QString GridDelegate::editorText(const Column &column, const QString &text)
+{
+    if (!column.editDigits)
+        return text;
+    // A text without digits (empty, a status such as "DNF") is edited as it
+    // is, unless the column edits it as its number too.
+    try {
+        const qint32 digits = ExtraireNombre(text);
+        if (digits != kPerformanceVide || column.editEmptyDigits)
+            return QString::number(digits);
+    } catch (const Error &) {
+        // Digits beyond a number (a text the cell's check let through):
+        // edited as they stand.
     }
-    edit->setText(text);
+    return text;
 }
 
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/Declaration.h"
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -27,6 +29,9 @@ public:
 
     // The editor of the cell being edited, nullptr when none.
     QLineEdit *editor() const { return m_editor; }
+    // What the editor of a cell of `column` shows for its text (a
+    // performance as its digits).
+    static QString editorText(const Column &column, const QString &text);
 
 signals:
     void buttonClicked();

@@ -467,9 +467,32 @@ void GridView::showRowRefusal(const RowCommit &commit)
     } else {
         direRefus(commit.finding, commit.error, texteSaisieEnsuite());
     }
+    if (commit.error && (commit.error->number() == kRowChangedNumber || commit.error->number() == kRowDeletedNumber)) {
+        showCollision(commit);
+        return;
+    }
     // The focus stays on the refused row, on the column at fault.
     setCurrentCell(m_model->pendingRow(), commit.faultColumn >= 0 ? commit.faultColumn : currentColumn());
     setFocus();
+}
+
+void GridView::showCollision(const RowCommit &commit)
+{
+    // The row another workstation changed is shown as it stands, the cursor
+    // on it; a value typed where the other typed too waits in its cell's
+    // editor, selected: typed again, it is written; left as it is, it is not.
+    setFocus();
+    if (commit.row < 0)
+        return;
+    setCurrentCell(commit.row, commit.faultColumn >= 0 ? commit.faultColumn : currentColumn());
+    if (commit.faultColumn < 0)
+        return;
+    QTableView::edit(currentIndex());
+    if (QLineEdit *ed = cellEditor()) {
+        ed->setText(GridDelegate::editorText(m_model->columnDef(commit.faultColumn), commit.retype));
+        ed->setModified(false);
+        ed->selectAll();
+    }
 }
 
 void GridView::moveRight()

@@ -240,6 +240,7 @@ private:
     void enterHelpList();
     void sortOnHeader(int section);
     void showRowRefusal(const RowCommit &commit);
+    void showCollision(const RowCommit &commit);
     void direRefus(const std::optional<Finding> &finding, const std::optional<Error> &error, const QString &note);
     // Runs `dire` (which shows a refusal) with the keys typed ahead held,
     // then drops them; `apres` is the note when there were some.

@@ -710,33 +710,26 @@ bool PageResultatsInd::athleteClasse(const QVariant &noAthlete) const
                 .isNull();
 }
 
-bool PageResultatsInd::lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception,
-                                      const std::optional<QVariant> &lu)
+void PageResultatsInd::lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception, const QVariant &lu)
 {
     Transaction tr(m_db);
     verifierPlage();
-    if (!lu) {
-        m_db.exec(QStringLiteral("UPDATE tResultat SET noengagement = ? WHERE noresultat = ?"),
-                  {noEngagement, noResultat});
-    } else if (m_db.exec(QStringLiteral("UPDATE tResultat SET noengagement = ? WHERE noresultat = ? AND "
-                                        "noengagement IS ?"),
-                         {noEngagement, noResultat, cleLue(*lu)}) == 0) {
-        // Another workstation typed its own bib on this row (the open row
-        // both saw): writing over it would lose that finisher's result.
-        return false;
-    }
+    // Written only while the row holds the entry the grid read: another
+    // workstation's bib typed on it meanwhile (the open row both saw), or a
+    // row it deleted, is never written over.
+    schema::writeRow(m_db, QStringLiteral("tResultat"), {{QStringLiteral("noengagement"), noEngagement}}, noResultat,
+                     {{{QStringLiteral("noengagement"), cleLue(lu)}}});
     if (exception)
         m_db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET typeengagement = 'I' WHERE noengagement = ?"),
                   {noEngagement});
     tr.commit();
-    return true;
 }
 
-void PageResultatsInd::lierCoureurRelais(qint64 noCompositionRelais, qint64 noAthlete)
+void PageResultatsInd::lierCoureurRelais(qint64 noCompositionRelais, qint64 noAthlete, const QVariant &lu)
 {
     Transaction tr(m_db);
-    m_db.exec(QStringLiteral("UPDATE tCompositionRelais SET noathlete = ? WHERE nocompositionrelais = ?"),
-              {noAthlete, noCompositionRelais});
+    schema::writeRow(m_db, QStringLiteral("tCompositionRelais"), {{QStringLiteral("noathlete"), noAthlete}},
+                     noCompositionRelais, {{{QStringLiteral("noathlete"), cleLue(lu)}}});
     tr.commit();
 }
 
@@ -771,7 +764,6 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
         return echecDossard(no, texte, rt::error(rt::kOverflow));
     if (m_course.ekiden())
         return SaisieDossardRelais(no, dossard, texte, m_grille->value(row, ColRes::nocompositionrelais));
-    bool reprise = false;
     try {
         // The entry of the event that carries the bib, 0 as any other.
         qint64 engagement = 0;
@@ -812,8 +804,7 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
             } else {
                 engagement = rules::engagementDuDossard(m_db, m_course, dossard);
             }
-            if (!lierEngagement(no, engagement, false, engagementLu))
-                return ligneDejaSaisie(no, texte);
+            lierEngagement(no, engagement, false, engagementLu);
             avertirHorsPlages(no);
             return {rafraichir(no), true};
         }
@@ -825,24 +816,21 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardResultat(int row, 
         rules::Numerotation numerotation;
         {
             Transaction tr(m_db);
-            if (!lierEngagement(no, engagement, verdict == VerdictCategorie::Exception, engagementLu))
-                reprise = true;
-            else {
-                const bool hc = Database::fromStored(m_db.scalar(
-                    QStringLiteral("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?"), {engagement}));
-                // The places renumbered: the podiums that followed them go.
-                if (hc)
-                    numerotation = rules::CalculerPlace(
-                        m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true});
-                tr.commit();
-            }
+            lierEngagement(no, engagement, verdict == VerdictCategorie::Exception, engagementLu);
+            const bool hc = Database::fromStored(m_db.scalar(
+                QStringLiteral("SELECT hc FROM tEngagement_Individuel WHERE noengagement = ?"), {engagement}));
+            // The places renumbered: the podiums that followed them go.
+            if (hc)
+                numerotation = rules::CalculerPlace(
+                    m_db, m_course, {.mode = rules::ModeNumerotation::ApresHc, .supprimerPodiums = true});
+            tr.commit();
         }
-        // Told once the write is over (nothing of it kept).
-        if (reprise)
-            return ligneDejaSaisie(no, texte);
         informerNumerotation(m_ui, numerotation);
         avertirHorsPlages(no);
     } catch (const Error &e) {
+        // Told once the write is over (nothing of it kept).
+        if (const std::optional<schema::RowCollision> c = schema::collisionOf(e))
+            return ligneDejaSaisie(no, texte, c->deleted());
         return echecDossard(no, texte, e);
     }
     return {rafraichir(no), true};
@@ -894,13 +882,14 @@ PageResultatsInd::DossardSaisi PageResultatsInd::echecDossard(qint64 no, const Q
     return {ligne, false};
 }
 
-PageResultatsInd::DossardSaisi PageResultatsInd::ligneDejaSaisie(qint64 no, const QString &texte)
+PageResultatsInd::DossardSaisi PageResultatsInd::ligneDejaSaisie(qint64 no, const QString &texte, bool supprimee)
 {
     const QString apres = saisieApresDossard(false);
-    m_ui.message(MessageBox{.text = sousLigneDossard(QStringLiteral("Cette ligne vient d'être saisie sur un autre "
-                                                                    "poste : le dossard %1 n'y a pas été enregistré.")
-                                                         .arg(texte),
-                                                     apres),
+    const QString dit = supprimee ? QStringLiteral("Cette ligne a été supprimée sur un autre poste : le dossard %1 "
+                                                   "n'a pas été enregistré.")
+                                  : QStringLiteral("Cette ligne vient d'être saisie sur un autre poste : le dossard %1 "
+                                                   "n'y a pas été enregistré.");
+    m_ui.message(MessageBox{.text = sousLigneDossard(dit.arg(texte), apres),
                             .buttons = Buttons::Ok,
                             .icon = Icon::Exclamation,
                             .noteSaisieAvance = noteSaisie(false)});
@@ -917,7 +906,6 @@ QString texteDossardNonEnregistre(const QString &dossard)
 PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, qint32 dossard, const QString &texte,
                                                                      const QVariant &coureurLu)
 {
-    bool reprise = false;
     try {
         const rules::DossardRelais trouve =
             dossard != 0 ? rules::ChercherDossardRelais(m_db, m_course.noCourse(), dossard) : rules::DossardRelais{};
@@ -945,24 +933,19 @@ PageResultatsInd::DossardSaisi PageResultatsInd::SaisieDossardRelais(qint64 no, 
             // Written only while the row holds the runner the grid read:
             // another workstation's runner typed on it meanwhile (the open
             // row both saw) would lose his leg result.
-            if (m_db.exec(QStringLiteral("UPDATE tResultat SET nocompositionrelais = ? WHERE noresultat = ? AND "
-                                         "nocompositionrelais IS ?"),
-                          {*relais, no, cleLue(coureurLu)}) == 0) {
-                reprise = true;
-            } else {
-                // A time typed before the bib counts for the team now (a
-                // time under the previous leg's is told when it is typed
-                // again).
-                rules::SuivreTempsModifies(m_db, m_course.noCourse(), {no}, m_course.competition.saisieTempsParcours,
-                                           m_course.competition.formatPerf);
-                tr.commit();
-            }
+            schema::writeRow(m_db, QStringLiteral("tResultat"), {{QStringLiteral("nocompositionrelais"), *relais}}, no,
+                             {{{QStringLiteral("nocompositionrelais"), cleLue(coureurLu)}}});
+            // A time typed before the bib counts for the team now (a time
+            // under the previous leg's is told when it is typed again).
+            rules::SuivreTempsModifies(m_db, m_course.noCourse(), {no}, m_course.competition.saisieTempsParcours,
+                                       m_course.competition.formatPerf);
+            tr.commit();
         }
-        // Told once the write is over (nothing of it kept).
-        if (reprise)
-            return ligneDejaSaisie(no, texte);
         avertirHorsPlages(no);
     } catch (const Error &e) {
+        // Told once the write is over (nothing of it kept).
+        if (const std::optional<schema::RowCollision> c = schema::collisionOf(e))
+            return ligneDejaSaisie(no, texte, c->deleted());
         return echecDossard(no, texte, e);
     }
     return {rafraichir(no), true};
@@ -972,12 +955,28 @@ bool PageResultatsInd::ModifierHc(int row, bool hc)
 {
     if (row < 0 || row >= m_grille->rowCount())
         return false;
-    const QVariant engagement = m_grille->value(row, ColRes::noengagement);
+    m_grille->revertRow();
+    const QVariant engagement = m_grille->recordValue(row, m_grille->column(ColRes::noengagement));
     if (engagement.isNull())
         return false;
-    m_grille->revertRow();
-    m_db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET hc = ? WHERE noengagement = ?"),
-              {Database::toStored(hc), engagement});
+    const qint64 no = noResultat(row);
+    try {
+        // Only while the row holds the runner the grid read, and his flag as
+        // read: another workstation's runner, or its answer, is never
+        // written over.
+        Transaction tr(m_db);
+        schema::checkRow(m_db, QStringLiteral("tResultat"), no,
+                         {{{QStringLiteral("noengagement"), cleLue(engagement)}}});
+        schema::writeRow(m_db, QStringLiteral("tEngagement_Individuel"),
+                         {{QStringLiteral("hc"), Database::toStored(hc)}}, engagement.toLongLong(),
+                         {{{QStringLiteral("hc"), m_grille->recordValue(row, m_grille->column(ColRes::hc))}}});
+        tr.commit();
+    } catch (const Error &e) {
+        // The row shown as it stands before the collision is told.
+        if (schema::collisionOf(e))
+            rafraichir(no);
+        throw;
+    }
     return true;
 }
 

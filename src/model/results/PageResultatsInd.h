@@ -200,18 +200,19 @@ public:
     // Whether a result of the race already belongs to an entry (a leg) of
     // the athlete.
     bool athleteClasse(const QVariant &noAthlete) const;
-    // Links the result to the entry (typed "I" when entered as an exception).
-    // Given `lu`, the entry the row had when the grid read it, only as long
-    // as the row still has it: false when another workstation gave it
-    // another one meanwhile, nothing written.
-    bool lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception,
-                        const std::optional<QVariant> &lu = std::nullopt);
+    // Links the result to the entry (typed "I" when entered as an exception),
+    // only while the row still has `lu`, the entry the grid read on it:
+    // another workstation's bib typed there meanwhile, or the row deleted,
+    // throws the collision (schema::collisionOf), nothing written.
+    void lierEngagement(qint64 noResultat, qint64 noEngagement, bool exception, const QVariant &lu);
     // The runner of a relay leg becomes `noAthlete` (a runner named on a
-    // leg's result).
-    void lierCoureurRelais(qint64 noCompositionRelais, qint64 noAthlete);
+    // leg's result), only while the leg still has `lu`, the runner read.
+    void lierCoureurRelais(qint64 noCompositionRelais, qint64 noAthlete, const QVariant &lu);
 
     // O or N on the hors-concours column: the flag of the row's entry is
-    // written (the caller renumbers); false when the row has no entry.
+    // written (the caller renumbers); false when the row has no entry. A row
+    // another workstation changed meanwhile throws its collision, the row
+    // read again.
     bool ModifierHc(int row, bool hc);
     // The places after a hors-concours change: the rows keep their order
     // of places, the grid is sorted by place and stays on `garder`; answers
@@ -317,7 +318,7 @@ private:
     DossardSaisi echecDossard(qint64 noResultat, const QString &texte, const Error &e, const QString &contexte = {});
     // A bib typed on a row another workstation filled since the grid read
     // it: told, the row shown as it is now.
-    DossardSaisi ligneDejaSaisie(qint64 noResultat, const QString &texte);
+    DossardSaisi ligneDejaSaisie(qint64 noResultat, const QString &texte, bool supprimee);
     // The line said under a refusal of a bib (`question`: under the question
     // whose No refuses it) while something typed after it waits: it goes
     // too. Empty when nothing waits.
