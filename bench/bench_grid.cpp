@@ -1,10 +1,13 @@
 // Filling a grid of 20,000 entries (the entry list of a large road race, with
 // the athlete and the team shown beside each entry): the grid's model beside
 // the same query read row by row into memory with plain QtSql, its floor.
+// And rows typed on it with another workstation on the base: each written
+// only while it holds what was read, beside the same rows written by key.
 
 #include "../tests/grid/GridFixture.h"
 #include "RunBenchmarks.h"
 
+#include "database/RowWriter.h"
 #include "grid/GridModel.h"
 #include "model/events/EntriesGrid.h"
 
@@ -22,6 +25,8 @@ struct Shared {
     QTemporaryDir dir;
     qp::Database db;
     gridtest::Data data;
+    // Each round of typing types other times than the last (a repetition included).
+    int round = 0;
     Shared()
     {
         const QString path = dir.filePath("bench.db");
@@ -112,6 +117,98 @@ void BM_PlainQueryRead(benchmark::State &state)
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_PlainQueryRead)->Unit(benchmark::kMillisecond);
+
+// Times typed on 1,000 result rows of the grid while another workstation has
+// the base open: each row written in its own transaction, as leaving a row
+// writes it, only while the row still holds what was read (its time and the
+// links that say whose it is).
+constexpr int kTyped = 1'000;
+
+struct OtherWorkstation {
+    qp::Database db;
+    explicit OtherWorkstation(const QString &path) { db.open(path); }
+};
+
+void BM_GridTimesTypedAsRead(benchmark::State &state)
+{
+    Shared &s = shared();
+    OtherWorkstation other(s.db.path());
+    qp::grid::GridModel model(s.db, gridtest::entryGrid());
+    model.setQuery(gridtest::entryQuery(s.data.event));
+    model.reload();
+    const int perf = model.column(gridtest::EntryCol::perfengagement);
+    int &round = s.round;
+    for (auto _ : state) {
+        ++round;
+        for (int r = 0; r < kTyped; ++r) {
+            model.setCell(r, perf, QString::number(1000 + round * 10 + r % 7));
+            if (model.commitRow().status != qp::grid::RowCommit::Status::Written) {
+                state.SkipWithError("a row was not written");
+                return;
+            }
+        }
+    }
+    state.counters["rows"] = kTyped;
+}
+BENCHMARK(BM_GridTimesTypedAsRead)->Unit(benchmark::kMillisecond);
+
+// The write with its check beside the same rows written by key alone, the
+// values of the grid's write (a time and its number), one transaction a row.
+// Both run after the typing above: the first benchmark of a run also pays
+// for the file the fixture has just written.
+void writeRows(benchmark::State &state, bool asRead)
+{
+    Shared &s = shared();
+    OtherWorkstation other(s.db.path());
+    QList<qint64> keys;
+    QList<QVariantList> read;
+    QSqlQuery q(s.db.connection());
+    q.exec(QStringLiteral("SELECT noengagement, perfengagement, perfengagementn, noathlete, noequipe, dossard FROM "
+                          "tEngagement_Individuel ORDER BY noengagement LIMIT %1")
+               .arg(kTyped));
+    while (q.next()) {
+        keys << q.value(0).toLongLong();
+        read << QVariantList{q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)};
+    }
+    q.finish();
+    const QString table = QStringLiteral("tEngagement_Individuel");
+    int &round = s.round;
+    for (auto _ : state) {
+        ++round;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const int n = 1000 + round * 10 + static_cast<int>(i % 7);
+            const qp::schema::FieldValues values{{QStringLiteral("perfengagement"), QStringLiteral("%1''").arg(n)},
+                                                 {QStringLiteral("perfengagementn"), n}};
+            qp::Transaction t(s.db);
+            if (asRead) {
+                const qp::schema::RowAsRead held{{{QStringLiteral("perfengagement"), read[i][0]},
+                                                  {QStringLiteral("perfengagementn"), read[i][1]},
+                                                  {QStringLiteral("noathlete"), read[i][2]},
+                                                  {QStringLiteral("noequipe"), read[i][3]},
+                                                  {QStringLiteral("dossard"), read[i][4]}}};
+                qp::schema::writeRow(s.db, table, values, keys[i], held);
+            } else {
+                qp::schema::writeRow(s.db, table, values, keys[i]);
+            }
+            t.commit();
+            read[i][0] = values[0].second;
+            read[i][1] = n;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(keys.size());
+}
+
+void BM_RowsWrittenByKey(benchmark::State &state)
+{
+    writeRows(state, false);
+}
+BENCHMARK(BM_RowsWrittenByKey)->Unit(benchmark::kMillisecond);
+
+void BM_RowsWrittenAsRead(benchmark::State &state)
+{
+    writeRows(state, true);
+}
+BENCHMARK(BM_RowsWrittenAsRead)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
