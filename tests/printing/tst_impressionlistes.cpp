@@ -1826,26 +1826,39 @@ void TestImpressionListes::entreesDeLaCompetitionParLeDialogue()
 }
 
 // The competition's entry list offers every category of the category table,
-// the all-categories row "TC" among them: ticked, alone or with others, it
-// keeps every category, under the sex chosen, and the heading names it alone.
+// the all-categories row "TC" among them: ticked alone, or with every other
+// row ("Toutes les catégories"), it keeps every category, under the sex
+// chosen, and the heading names it alone. A category unticked after
+// "Toutes les catégories", or "TC" ticked beside some categories only: the
+// ticked rows are kept, and the heading names them in the list's order.
 void TestImpressionListes::toutesCategoriesDesEngages_data()
 {
+    QTest::addColumn<bool>("toutes"); // "Toutes les catégories" pressed first
     QTest::addColumn<QStringList>("coches");
+    QTest::addColumn<QStringList>("decoches");
     QTest::addColumn<int>("sexe"); // optSexeEng: 0 "M et F", 1 "M", 2 "F"
     QTest::addColumn<int>("lignes");
-    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QString>("titre"); // %1: the ticked rows' texts
     const QString competition = QStringLiteral("Engagements :  sur la compétition");
-    QTest::newRow("all categories") << QStringList{"TC"} << 0 << 14 << competition + " (TC)";
-    QTest::newRow("all categories, women") << QStringList{"TC"} << 2 << 2 << competition + " (TC - F)";
-    QTest::newRow("all categories and seniors") << QStringList{"SE", "TC"} << 0 << 14 << competition + " (TC)";
-    QTest::newRow("seniors") << QStringList{"SE"} << 0 << 8 << competition + " (SE)";
-    QTest::newRow("seniors, men") << QStringList{"SE"} << 1 << 8 << competition + " (SE - M)";
-    QTest::newRow("none ticked") << QStringList{} << 0 << 0 << QString();
+    const QStringList nc;
+    QTest::newRow("all categories") << false << QStringList{"TC"} << nc << 0 << 14 << competition + " (TC)";
+    QTest::newRow("all categories, women") << false << QStringList{"TC"} << nc << 2 << 2 << competition + " (TC - F)";
+    QTest::newRow("all categories and seniors")
+        << false << QStringList{"SE", "TC"} << nc << 0 << 8 << competition + " (TC,SE)";
+    QTest::newRow("seniors") << false << QStringList{"SE"} << nc << 0 << 8 << competition + " (SE)";
+    QTest::newRow("seniors, men") << false << QStringList{"SE"} << nc << 1 << 8 << competition + " (SE - M)";
+    QTest::newRow("none ticked") << false << nc << nc << 0 << 0 << QString();
+    QTest::newRow("every row") << true << nc << nc << 0 << 14 << competition + " (TC)";
+    QTest::newRow("every row, women") << true << nc << nc << 2 << 2 << competition + " (TC - F)";
+    QTest::newRow("every row, seniors unticked") << true << nc << QStringList{"SE"} << 0 << 6 << competition + " (%1)";
+    QTest::newRow("every row, TC unticked") << true << nc << QStringList{"TC"} << 0 << 14 << competition + " (%1)";
 }
 
 void TestImpressionListes::toutesCategoriesDesEngages()
 {
+    QFETCH(bool, toutes);
     QFETCH(QStringList, coches);
+    QFETCH(QStringList, decoches);
     QFETCH(int, sexe);
     QFETCH(int, lignes);
     QFETCH(QString, titre);
@@ -1855,21 +1868,41 @@ void TestImpressionListes::toutesCategoriesDesEngages()
     dialogue.Init(ep, demandeEngagements(TypeImpression::EngagementCompetition));
     dialogue.cocher(nom("chkFiltreCateg", 3), true);
     dialogue.choisir(nom("optSexeEng", sexe));
+    if (toutes)
+        dialogue.cliquer(nom("cmdActionEngagement", 0));
     const reference::PickList &liste = dialogue.controle(nom("lvwCategorie", 3)).liste;
-    for (const QString &coche : coches) {
+    const auto cocher = [&](const QString &texte, bool coche) {
         qsizetype i = 0;
-        while (i < liste.size() && liste[i].text != coche)
+        while (i < liste.size() && liste[i].text != texte)
             ++i;
-        QVERIFY2(i < liste.size(), qPrintable(coche));
-        dialogue.cocherElement(nom("lvwCategorie", 3), i, true);
-    }
-    const bool imprime = ep.Imprime(*m_moteur, dialogue.demandeComplete()) != nullptr;
+        QVERIFY2(i < liste.size(), qPrintable(texte));
+        dialogue.cocherElement(nom("lvwCategorie", 3), i, coche);
+    };
+    for (const QString &coche : coches)
+        cocher(coche, true);
+    for (const QString &decoche : decoches)
+        cocher(decoche, false);
+    QStringList cochees;
+    for (const reference::PickItem &item : liste.items())
+        if (item.checked)
+            cochees << item.text;
+    reports::ReportDesign *etat = ep.Imprime(*m_moteur, dialogue.demandeComplete());
     dialogue.CloseConfigImpression();
-    QCOMPARE(imprime, lignes > 0);
-    if (!imprime)
+    QCOMPARE(etat != nullptr, lignes > 0);
+    if (!etat)
         return;
     QCOMPARE(colonne("DOSSARD").size(), lignes);
+    if (titre.contains(QLatin1String("%1")))
+        titre = titre.arg(cochees.join(','));
     QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{titre});
+    // On paper: a senior man (ALPHA) printed only where seniors are kept, a
+    // veteran man (BRAVO) where veterans are (the prints of 8 rows keep the
+    // seniors alone).
+    const auto pages = mettreEnPage(*m_moteur, *etat);
+    QVERIFY(pages);
+    const auto ligneDe = lignesDuPdf(m_dir.path(), *pages);
+    QCOMPARE(!ligneDe("ALPHA").isEmpty(), sexe != 2 && !decoches.contains("SE"));
+    QCOMPARE(!ligneDe("BRAVO").isEmpty(), sexe != 2 && lignes != 8);
 }
 
 // Labels carry no groups: those of the whole competition come in the
