@@ -235,6 +235,8 @@ private slots:
     void statutsSansPlace();
     void relaisLeTempsDuParcours_data();
     void relaisLeTempsDuParcours();
+    void relaisDeLaCompetitionParPlaces_data();
+    void relaisDeLaCompetitionParPlaces();
     void courseAdapteeSansPlace_data();
     void courseAdapteeSansPlace();
     void libellesSansUneDeLeursParties_data();
@@ -474,6 +476,57 @@ void TestImpressionListes::relaisParEquipeDUnClub()
         lignes << equipe[i] + "|" + nom[i] + "|" + place[i];
     QCOMPARE(lignes, (QStringList{"AC Paris 1|CHARLIE|", "PARIS ATHLE 1|ALPHA|1", "PARIS ATHLE 1|BRAVO|2",
                                   "US Ivry 1|DELTA|<null>"}));
+}
+
+// The results of an Ekiden competition, of its event and for the press
+// order each leg's rows as the individual ones do, by the leg's places (the
+// teams' at the changeover), and number its runners in that order: the
+// runner of the team first at the changeover prints first, though he ran
+// the leg slower; the DNF and the runner without a time after them.
+void TestImpressionListes::relaisDeLaCompetitionParPlaces_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("competition") << int(TypeImpression::ResultatIndCompetition);
+    QTest::newRow("event") << int(TypeImpression::ResultatIndEpreuve);
+    QTest::newRow("press") << int(TypeImpression::ResultatPresse);
+}
+
+void TestImpressionListes::relaisDeLaCompetitionParPlaces()
+{
+    QFETCH(int, code);
+    remplirRelais(m_db);
+    // ALPHA's team is first at the changeover (48'24''), his leg 26'00'',
+    // slower than BRAVO's 25'00''.
+    m_db.exec("UPDATE tResultat SET performanceind = '26''00''''', performanceindn = 2600 WHERE "
+              "nocompositionrelais = 61");
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeRelais();
+    d.code = TypeImpression(code);
+    const bool presse = d.code == TypeImpression::ResultatPresse;
+    d.portee = d.code == TypeImpression::ResultatIndEpreuve ? Portee::Epreuve : Portee::Competition;
+    d.cadre = presse ? CadreImpression::Presse : CadreImpression::Resultats;
+    d.tri = presse ? TriImpression::Presse : TriImpression::Epreuves;
+    d.filtre = {};
+    OptionsResultats o;
+    if (presse) {
+        o.impNbAthlete = 1;
+        o.impNbEquipe = 0;
+    }
+    d.resultats = o;
+    reports::ReportDesign *imprime = res.Imprime(*m_moteur, d);
+    QVERIFY(imprime);
+    const QStringList tous{"ALPHA", "BRAVO", "CHARLIE", "DELTA"};
+    QCOMPARE(noms(), presse ? tous.mid(0, 1) : tous);
+    QCOMPARE(colonne("place").mid(0, 2), (QStringList{"1", "2"}).mid(0, presse ? 1 : 2));
+    // On paper: ALPHA 1st, BRAVO 2nd.
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
+    QVERIFY(pages);
+    const auto ligneDe = lignesDuPdf(m_dir.path(), *pages);
+    QVERIFY2(ligneDe("ALPHA").startsWith("1 "), qPrintable(ligneDe("ALPHA")));
+    if (presse)
+        QVERIFY(ligneDe("BRAVO").isEmpty());
+    else
+        QVERIFY2(ligneDe("BRAVO").startsWith("2 "), qPrintable(ligneDe("BRAVO")));
 }
 
 // A status result (DNF, DQ, DNS, NM) prints its status and no place: none
