@@ -59,8 +59,8 @@ struct Column {
     // edited as the number of such a text, 99999999, until it is typed over;
     // left without typing, it keeps its value.
     bool editEmptyDigits = false;
-    // A name of a person, club or team: sorted in French order (Émile
-    // between Élodie and Eric).
+    // A name of a person, club, team, race or place: sorted in French order
+    // (Émile between Élodie and Eric).
     bool name = false;
     // Field a header click sorts on; empty: the grid rule (a performance
     // shown as text sorts on its numeric twin, lap labels on the lap number).

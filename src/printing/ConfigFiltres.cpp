@@ -450,9 +450,9 @@ void ConfigImpression::pieceListe(SqlStatement &clause, const QString &ouverture
 
 void ConfigImpression::pieceCategories(SqlStatement &clause, const QString &liste) const
 {
-    // The category list of the competition's entries is every row of the
-    // category table, the all-categories row "TC" among them: ticked, it
-    // keeps every category (as a stored filter's "TC" does), where
+    // A list may hold the all-categories row "TC" (the competition's entries
+    // list holds every row of the category table): ticked alone, it keeps
+    // every category (as a stored filter's "TC" does), where
     // Categorie IN ('TC') kept no entry and printed nothing.
     if (toutesCategoriesCochees(liste))
         return;
@@ -461,10 +461,22 @@ void ConfigImpression::pieceCategories(SqlStatement &clause, const QString &list
 
 bool ConfigImpression::toutesCategoriesCochees(const QString &liste) const
 {
-    for (const PickItem &item : controle(liste).liste.items())
-        if (item.checked && item.key == kCleToutesCategories)
-            return true;
-    return false;
+    // "TC" stands for every category only while the ticks say so: ticked
+    // alone, or with every other row. "Toutes les catégories" ticks it with
+    // the rest; a category unticked afterwards is left out, as asked (with
+    // "TC" still ticked it printed every category).
+    bool tc = false;
+    bool toutes = true;
+    bool autre = false;
+    for (const PickItem &item : controle(liste).liste.items()) {
+        if (item.key == kCleToutesCategories)
+            tc = item.checked;
+        else if (item.checked)
+            autre = true;
+        else
+            toutes = false;
+    }
+    return tc && (toutes || !autre);
 }
 
 void ConfigImpression::pieceEquipes(SqlStatement &clause, const QString &liste) const
@@ -595,7 +607,7 @@ SqlStatement ConfigImpression::GetCodeFiltreImpression(PrintRequest &demande) co
                 demande.engagements.impFiltreSexe = sexe;
             }
             pieceCategories(clause, nom("lvwCategorie", 3));
-            // All categories read "TC" in the heading, whatever else is ticked.
+            // Every category reads "TC" in the heading.
             categories = toutesCategoriesCochees(nom("lvwCategorie", 3))
                              ? QStringLiteral("TC")
                              : textesCoches(nom("lvwCategorie", 3)).join(QLatin1Char(','));

@@ -267,17 +267,15 @@ SqlStatement requeteResultatsSansTri(Database &db, qint32 noCompet, qint32 noEp,
     return s;
 }
 
-// The order of one race's rows: a leg's by its runners' leg times, in
-// every print that orders a race by its places (those of a competition's
-// print and of the press, asked of an Ekiden competition): a leg's place is
-// its team's, and its runners are numbered in the order printed.
+// The order of one race's rows: a leg's by its runners' leg times where
+// the race's own print orders by place. The competition's and the press
+// prints keep their order, by the leg's places (the teams' at the
+// changeover), as the individual ones.
 TriImpression triDeLaCourse(TriImpression tri, bool relais)
 {
     if (!relais)
         return tri;
     switch (tri) {
-    case TriImpression::Epreuves:
-    case TriImpression::Presse:
     case TriImpression::CoursePlace:
     case TriImpression::CoursePlaceDuree:
         return TriImpression::CourseEkiden;

@@ -16,6 +16,19 @@ bool estChampTri(const QString &champ)
            schema::table(QStringLiteral("tQualifiable")).hasField(champ);
 }
 
+namespace
+{
+// The columns that hold names (people, clubs, races, competitions, places):
+// sorted in French order.
+bool estNom(const QString &champ)
+{
+    static const QStringList noms{
+        QStringLiteral("nom"),       QStringLiteral("prenom"),         QStringLiteral("nomclub"),
+        QStringLiteral("nomcourse"), QStringLiteral("nomcompetition"), QStringLiteral("lieucompetition")};
+    return noms.contains(champ);
+}
+} // namespace
+
 SqlStatement selectQualifiables(const FiltreQualifiables *filtre)
 {
     SqlStatement s{QStringLiteral("SELECT q.*, c.nomclub AS nomclub FROM tQualifiable q "
@@ -69,13 +82,15 @@ SqlStatement GetReqQualifiable(const FiltreQualifiables *filtre, const TriQualif
         s.sql += QStringLiteral("codeappel, categorie, sexe, ");
         break;
     case TriPrealable::CourseCritere:
-        s.sql += QStringLiteral("nomcourse, criterevalid DESC, ");
+        // Races by name in French order, the rows of one name written alike
+        // together.
+        s.sql += QStringLiteral("nomcourse") + names::kCollate + QStringLiteral(", nomcourse, criterevalid DESC, ");
         break;
     }
     if (estChampTri(tri.champ)) {
         const QString champ = tri.champ.toLower();
         s.sql += QStringLiteral("\"%1\"").arg(champ);
-        if (champ == u"nom" || champ == u"prenom" || champ == u"nomclub")
+        if (estNom(champ))
             s.sql += names::kCollate;
         s.sql += tri.decroissant ? QStringLiteral(" DESC, ") : QStringLiteral(", ");
     }
@@ -88,12 +103,15 @@ QStringList valeursFiltre(Database &db, ValeursFiltre quoi)
     QString sql;
     switch (quoi) {
     case ValeursFiltre::Course:
+        // Names, in French order.
         sql = QStringLiteral("SELECT DISTINCT nomcourse FROM tQualifiable WHERE nomcourse IS NOT NULL AND "
-                             "nomcourse <> '' ORDER BY 1");
+                             "nomcourse <> '' ORDER BY 1") +
+              names::kCollate;
         break;
     case ValeursFiltre::Lieu:
         sql = QStringLiteral("SELECT DISTINCT lieucompetition FROM tQualifiable WHERE lieucompetition IS NOT NULL "
-                             "AND lieucompetition <> '' ORDER BY 1");
+                             "AND lieucompetition <> '' ORDER BY 1") +
+              names::kCollate;
         break;
     case ValeursFiltre::Date:
         sql = QStringLiteral("SELECT DISTINCT date(debutcompetition) FROM tQualifiable WHERE debutcompetition IS "

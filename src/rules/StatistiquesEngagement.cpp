@@ -616,10 +616,13 @@ const QString kEngagementsEkiden =
 
 QList<QVariantMap> StatistiquesEngagement::GetReqEnteteCategorieSexeEkiden() const
 {
+    // One column per team category and sex: a category whose rows of the
+    // two sexes have different orders headed two identical columns, as
+    // grouped by the order too.
     return m_db.rows(QStringLiteral("SELECT q.categorie AS categorie, q.sexe AS sexe") + kEngagementsEkiden +
                          QStringLiteral("LEFT JOIN tCategorie cat ON cat.categorie = q.categorie "
                                         "WHERE q.categorie IS NOT NULL AND q.sexe IS NOT NULL AND ep.nocompetition = ? "
-                                        "GROUP BY q.categorie, q.sexe, cat.ordre ORDER BY q.sexe, cat.ordre"),
+                                        "GROUP BY q.categorie, q.sexe ORDER BY q.sexe, MIN(cat.ordre), q.categorie"),
                      {m_noCompetition});
 }
 

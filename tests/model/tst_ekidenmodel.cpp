@@ -3,6 +3,7 @@
 #include "grid/GridModel.h"
 #include "model/athletes/AthleteSearch.h"
 #include "model/competition/FormState.h"
+#include "model/competition/ImpressionStatistiques.h"
 #include "model/competition/cCompetition.h"
 #include "model/competition/cCompetitions.h"
 #include "model/ekiden/EtatsEkiden.h"
@@ -731,6 +732,28 @@ void TestEkidenModel::statisticsTables()
     QVERIFY(parEpreuve);
     QCOMPARE(texte(*parEpreuve), (QStringList{"SEF,Tot. F,SEM,Tot. M,Tot.", "Alpha:0,0,1,1,1", "Relais:1,1,1,2,3",
                                               "Total ttes épreuves:1,1,2,3,4*"}));
+    // A category whose rows of the two sexes have different orders: still
+    // one column per team category and sex.
+    m_base.db.exec("UPDATE tCategorie SET Ordre = 19 WHERE Categorie = 'SE' AND Sexe = 'F'");
+    const auto ordresDifferents = rules::TableauStatCategorie(m_base.db, no, rules::StatCategorie::EngageEpreuve);
+    QVERIFY(ordresDifferents);
+    QCOMPARE(texte(*ordresDifferents), texte(*parEpreuve));
+    // On paper: each heading once.
+    {
+        QTemporaryDir dir;
+        printing::cImpression moteur(m_base.ui, dir.filePath("posteImpr.db"));
+        moteur.base().setAttenteEssai(0);
+        printing::PrintRequest d = printing::PrintRequest::of(printing::TypeImpression::StatEngageEpreuve);
+        d.noCompetition = no;
+        const auto etat = reports::ReportDesign::loadNamed("CrptStat_Categ");
+        QVERIFY(etat);
+        QVERIFY(PreparerStatistiques(m_base.db, moteur, d, *etat));
+        const auto pages = test::mettreEnPage(moteur, *etat);
+        QVERIFY(pages);
+        const QString pdf = test::textePdf(dir.path(), *pages);
+        for (const char *entete : {"SEF", "SEM"})
+            QVERIFY2(pdf.count(QLatin1String(entete)) == 1, qPrintable(pdf));
+    }
     const auto parEquipe = rules::TableauStatTypePart(m_base.db, no, rules::StatTypePart::Equipe);
     QVERIFY(parEquipe);
     QCOMPARE(

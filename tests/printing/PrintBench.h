@@ -3,7 +3,7 @@
 // A working database, the print engine and the options dialog's model over
 // doubles, and a small script language to act on the dialog's controls:
 //   "check:chkFiltreCateg(0)"  "uncheck:..."  "option:optSexe(1)"
-//   "text:txtLimitePerf=4500"  "tick:lvwCategorie(0)=SE"  "select:cboFiltreIndiv=Filles"
+//   "text:txtLimitePerf=4500"  "tick:lvwCategorie(0)=SE"  "untick:..."  "select:cboFiltreIndiv=Filles"
 //   "focusin:txtLimitePerf"  "focusout:txtLimitePerf"  "click:cmdActionResInd(2)"
 
 #include "PrintDoubles.h"
@@ -123,10 +123,10 @@ struct BancImpression {
             modele->choisir(nom);
         else if (verbe == QLatin1String("text"))
             modele->saisir(nom, valeur);
-        else if (verbe == QLatin1String("tick")) {
+        else if (verbe == QLatin1String("tick") || verbe == QLatin1String("untick")) {
             const qsizetype i = indexTexte(nom, valeur);
             QVERIFY2(i >= 0, qPrintable(action));
-            modele->cocherElement(nom, i, true);
+            modele->cocherElement(nom, i, verbe == QLatin1String("tick"));
         } else if (verbe == QLatin1String("select")) {
             const qsizetype i = indexTexte(nom, valeur);
             QVERIFY2(i >= 0, qPrintable(action));

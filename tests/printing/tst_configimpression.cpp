@@ -56,6 +56,8 @@ class TestConfigImpression : public QObject
 private slots:
     void clause_data();
     void clause();
+    void allCategoriesRowWhileTheTicksSaySo_data();
+    void allCategoriesRowWhileTheTicksSaySo();
     void quotesSelectLiterally();
     void bibBoundThatIsNotANumberIsRefused_data();
     void bibBoundThatIsNotANumberIsRefused();
@@ -203,6 +205,86 @@ void TestConfigImpression::clause()
         QCOMPARE(demande.engagements.impFiltreSexe, sexeCategories.at(0));
         QCOMPARE(demande.engagements.impFiltreCategorie, sexeCategories.at(1));
     }
+}
+
+// The all-categories row "TC" of a category list keeps every category only
+// while it is ticked alone or with every other row: "Toutes les catégories"
+// ticks it with the rest, and a category unticked afterwards is left out.
+// Otherwise the piece and the entries' heading are the ticked rows' texts,
+// in the list's order. The same in the race, competition and entries frames.
+void TestConfigImpression::allCategoriesRowWhileTheTicksSaySo_data()
+{
+    QTest::addColumn<CadreImpression>("cadre");
+    QTest::addColumn<bool>("toutes");          // "Toutes les catégories" pressed first
+    QTest::addColumn<QStringList>("coches");   // then these ticked
+    QTest::addColumn<QStringList>("decoches"); // and these unticked
+    QTest::addColumn<bool>("piece");           // a category piece in the clause
+    const struct {
+        CadreImpression cadre;
+        const char *nom;
+    } cadres[] = {{CadreImpression::ResultatsCourse, "race"},
+                  {CadreImpression::Resultats, "competition"},
+                  {CadreImpression::Engagements, "entries"}};
+    const QStringList nc;
+    for (const auto &c : cadres) {
+        const auto ligne = [&c](const char *cas) -> QTestData & {
+            return QTest::addRow("%s, %s", c.nom, cas) << c.cadre;
+        };
+        ligne("TC alone") << false << QStringList{"TC"} << nc << false;
+        ligne("TC and SE") << false << QStringList{"TC", "SE"} << nc << true;
+        ligne("every row") << true << nc << nc << false;
+        ligne("every row, SE unticked") << true << nc << QStringList{"SE"} << true;
+        ligne("every row, TC unticked") << true << nc << QStringList{"TC"} << true;
+        ligne("SE alone") << false << QStringList{"SE"} << nc << true;
+    }
+}
+
+void TestConfigImpression::allCategoriesRowWhileTheTicksSaySo()
+{
+    QFETCH(CadreImpression, cadre);
+    QFETCH(bool, toutes);
+    QFETCH(QStringList, coches);
+    QFETCH(QStringList, decoches);
+    QFETCH(bool, piece);
+    BancImpression b;
+    const bool engagements = cadre == CadreImpression::Engagements;
+    b.ouvrir(cadre, engagements                           ? TypeImpression::EngagementEpreuve
+                    : cadre == CadreImpression::Resultats ? TypeImpression::ResultatIndCompetition
+                                                          : TypeImpression::ResultatIndCourse);
+    const int i = indexCadre(cadre);
+    const QString liste = QStringLiteral("lvwCategorie(%1)").arg(i);
+    b.agir(QStringLiteral("check:chkFiltreCateg(%1)").arg(i));
+    if (toutes)
+        b.agir(engagements                           ? QStringLiteral("click:cmdActionEngagement(0)")
+               : cadre == CadreImpression::Resultats ? QStringLiteral("click:cmdActionResIndCompet(0)")
+                                                     : QStringLiteral("click:cmdActionResInd(0)"));
+    for (const QString &t : coches)
+        b.agir(QStringLiteral("tick:%1=%2").arg(liste, t));
+    for (const QString &t : decoches)
+        b.agir(QStringLiteral("untick:%1=%2").arg(liste, t));
+    // The rows ticked, in the list's order.
+    QStringList attendues;
+    for (const QString &t : b.c(liste).liste.texts())
+        if (toutes ? !decoches.contains(t) : coches.contains(t))
+            attendues << t;
+    PrintRequest demande;
+    const SqlStatement clause = b.modele->GetCodeFiltreImpression(demande);
+    const QString debut = engagements ? QStringLiteral("TRUE")
+                          : i == 0    ? QStringLiteral("TRUE")
+                                      : QStringLiteral("True");
+    if (piece) {
+        QStringList marques(attendues.size(), QStringLiteral("?"));
+        QCOMPARE(clause.sql, debut + QStringLiteral(" AND tAthlete.Categorie IN (") + marques.join(',') + ')');
+        QCOMPARE(textes(clause.params), attendues);
+    } else {
+        QCOMPARE(clause.sql, debut);
+        QVERIFY(clause.params.isEmpty());
+    }
+    if (engagements)
+        QCOMPARE(demande.engagements.impFiltreCategorie, piece ? attendues.join(',') : QStringLiteral("TC"));
+    else
+        QVERIFY(demande.resultats.filtreImp);
+    QVERIFY2(b.ui.messages.isEmpty(), qPrintable(b.ui.lastMessage()));
 }
 
 void TestConfigImpression::quotesSelectLiterally()

@@ -206,6 +206,8 @@ private slots:
     void boxTypedWhenTheDialogClosed();
     void breakBoxesUntickEachOther();
     void storedFilterApplied();
+    void categoryUntickedAfterEveryCategory_data();
+    void categoryUntickedAfterEveryCategory();
     void waysOutEndTheCycle_data();
     void waysOutEndTheCycle();
     void previewOpensTheViewer();
@@ -668,8 +670,7 @@ void TestDialogueImpression::storedFilterApplied()
         if (categories->topLevelItem(i)->checkState(0) == Qt::Checked)
             cochees << categories->topLevelItem(i)->text(0);
     QCOMPARE(cochees, (QStringList{"JU", "SE"}));
-    // A tick by the user reaches the clause (a category of its own: the
-    // all-categories row "TC" would keep every category, with no piece).
+    // A tick by the user on a category of its own reaches the clause.
     int autre = 0;
     while (autre < categories->topLevelItemCount() &&
            (categories->topLevelItem(autre)->text(0) == QLatin1String("TC") ||
@@ -679,6 +680,66 @@ void TestDialogueImpression::storedFilterApplied()
     categories->topLevelItem(autre)->setCheckState(0, Qt::Checked);
     PrintRequest demande;
     QCOMPARE(b.fenetres->modele().GetCodeFiltreImpression(demande).params.size(), 4);
+}
+
+// "Toutes les catégories" pressed, then the seniors' box clicked: the print
+// leaves the seniors out, in the race, competition and entries frames
+// (the all-categories row still ticked kept them).
+void TestDialogueImpression::categoryUntickedAfterEveryCategory_data()
+{
+    QTest::addColumn<CadreImpression>("cadre");
+    QTest::addColumn<TypeImpression>("code");
+    QTest::addColumn<QStringList>("clics");
+    using C = CadreImpression;
+    using T = TypeImpression;
+    QTest::newRow("a race's results") << C::ResultatsCourse << T::ResultatIndCourse
+                                      << QStringList{"cmdActionResInd(2)", "chkFiltreCateg(0)", "cmdActionResInd(0)"};
+    QTest::newRow("an event's results") << C::Resultats << T::ResultatIndEpreuve
+                                        << QStringList{"chkFiltreCateg(1)", "cmdActionResIndCompet(0)"};
+    QTest::newRow("the entries") << C::Engagements << T::EngagementEpreuve
+                                 << QStringList{"cmdActionEngagement(2)", "chkFiltreCateg(3)",
+                                                "cmdActionEngagement(0)"};
+}
+
+void TestDialogueImpression::categoryUntickedAfterEveryCategory()
+{
+    QFETCH(CadreImpression, cadre);
+    QFETCH(TypeImpression, code);
+    QFETCH(QStringList, clics);
+    Banc b;
+    b.preparerListe();
+    b.courseAvecEquipes(2, [](int i) { return QStringLiteral("Club %1").arg(i); });
+    b.ouvrirCourse(cadre, code);
+    for (const QString &nom : clics)
+        b.cliquer(nom);
+    QCoreApplication::processEvents();
+    auto *liste = b.w<QTreeWidget>(QStringLiteral("lvwCategorie(%1)").arg(indexCadre(cadre)));
+    const QList<QTreeWidgetItem *> seniors = liste->findItems(QStringLiteral("SE"), Qt::MatchExactly);
+    QCOMPARE(seniors.size(), 1);
+    auto *zone = b.dialogue().findChild<QScrollArea *>(QStringLiteral("zoneCadres"));
+    zone->ensureWidgetVisible(liste, 0, 0);
+    liste->scrollToItem(seniors.first());
+    QCoreApplication::processEvents();
+    test::cliquerCase(*liste, liste->indexFromItem(seniors.first()));
+    QCOMPARE(seniors.first()->checkState(0), Qt::Unchecked);
+    QStringList cochees;
+    for (int i = 0; i < liste->topLevelItemCount(); ++i)
+        if (liste->topLevelItem(i)->checkState(0) == Qt::Checked)
+            cochees << liste->topLevelItem(i)->text(0);
+    QVERIFY(cochees.contains(QStringLiteral("TC")) && cochees.contains(QStringLiteral("JU")));
+    b.cliquer("cmdPrinter(0)");
+    QCOMPARE(b.objet.demandesRecues.size(), 1);
+    const PrintRequest &recue = b.objet.demandesRecues.last();
+    QVERIFY2(recue.filtre.sql.endsWith(QStringLiteral(" AND tAthlete.Categorie IN (") +
+                                       QStringList(cochees.size(), QStringLiteral("?")).join(',') + ')'),
+             qPrintable(recue.filtre.sql));
+    QStringList valeurs;
+    for (const QVariant &v : recue.filtre.params)
+        valeurs << v.toString();
+    QCOMPARE(valeurs, cochees);
+    if (cadre == CadreImpression::Engagements)
+        QCOMPARE(recue.engagements.impFiltreCategorie, cochees.join(','));
+    QVERIFY(b.ui.messages.isEmpty());
 }
 
 void TestDialogueImpression::waysOutEndTheCycle_data()

@@ -235,6 +235,8 @@ private slots:
     void statutsSansPlace();
     void relaisLeTempsDuParcours_data();
     void relaisLeTempsDuParcours();
+    void relaisDeLaCompetitionParPlaces_data();
+    void relaisDeLaCompetitionParPlaces();
     void courseAdapteeSansPlace_data();
     void courseAdapteeSansPlace();
     void libellesSansUneDeLeursParties_data();
@@ -474,6 +476,57 @@ void TestImpressionListes::relaisParEquipeDUnClub()
         lignes << equipe[i] + "|" + nom[i] + "|" + place[i];
     QCOMPARE(lignes, (QStringList{"AC Paris 1|CHARLIE|", "PARIS ATHLE 1|ALPHA|1", "PARIS ATHLE 1|BRAVO|2",
                                   "US Ivry 1|DELTA|<null>"}));
+}
+
+// The results of an Ekiden competition, of its event and for the press
+// order each leg's rows as the individual ones do, by the leg's places (the
+// teams' at the changeover), and number its runners in that order: the
+// runner of the team first at the changeover prints first, though he ran
+// the leg slower; the DNF and the runner without a time after them.
+void TestImpressionListes::relaisDeLaCompetitionParPlaces_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("competition") << int(TypeImpression::ResultatIndCompetition);
+    QTest::newRow("event") << int(TypeImpression::ResultatIndEpreuve);
+    QTest::newRow("press") << int(TypeImpression::ResultatPresse);
+}
+
+void TestImpressionListes::relaisDeLaCompetitionParPlaces()
+{
+    QFETCH(int, code);
+    remplirRelais(m_db);
+    // ALPHA's team is first at the changeover (48'24''), his leg 26'00'',
+    // slower than BRAVO's 25'00''.
+    m_db.exec("UPDATE tResultat SET performanceind = '26''00''''', performanceindn = 2600 WHERE "
+              "nocompositionrelais = 61");
+    ImpressionResultatsInd res(m_db, m_ui);
+    PrintRequest d = demandeRelais();
+    d.code = TypeImpression(code);
+    const bool presse = d.code == TypeImpression::ResultatPresse;
+    d.portee = d.code == TypeImpression::ResultatIndEpreuve ? Portee::Epreuve : Portee::Competition;
+    d.cadre = presse ? CadreImpression::Presse : CadreImpression::Resultats;
+    d.tri = presse ? TriImpression::Presse : TriImpression::Epreuves;
+    d.filtre = {};
+    OptionsResultats o;
+    if (presse) {
+        o.impNbAthlete = 1;
+        o.impNbEquipe = 0;
+    }
+    d.resultats = o;
+    reports::ReportDesign *imprime = res.Imprime(*m_moteur, d);
+    QVERIFY(imprime);
+    const QStringList tous{"ALPHA", "BRAVO", "CHARLIE", "DELTA"};
+    QCOMPARE(noms(), presse ? tous.mid(0, 1) : tous);
+    QCOMPARE(colonne("place").mid(0, 2), (QStringList{"1", "2"}).mid(0, presse ? 1 : 2));
+    // On paper: ALPHA 1st, BRAVO 2nd.
+    const auto pages = mettreEnPage(*m_moteur, *imprime);
+    QVERIFY(pages);
+    const auto ligneDe = lignesDuPdf(m_dir.path(), *pages);
+    QVERIFY2(ligneDe("ALPHA").startsWith("1 "), qPrintable(ligneDe("ALPHA")));
+    if (presse)
+        QVERIFY(ligneDe("BRAVO").isEmpty());
+    else
+        QVERIFY2(ligneDe("BRAVO").startsWith("2 "), qPrintable(ligneDe("BRAVO")));
 }
 
 // A status result (DNF, DQ, DNS, NM) prints its status and no place: none
@@ -1826,26 +1879,39 @@ void TestImpressionListes::entreesDeLaCompetitionParLeDialogue()
 }
 
 // The competition's entry list offers every category of the category table,
-// the all-categories row "TC" among them: ticked, alone or with others, it
-// keeps every category, under the sex chosen, and the heading names it alone.
+// the all-categories row "TC" among them: ticked alone, or with every other
+// row ("Toutes les catégories"), it keeps every category, under the sex
+// chosen, and the heading names it alone. A category unticked after
+// "Toutes les catégories", or "TC" ticked beside some categories only: the
+// ticked rows are kept, and the heading names them in the list's order.
 void TestImpressionListes::toutesCategoriesDesEngages_data()
 {
+    QTest::addColumn<bool>("toutes"); // "Toutes les catégories" pressed first
     QTest::addColumn<QStringList>("coches");
+    QTest::addColumn<QStringList>("decoches");
     QTest::addColumn<int>("sexe"); // optSexeEng: 0 "M et F", 1 "M", 2 "F"
     QTest::addColumn<int>("lignes");
-    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QString>("titre"); // %1: the ticked rows' texts
     const QString competition = QStringLiteral("Engagements :  sur la compétition");
-    QTest::newRow("all categories") << QStringList{"TC"} << 0 << 14 << competition + " (TC)";
-    QTest::newRow("all categories, women") << QStringList{"TC"} << 2 << 2 << competition + " (TC - F)";
-    QTest::newRow("all categories and seniors") << QStringList{"SE", "TC"} << 0 << 14 << competition + " (TC)";
-    QTest::newRow("seniors") << QStringList{"SE"} << 0 << 8 << competition + " (SE)";
-    QTest::newRow("seniors, men") << QStringList{"SE"} << 1 << 8 << competition + " (SE - M)";
-    QTest::newRow("none ticked") << QStringList{} << 0 << 0 << QString();
+    const QStringList nc;
+    QTest::newRow("all categories") << false << QStringList{"TC"} << nc << 0 << 14 << competition + " (TC)";
+    QTest::newRow("all categories, women") << false << QStringList{"TC"} << nc << 2 << 2 << competition + " (TC - F)";
+    QTest::newRow("all categories and seniors")
+        << false << QStringList{"SE", "TC"} << nc << 0 << 8 << competition + " (TC,SE)";
+    QTest::newRow("seniors") << false << QStringList{"SE"} << nc << 0 << 8 << competition + " (SE)";
+    QTest::newRow("seniors, men") << false << QStringList{"SE"} << nc << 1 << 8 << competition + " (SE - M)";
+    QTest::newRow("none ticked") << false << nc << nc << 0 << 0 << QString();
+    QTest::newRow("every row") << true << nc << nc << 0 << 14 << competition + " (TC)";
+    QTest::newRow("every row, women") << true << nc << nc << 2 << 2 << competition + " (TC - F)";
+    QTest::newRow("every row, seniors unticked") << true << nc << QStringList{"SE"} << 0 << 6 << competition + " (%1)";
+    QTest::newRow("every row, TC unticked") << true << nc << QStringList{"TC"} << 0 << 14 << competition + " (%1)";
 }
 
 void TestImpressionListes::toutesCategoriesDesEngages()
 {
+    QFETCH(bool, toutes);
     QFETCH(QStringList, coches);
+    QFETCH(QStringList, decoches);
     QFETCH(int, sexe);
     QFETCH(int, lignes);
     QFETCH(QString, titre);
@@ -1855,21 +1921,41 @@ void TestImpressionListes::toutesCategoriesDesEngages()
     dialogue.Init(ep, demandeEngagements(TypeImpression::EngagementCompetition));
     dialogue.cocher(nom("chkFiltreCateg", 3), true);
     dialogue.choisir(nom("optSexeEng", sexe));
+    if (toutes)
+        dialogue.cliquer(nom("cmdActionEngagement", 0));
     const reference::PickList &liste = dialogue.controle(nom("lvwCategorie", 3)).liste;
-    for (const QString &coche : coches) {
+    const auto cocher = [&](const QString &texte, bool coche) {
         qsizetype i = 0;
-        while (i < liste.size() && liste[i].text != coche)
+        while (i < liste.size() && liste[i].text != texte)
             ++i;
-        QVERIFY2(i < liste.size(), qPrintable(coche));
-        dialogue.cocherElement(nom("lvwCategorie", 3), i, true);
-    }
-    const bool imprime = ep.Imprime(*m_moteur, dialogue.demandeComplete()) != nullptr;
+        QVERIFY2(i < liste.size(), qPrintable(texte));
+        dialogue.cocherElement(nom("lvwCategorie", 3), i, coche);
+    };
+    for (const QString &coche : coches)
+        cocher(coche, true);
+    for (const QString &decoche : decoches)
+        cocher(decoche, false);
+    QStringList cochees;
+    for (const reference::PickItem &item : liste.items())
+        if (item.checked)
+            cochees << item.text;
+    reports::ReportDesign *etat = ep.Imprime(*m_moteur, dialogue.demandeComplete());
     dialogue.CloseConfigImpression();
-    QCOMPARE(imprime, lignes > 0);
-    if (!imprime)
+    QCOMPARE(etat != nullptr, lignes > 0);
+    if (!etat)
         return;
     QCOMPARE(colonne("DOSSARD").size(), lignes);
+    if (titre.contains(QLatin1String("%1")))
+        titre = titre.arg(cochees.join(','));
     QCOMPARE(firstColumn(m_moteur->base().bdd(), "SELECT titre5 FROM tTitre"), QStringList{titre});
+    // On paper: a senior man (ALPHA) printed only where seniors are kept, a
+    // veteran man (BRAVO) where veterans are (the prints of 8 rows keep the
+    // seniors alone).
+    const auto pages = mettreEnPage(*m_moteur, *etat);
+    QVERIFY(pages);
+    const auto ligneDe = lignesDuPdf(m_dir.path(), *pages);
+    QCOMPARE(!ligneDe("ALPHA").isEmpty(), sexe != 2 && !decoches.contains("SE"));
+    QCOMPARE(!ligneDe("BRAVO").isEmpty(), sexe != 2 && lignes != 8);
 }
 
 // Labels carry no groups: those of the whole competition come in the

@@ -14,6 +14,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/PageText.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
 #include "testsupport/TestFiles.h"
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void secondActionWaits();
     void optionsWriteSettingsAndUpdateRows();
     void printButtonPrintsShownRows();
+    void racesAndPlacesInFrenchOrder();
 
 private:
     std::unique_ptr<TempInstall> install;
@@ -967,6 +969,71 @@ void TestFenetreQualifiable::printButtonPrintsShownRows()
     // Printed again and left so when the program closes.
     ouvrir();
     QTest::mouseClick(f->action(4), Qt::LeftButton);
+}
+
+// Race names and places are names: the print's races, the lists of the
+// filters and the sorts on their columns follow the French order, an
+// accented or lower-case initial among the others.
+void TestFenetreQualifiable::racesAndPlacesInFrenchOrder()
+{
+    const QStringList courses{"Seniors", "Élites", "cadets", "Zèbres", "Espoirs"};
+    const QStringList lieux{"Zurich", "Évry", "arras", "Lille", "Caen"};
+    for (qsizetype i = 0; i < courses.size(); ++i)
+        db().exec("UPDATE tQualifiable SET nomcourse = ? WHERE noqualifiable = ?",
+                  {courses[i], ajouter(QStringLiteral("N%1").arg(i), 3000 + i, lieux[i])});
+    const QStringList coursesTriees{"cadets", "Élites", "Espoirs", "Seniors", "Zèbres"};
+    const QStringList lieuxTries{"arras", "Caen", "Évry", "Lille", "Zurich"};
+    ouvrir();
+    const auto elements = [](QComboBox *c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i)
+            if (!c->itemText(i).isEmpty())
+                out << c->itemText(i);
+        return out;
+    };
+    QCOMPARE(elements(f->filtre(0)), coursesTriees);
+    QCOMPARE(elements(f->filtre(1)), lieuxTries);
+    // The sort on a column, and with Shift the other way.
+    QHeaderView *entete = vue()->horizontalHeader();
+    const auto colonne = [this](QualifCol c) {
+        QStringList out;
+        for (int i = 0; i < modele().rowCount(); ++i)
+            out << modele().value(i, c).toString();
+        return out;
+    };
+    for (const auto &[c, tries] :
+         {std::pair{QualifCol::nomcourse, coursesTriees}, std::pair{QualifCol::lieucompetition, lieuxTries}}) {
+        const QPoint point(entete->sectionViewportPosition(static_cast<int>(c)) + 5, 5);
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, point);
+        QCOMPARE(colonne(c), tries);
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, Qt::ShiftModifier, point);
+        QStringList inverse = tries;
+        std::reverse(inverse.begin(), inverse.end());
+        QCOMPARE(colonne(c), inverse);
+    }
+    // The print: its races in French order, on paper too.
+    printing::cImpression &moteur = *app->impression();
+    printing::FenetresImpression *avant = moteur.fenetres();
+    FenetresEnregistrees fenetres;
+    moteur.setFenetres(&fenetres);
+    QTest::mouseClick(f->action(4), Qt::LeftButton);
+    QCOMPARE(fenetres.ouvertures.size(), 1);
+    auto [objet, demande] = fenetres.ouvertures.first();
+    reports::ReportDesign *etat = objet->Imprime(moteur, demande);
+    QVERIFY(etat);
+    QCOMPARE(qp::test::firstColumn(moteur.base().bdd(), "SELECT nomcourse FROM tImprime1 ORDER BY rowid"),
+             coursesTriees);
+    const auto pages = qp::test::mettreEnPage(moteur, *etat);
+    QVERIFY(pages);
+    QTemporaryDir dossier;
+    const QString texte = qp::test::textePdf(dossier.path(), *pages);
+    qsizetype avantCourse = -1;
+    for (const QString &course : coursesTriees) {
+        const qsizetype ici = texte.indexOf(course);
+        QVERIFY2(ici > avantCourse, qPrintable(course + u'\n' + texte));
+        avantCourse = ici;
+    }
+    moteur.setFenetres(avant);
 }
 
 QP_PROGRAM_TEST_MAIN(TestFenetreQualifiable)

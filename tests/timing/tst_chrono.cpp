@@ -401,6 +401,7 @@ private Q_SLOTS:
     void handOverToResults();
     void bibGivenTwiceInTheListIsToldAtTheImport();
     void handOverToLapDetails();
+    void lapDetailsPrintInPlaceThenEntryOrder();
     void workstationsSeeOnlyTheirRows();
     void modeSwitchKeepsEverything();
     void reopeningSortsByTime_data();
@@ -1063,6 +1064,56 @@ void TestChrono::handOverToLapDetails()
     const QString pdf = install.path("tours.pdf");
     reports::ReportPainter(*pages).writePdf(pdf);
     QVERIFY(test::pdfText(pdf).contains("601km000"));
+}
+
+// The race's lap details print the results by place, equal places and the
+// results without a place (after the placed ones) in entry order, whatever
+// distance each covered.
+void TestChrono::lapDetailsPrintInPlaceThenEntryOrder()
+{
+    m_base.competition();
+    const qint32 course = m_base.course({.duree = true});
+    m_base.db.exec("UPDATE tCourse SET distancedepart = 400, distancetour = 1000 WHERE nocourse = ?", {course});
+    // Entry order AAA, BBB, CCC, DDD; AAA hors concours and 3rd with BBB,
+    // who ran farther; CCC and DDD without a place, DDD farther.
+    const struct {
+        const char *nom;
+        bool hc;
+        QVariant place;
+        int metres;
+    } coureurs[] = {
+        {"AAA", true, 3, 2000}, {"BBB", false, 3, 3000}, {"CCC", false, {}, 1000}, {"DDD", false, {}, 1500}};
+    qint32 dossard = 0;
+    for (const auto &c : coureurs) {
+        const qint64 r = m_base.resultat(course, {.noEngagement = m_base.entree(++dossard, {.nom = c.nom, .hc = c.hc}),
+                                                  .performancen = c.metres,
+                                                  .place = c.place});
+        m_base.db.exec("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour, typetour, performancen) VALUES "
+                       "(?, 0, 0, 200)",
+                       {r});
+    }
+    test::TempInstall install;
+    printing::cImpression moteur(m_base.ui, install.path("base/posteImpr.db"));
+    moteur.base().setAttenteEssai(0);
+    results::ImpressionDetailTours impression(m_base.db, m_base.ui);
+    printing::PrintRequest demande = printing::PrintRequest::of(printing::TypeImpression::DetailCourse);
+    demande.noCompetition = m_base.noCompetition;
+    demande.noCourse = course;
+    reports::ReportDesign *etat = impression.Imprime(moteur, demande);
+    QVERIFY(etat);
+    const QStringList ordre{"AAA", "BBB", "CCC", "DDD"};
+    QCOMPARE(test::firstColumn(moteur.base().bdd(), "SELECT nom FROM tImprime1 ORDER BY rowid"), ordre);
+    const auto pages = reports::layoutReport(*etat, reports::ReportData::load(moteur.base().bdd(), etat->tablesRead()));
+    QVERIFY(pages);
+    const QString pdf = install.path("tours.pdf");
+    reports::ReportPainter(*pages).writePdf(pdf);
+    const QString texte = test::pdfText(pdf);
+    qsizetype avant = -1;
+    for (const QString &nom : ordre) {
+        const qsizetype ici = texte.indexOf(nom);
+        QVERIFY2(ici > avant, qPrintable(nom + u'\n' + texte));
+        avant = ici;
+    }
 }
 
 // Two workstations on one file: each records, lists, offsets, clears and

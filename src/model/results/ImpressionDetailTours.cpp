@@ -79,10 +79,11 @@ SqlStatement requeteDetail(const rules::ContexteCourse &c, std::optional<qint64>
         s.sql += QStringLiteral(" WHERE ") + condition.sql;
         s.params += condition.params;
     }
-    // The placed results first, then those whose place was cleared, by
-    // distance: sorted on the place alone, those came above the winner.
+    // The placed results first, then those whose place was cleared:
+    // sorted on the place alone, those came above the winner. Equal places
+    // and the rows without one follow the entry number.
     s.sql += QStringLiteral(" ORDER BY ") + rules::ordrePlaces(QStringLiteral("t")) +
-             QStringLiteral(", t.performancecumuln DESC, t.noengagement, t.notour");
+             QStringLiteral(", t.noengagement, t.notour");
     return s;
 }
 

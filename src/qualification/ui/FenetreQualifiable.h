@@ -70,13 +70,13 @@ namespace qp::qualification
     X(tQualifiable, place, .caption = "Place", .width = 40, .writable = true)                                          \
     X(tQualifiable, qualif, .caption = "Qualif.", .width = 40, .writable = true)                                       \
     X(tQualifiable, codeappel, .caption = "Code", .width = 40, .writable = true)                                       \
-    X(tQualifiable, lieucompetition, .caption = "Lieu", .width = 90, .writable = true)                                 \
-    X(tQualifiable, nomcourse, .caption = "Nom course", .width = 110, .writable = true)                                \
+    X(tQualifiable, lieucompetition, .caption = "Lieu", .width = 90, .writable = true, .name = true)                   \
+    X(tQualifiable, nomcourse, .caption = "Nom course", .width = 110, .writable = true, .name = true)                  \
     X(tQualifiable, epreuveduree, .caption = "Ep. durée", .width = 65, .writable = true,                               \
       .format = grid::Format::YesNo)                                                                                   \
     X(tQualifiable, debutcompetition, .caption = "Date perf.", .width = 75, .writable = true,                          \
       .format = grid::Format::ShortDate)                                                                               \
-    X(tQualifiable, nomcompetition, .caption = "Nom compétition", .width = 140, .writable = true)                      \
+    X(tQualifiable, nomcompetition, .caption = "Nom compétition", .width = 140, .writable = true, .name = true)        \
     X(tQualifiable, noqualifiable, .visible = false, .locked = true)                                                   \
     X(tQualifiable, performancen, .visible = false, .writable = true)                                                  \
     X(tQualifiable, niveaucompet, .visible = false, .writable = true)
