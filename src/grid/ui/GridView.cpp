@@ -597,12 +597,15 @@ bool GridView::handleKey(QKeyEvent *event, bool editing)
             enterHelpList();
             return true;
         }
-        // Down sends the cell being typed as any key leaving it does, on
-        // the last row too, where the cursor has nowhere to go: a text
-        // refused again is told again, as Enter or Tab tell it, and stays.
-        if (isEditing() && currentRow() == m_model->rowCount() - 1)
-            return !commitEditor();
-        return false;
+        return rowKey(event, editing);
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return rowKey(event, editing);
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // Without Ctrl they move the caret in the cell being typed.
+        return event->modifiers().testFlag(Qt::ControlModifier) && rowKey(event, editing);
     case Qt::Key_Escape:
         if (isHelpShown()) {
             m_helpList->hideList(); // what the user typed stays
@@ -636,6 +639,24 @@ bool GridView::handleKey(QKeyEvent *event, bool editing)
     default:
         return false;
     }
+}
+
+bool GridView::rowKey(QKeyEvent *event, bool editing)
+{
+    // A key that goes to another row sends the cell being typed first, as
+    // Enter or Tab do, on the first or last row too where the cursor has
+    // nowhere to go: refused, it is told once and the cursor stays in the
+    // cell, in edit (left to the key, the focus leaving the cell sent it
+    // too). Taken, the key moves the cursor as it does out of edit, the row
+    // checked as it is left.
+    if (!isEditing())
+        return false;
+    if (!commitEditor())
+        return true;
+    // Typed in the editor, the key is the grid's now that it is closed.
+    if (editing)
+        QTableView::keyPressEvent(event);
+    return editing;
 }
 
 bool GridView::deleteKey(bool editing)

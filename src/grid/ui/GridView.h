@@ -234,6 +234,7 @@ protected:
 
 private:
     bool handleKey(QKeyEvent *event, bool editing);
+    bool rowKey(QKeyEvent *event, bool editing);
     bool deleteKey(bool editing);
     bool enterKey(bool editing);
     bool yesNoKey(bool yes);
