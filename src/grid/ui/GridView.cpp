@@ -21,6 +21,7 @@
 #include <QScopedValueRollback>
 
 #include <set>
+#include <utility>
 
 namespace qp::grid::ui
 {
@@ -398,7 +399,14 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     }
     m_refusal.reset();
     const QModelIndex index = currentIndex();
-    QTableView::closeEditor(editor, hint);
+    {
+        // The typing-help list the cell moving on hides stays until the
+        // edit's end is told: what was typed while it showed waits for its
+        // pick, whichever way the cell is left (Tab moved on first, and a
+        // team half typed was made).
+        const QScopedValueRollback fermeture(m_fermetureEditeur, cellEditor);
+        QTableView::closeEditor(editor, hint);
+    }
     if (cellEditor &&
         (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)) {
         // Tab opens the next cell with its text selected: a key typed there
@@ -415,6 +423,8 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         }
         emit editEnded(index);
     }
+    if (std::exchange(m_listeACacher, false) && isHelpShown())
+        m_helpList->hideList();
 }
 
 bool GridView::commitEditor()
@@ -508,8 +518,12 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
 {
     QTableView::currentChanged(current, previous);
     if (current != previous) {
-        if (isHelpShown())
-            m_helpList->hideList();
+        if (isHelpShown()) {
+            if (m_fermetureEditeur)
+                m_listeACacher = true;
+            else
+                m_helpList->hideList();
+        }
         emit currentCellMoved(current, previous);
     }
 }

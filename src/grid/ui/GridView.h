@@ -264,7 +264,9 @@ private:
     std::optional<QString> m_refusedText; // the text the open editor was refused with
     bool m_leaving = false;               // the row is being left (leaveRow)
     bool m_committing = false;
-    bool m_refusEnCours = false; // a refusal is being told (direEnLachant)
+    bool m_refusEnCours = false;     // a refusal is being told (direEnLachant)
+    bool m_fermetureEditeur = false; // the cell editor is being closed
+    bool m_listeACacher = false;     // the typing-help list hidden once it is
     Qt::KeyboardModifiers m_headerModifiers;
     bool m_sortKeepsRow = true;
     std::unique_ptr<KeyHold> m_keyHold;
