@@ -60,6 +60,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -1235,6 +1238,7 @@ private Q_SLOTS:
     void clickAwayFromARefusedTime();
     void everyGridIsListed();
     void everyGridIsSwept();
+    void everyTypedListIsKnown();
     void hostileValuesTypedIntoEveryCell_data();
     void hostileValuesTypedIntoEveryCell();
     void refusedValueThenAKey_data();
@@ -2339,6 +2343,38 @@ void TestTypedCells::everyGridIsSwept()
             nonAtteintes << g.proprietaire;
     }
     QVERIFY2(nonAtteintes.isEmpty(), qPrintable("not driven: " + nonAtteintes.join(", ")));
+}
+
+// Every source of the program that lets a list's cells be typed into (an
+// item made editable, a view's edit keys) is one whose lists a sweep drives:
+// the grids, through the program's list of its grids (this file); the
+// chronometer's list, a plain table (tst_chrono, cellLeftEachWay); the print
+// dialog's placing-table points (tst_typedboxes). A list made editable
+// elsewhere fails here until a sweep drives it.
+void TestTypedCells::everyTypedListIsKnown()
+{
+    const QString sources = qEnvironmentVariable("QP_SOURCE_DIR") + QStringLiteral("/src");
+    QVERIFY(QDir(sources).exists());
+    const QRegularExpression saisie(
+        QStringLiteral("ItemIsEditable|setEditTriggers\\((?!QAbstractItemView::NoEditTriggers\\))|"
+                       "openPersistentEditor|editItem\\("));
+    const QSet<QString> connues{QStringLiteral("grid/GridModel.cpp"), QStringLiteral("grid/ui/GridView.cpp"),
+                                QStringLiteral("timing/ui/ChronoModel.cpp"),
+                                QStringLiteral("timing/ui/ChronoWindow.cpp"),
+                                QStringLiteral("printing/ui/DialogueImpression.cpp")};
+    QStringList inconnues;
+    QDirIterator it(sources, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = it.next();
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString relatif = QDir(sources).relativeFilePath(chemin);
+        if (saisie.match(QString::fromUtf8(f.readAll())).hasMatch() && !connues.contains(relatif))
+            inconnues << relatif;
+    }
+    inconnues.sort();
+    QVERIFY2(inconnues.isEmpty(), qPrintable("lists typed into that no sweep drives: " + inconnues.join(", ")));
 }
 
 void TestTypedCells::hostileValuesTypedIntoEveryCell_data()
