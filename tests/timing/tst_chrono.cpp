@@ -442,6 +442,8 @@ private Q_SLOTS:
     void cellCorrectedInPlace();
     void cellCheckOfTheWorkspace_data();
     void cellCheckOfTheWorkspace();
+    void cellLeftEachWay_data();
+    void cellLeftEachWay();
     void lapDistanceTypedInItsCell();
     void enterInACellRecords_data();
     void enterInACellRecords();
@@ -2410,6 +2412,99 @@ void TestChrono::cellCheckOfTheWorkspace()
                        {no})
                  .toString(),
              row);
+}
+
+void TestChrono::cellLeftEachWay_data()
+{
+    QTest::addColumn<int>("touche"); // the key that leaves the cell, none for a click
+    QTest::addColumn<int>("modifs");
+    QTest::addColumn<int>("clic"); // 1 another cell of the row, 2 another row, 3 a header
+    QTest::addColumn<bool>("derniere");
+    QTest::addColumn<bool>("refusee");
+    struct Voie {
+        const char *nom;
+        int touche, modifs, clic;
+    };
+    const QList<Voie> voies{
+        {"Down", Qt::Key_Down, 0, 0},
+        {"Up", Qt::Key_Up, 0, 0},
+        {"PageDown", Qt::Key_PageDown, 0, 0},
+        {"PageUp", Qt::Key_PageUp, 0, 0},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 0},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, 0},
+        {"Ctrl+PageDown", Qt::Key_PageDown, Qt::ControlModifier, 0},
+        {"Ctrl+PageUp", Qt::Key_PageUp, Qt::ControlModifier, 0},
+        {"Tab", Qt::Key_Tab, 0, 0},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, 0},
+        {"a click on another cell of the row", 0, 0, 1},
+        {"a click on another row", 0, 0, 2},
+        {"a header click", 0, 0, 3},
+    };
+    for (const Voie &v : voies)
+        for (const bool derniere : {false, true})
+            for (const bool refusee : {true, false})
+                QTest::addRow("%s, %s, %s", v.nom, derniere ? "last row" : "first row", refusee ? "refused" : "taken")
+                    << v.touche << v.modifs << v.clic << derniere << refusee;
+}
+
+// The chronometer's list, a bib typed into a row's cell (the first or the
+// last row), the cell then left each way but Enter (which records a time
+// wherever the focus is). A bib refused is told once and keeps the user in
+// the cell, in edit with what was typed; nothing is stored. A bib taken is
+// written before the way moves on, nothing told.
+void TestChrono::cellLeftEachWay()
+{
+    QFETCH(int, touche);
+    QFETCH(int, modifs);
+    QFETCH(int, clic);
+    QFETCH(bool, derniere);
+    QFETCH(bool, refusee);
+    FenetreChrono w(m_base.db, static_cast<ModeChrono>(0));
+    QVERIFY(QTest::qWaitForWindowActive(w.f.get()));
+    QTest::keyClick(w.dossard(), Qt::Key_F8);
+    w.t.advance(60);
+    w.enregistrer("7");
+    w.t.advance(60);
+    w.enregistrer("8");
+    const auto *m = qobject_cast<ChronoModel *>(w.grille()->model());
+    QCOMPARE(m->rowCount(), 2);
+    const int ligne = derniere ? 1 : 0;
+    const qint64 no = m->lignes().at(ligne).noChrono;
+    const QString avant = m_base.db.scalar("SELECT dossard FROM tChrono WHERE nochrono = ?", {no}).toString();
+    const QString tape = refusee ? QStringLiteral("4b") : QStringLiteral("9");
+    const int colonne = static_cast<int>(ColonneChrono::Dossard);
+    w.ui.messages.clear();
+    w.taper(m->index(ligne, colonne), tape);
+    if (touche != 0) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(touche),
+                        static_cast<Qt::KeyboardModifiers>(modifs));
+    } else {
+        QTableView *g = w.grille();
+        const QModelIndex cible = m->index(clic == 2 ? 1 - ligne : ligne, static_cast<int>(ColonneChrono::Perf));
+        if (clic == 3) {
+            QHeaderView *h = g->horizontalHeader();
+            const int c = static_cast<int>(ColonneChrono::Perf);
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+        } else {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cible).center());
+        }
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QString stocke = m_base.db.scalar("SELECT dossard FROM tChrono WHERE nochrono = ?", {no}).toString();
+    if (!refusee) {
+        QVERIFY2(w.ui.messages.isEmpty(), qPrintable(w.ui.lastMessage()));
+        QCOMPARE(stocke, tape);
+        return;
+    }
+    QCOMPARE(w.ui.messageTexts(), QStringList{"Format de dossard non valide (format numérique)\r\n"});
+    QCOMPARE(stocke, avant);
+    auto *editeur = qobject_cast<QLineEdit *>(w.grille()->indexWidget(w.grille()->currentIndex()));
+    QVERIFY2(editeur, "the cell was left");
+    QCOMPARE(w.grille()->currentIndex(), m->index(m->ligneDe(no), colonne));
+    QCOMPARE(editeur->text(), tape);
+    QCOMPARE(QApplication::focusWidget(), editeur);
 }
 
 // Lap mode: with "Saisie dernier tour" ticked, the bib's final lap is

@@ -35,6 +35,7 @@
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
 #include "model/races/cCourses.h"
+#include "model/results/PageResultatsInd.h"
 #include "model/results/cResultat.h"
 #include "platform/Database.h"
 #include "printing/FiltresResultat.h"
@@ -59,7 +60,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -410,6 +418,11 @@ struct Surface {
     QString nom;
     std::type_index colonnes;
     std::function<GridView *()> ouvrir;
+    // The only fields swept there, none for all (a grid swept elsewhere
+    // shown again for a column of its own).
+    QStringList seulement{};
+
+    bool balayee(const QString &champ) const { return seulement.isEmpty() || seulement.contains(champ); }
 };
 
 struct Banc : BancCompetitions {
@@ -425,6 +438,48 @@ struct Banc : BancCompetitions {
         ui.errorDialogs.clear();
         instantane->restaurer();
     }
+
+    // The surface shown again for the next case: the grid the last case
+    // left, its rows read again when that case stored anything, while it is
+    // shown in the order it opened with, nothing typed in it; else opened
+    // afresh from its node or window.
+    GridView *montrerDeNouveau(int s)
+    {
+        GridView *v = derniere;
+        if (s != surfaceDerniere || !v || !v->isVisible() || v->isEditing() || v->gridModel()->hasPending() ||
+            v->gridModel()->sort() != triDernier) {
+            v = surfaces[s].ouvrir();
+            surfaceDerniere = s;
+            derniere = v;
+            triDernier = v && v->gridModel() ? v->gridModel()->sort() : grid::Sort{};
+            baseChangee = false;
+            return v;
+        }
+        if (std::exchange(baseChangee, false))
+            v->gridModel()->reload();
+        QApplication::setActiveWindow(v->window());
+        v->setFocus();
+        v->setCurrentCell(0, 0);
+        return v;
+    }
+    // After a case: the grid's edit and row dropped, the boxes forgotten, the
+    // base as the fixture made it.
+    void laisser(GridView *v)
+    {
+        if (v) {
+            if (v->isEditing())
+                v->cancelEdit();
+            v->dropRowChanges();
+        }
+        QCoreApplication::processEvents();
+        ui.messages.clear();
+        ui.errorDialogs.clear();
+        baseChangee = instantane->restaurer() || baseChangee;
+    }
+    QPointer<GridView> derniere;
+    int surfaceDerniere = -1;
+    grid::Sort triDernier;
+    bool baseChangee = true;
 
     std::unique_ptr<Instantane> instantane;
     QStringList licencies0; // the athletes who hold a licence
@@ -614,18 +669,117 @@ struct Banc : BancCompetitions {
         });
     }
 
+    // A second row in every grid that had one, so that each has a row that
+    // is not its last: a second team ranked (the race's teams and the
+    // Ekiden's, each on the podium of its ranking), a second criterion, a
+    // second Ekiden team with its first runner placed, a second qualifiable
+    // athlete and a second stored filter.
+    void secondesLignes()
+    {
+        const qint64 nantes =
+            scalar("SELECT noequipe FROM tEquipe WHERE nocompetition = ? AND nomequipe = 'US NANTES'", {cross})
+                .toLongLong();
+        // The race's teams are ranked again as their page shows: MARTIN,
+        // second, runs for the second one.
+        db().exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE dossard = 2", {nantes});
+        insert("INSERT INTO tResultatEquipe (nocourse, noequipe, nomequipe, place, placecumul, placecumuln) "
+               "VALUES (?, ?, 'US NANTES', 2, '2', 2)",
+               {noCourse, nantes});
+        insert("INSERT INTO tPodium (noresultat3, niveaupodium, placepodium, categoriepodium, statutvalid, "
+               "libpodium) SELECT noresultatequipe, 'D', 1, 'SE', 0, 'Podium équipes' FROM tResultatEquipe "
+               "WHERE nocourse = ? AND place = 1",
+               {noCourse});
+        insert("INSERT INTO tQualifCourse (nocourse, categorie, sexe, perfmin, perfminn) "
+               "VALUES (?, 'SE', 'F', '45''00''''', 4500)",
+               {noCourse});
+        insert("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, sexe, performance, performancen, unitelimitation) "
+               "VALUES (?, 'Dames', 'F', '50''00''''', 5000, 'temps maxi')",
+               {noCourse});
+        insert("INSERT INTO tQualifiable (nolicence, nom, prenom, sexe, categorie, codeappel, nomcourse, "
+               "performancen, performance, epreuveduree, lieucompetition, niveaucompet, debutcompetition) VALUES "
+               "('778899', 'MARTIN', 'Paul', 'M', 'SE', 'CRO', 'Cross long', 3100, '31''00''''', 0, 'Lille', '0', "
+               "'2025-01-12')");
+        const QVariant epreuveEk =
+            scalar("SELECT noepreuvecompetition FROM tEngagementEkiden ORDER BY noengagement LIMIT 1");
+        const qint64 equipeEk = insert("INSERT INTO tEquipe (nocompetition, nomequipe, noligue, nodept) "
+                                       "VALUES (?, 'US NANTES', 'PDL', '044')",
+                                       {ekidenNo});
+        insert("INSERT INTO tPodium (noresultat2, niveaupodium, placepodium, categoriepodium, statutvalid, "
+               "libpodium) SELECT noengagement, 'D', 1, 'SE', 0, 'Podium relais' FROM tEngagementEkiden "
+               "WHERE noepreuvecompetition = ?",
+               {epreuveEk});
+        const qint64 entree = insert("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe, commentaire, "
+                                     "place, performancecumul, performancecumuln) VALUES (?, ?, 'Note', 2, "
+                                     "'1h02''00''''', 6200)",
+                                     {epreuveEk, equipeEk});
+        const qint64 athlete =
+            insert("INSERT INTO tAthlete (nocompetition, nom, prenom, anneenaissance, categorie, sexe, nationalite, "
+                   "nodept, noligue) VALUES (?, 'BERNARD', 'Marc', '1991', 'SE', 'M', 'FRA', '044', 'PDL')",
+                   {ekidenNo});
+        const qint64 relais = insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, "
+                                     "dossard) VALUES (?, ?, 1, 21)",
+                                     {entree, athlete});
+        insert("INSERT INTO tResultat (nocourse, nocompositionrelais, place, performance, performancen, "
+               "performanceind, performanceindn) SELECT nocourse, ?, 2, '31''00''''', 3100, '31''00''''', 3100 "
+               "FROM tResultat WHERE nocompositionrelais = (SELECT nocompositionrelais FROM tCompositionRelais "
+               "WHERE dossard = 11)",
+               {relais});
+    }
+
+    // A cross in network use, whose results grid shows each finisher's
+    // place in its range (no range of this workstation's in force: the
+    // grid takes typing); only that column is swept there, the others being
+    // the cross's own.
+    void reseau()
+    {
+        app->mainWindow().action(shell::menu::nouvelleCompetition(0))->trigger();
+        QVERIFY(ws().commandes().run("AddEpreuve"));
+        QVERIFY(ws().commandes().run("AddCourse"));
+        reseauNo = ws().competition()->NoCompetition();
+        const qint32 course = ws().course()->NoCourse();
+        cleResultatsReseau = ws().course()->resultat().key;
+        const QVariant epreuve = scalar("SELECT noepreuvecompetitionind FROM tCourse WHERE nocourse = ?", {course});
+        for (int dossard = 1; dossard <= 3; ++dossard) {
+            const qint64 athlete =
+                insert("INSERT INTO tAthlete (nocompetition, nom, prenom, anneenaissance, categorie, sexe, "
+                       "nationalite) VALUES (?, ?, 'Jean', '1990', 'SE', 'M', 'FRA')",
+                       {reseauNo, QStringLiteral("COUREUR%1").arg(dossard)});
+            const qint64 engagement = insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, "
+                                             "dossard, hc, typeengagement) VALUES (?, ?, ?, 0, 'E')",
+                                             {epreuve, athlete, dossard});
+            insert(
+                "INSERT INTO tResultat (nocourse, noengagement, place, noplageresultat, placeplage, performance, "
+                "performancen) VALUES (?, ?, ?, 1, ?, ?, ?)",
+                {course, engagement, dossard, dossard, QStringLiteral("3%1'00''").arg(dossard), 3000 + 100 * dossard});
+        }
+        db().exec("UPDATE tCompetition SET utilisationreseau = -1 WHERE nocompetition = ?", {reseauNo});
+        ws().competition()->param().utilisationReseau = true;
+    }
+    qint32 reseauNo = 0;
+    QString cleResultatsReseau;
+
     // The cross and Ekiden competitions made, every grid they and the
     // windows show taken, the base as it then is kept.
     void preparer()
     {
+        // The sweeps write and put back the base at each case: the file is
+        // not synced to the disk each time (a test's base, nobody else's).
+        db().exec(QStringLiteral("PRAGMA synchronous = OFF"));
         croisement();
         ekiden();
+        secondesLignes();
+        reseau();
         surfacesDeLArbre(QStringLiteral("Cross"), cross);
         surfacesDeLArbre(QStringLiteral("Ekiden"), ekidenNo);
         ouvrirCompetition(cross);
         cliquer(cleCourse);
         QVERIFY(ws().commandes().run(QStringLiteral("GestionRecordCompet"), {true}));
         surfacesDesFenetres();
+        surfaces.append(
+            {QStringLiteral("Réseau : Résultats d'une course ou d'un relais Ekiden"),
+             typeid(results::ColRes),
+             [this] { return montrer(reseauNo, cleResultatsReseau, false, QStringLiteral("dbgDonnee(6)")); },
+             {QStringLiteral("placeplage")}});
         // The athletes' and licensees' search keys, as the program brings them in step on
         // opening a base written by other means (the name lists read them).
         schema::refreshAthleteSearchKeys(db());
@@ -894,6 +1048,10 @@ QList<RefusAttendu> refusAttendus()
     cas(filtres, p, "sexe", "X", rendue, sexe);
     for (const char *champ : {"nomfiltre", "typeparticipant", "unitelimitation"})
         cas(filtres, p, champ, long300, rendue, trop);
+    // A finisher's place in his range, in network use: 1 or more, as a place.
+    const QString reseau("Réseau : Résultats d'une course ou d'un relais Ekiden");
+    cas(reseau, p, "placeplage", "0", rendue, incorrecte);
+    cas(reseau, p, "placeplage", "4b", rendue, incorrecte);
     cas("Formats d'étiquettes", p, "taillepolice", "4b", rendue, incorrecte);
     cas("Formats d'étiquettes", p, "libformat", long300, garde, trop);
     cas("Formats d'étiquettes", p, "nomformat", long300, garde, trop);
@@ -916,6 +1074,155 @@ QList<RefusAttendu> refusAttendus()
     return l;
 }
 
+// --- Every way out of a cell being typed ---------------------------------------------
+
+// The ways the user leaves the cell he types in: the keys that go to another
+// row (from any row), those that go to another cell, and the clicks.
+enum class Voie {
+    Bas,
+    Haut,
+    PageBas,
+    PageHaut,
+    CtrlDebut,
+    CtrlFin,
+    CtrlPageBas,
+    CtrlPageHaut,
+    Entree,
+    Tab,
+    MajTab,
+    ClicCellule,
+    ClicLigne,
+    ClicEntete
+};
+
+struct VoieSortie {
+    Voie voie;
+    const char *nom;
+    Qt::Key touche;
+    Qt::KeyboardModifiers modifs;
+};
+
+const QList<VoieSortie> &voiesSortie()
+{
+    static const QList<VoieSortie> voies{
+        {Voie::Bas, "Down", Qt::Key_Down, Qt::NoModifier},
+        {Voie::Haut, "Up", Qt::Key_Up, Qt::NoModifier},
+        {Voie::PageBas, "PageDown", Qt::Key_PageDown, Qt::NoModifier},
+        {Voie::PageHaut, "PageUp", Qt::Key_PageUp, Qt::NoModifier},
+        {Voie::CtrlDebut, "Ctrl+Home", Qt::Key_Home, Qt::ControlModifier},
+        {Voie::CtrlFin, "Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+        {Voie::CtrlPageBas, "Ctrl+PageDown", Qt::Key_PageDown, Qt::ControlModifier},
+        {Voie::CtrlPageHaut, "Ctrl+PageUp", Qt::Key_PageUp, Qt::ControlModifier},
+        {Voie::Entree, "Enter", Qt::Key_Return, Qt::NoModifier},
+        {Voie::Tab, "Tab", Qt::Key_Tab, Qt::NoModifier},
+        {Voie::MajTab, "Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+        {Voie::ClicCellule, "a click on another cell of the row", Qt::Key_unknown, Qt::NoModifier},
+        {Voie::ClicLigne, "a click on another row", Qt::Key_unknown, Qt::NoModifier},
+        {Voie::ClicEntete, "a header click", Qt::Key_unknown, Qt::NoModifier},
+    };
+    return voies;
+}
+
+// Posted to the widget that has the focus, as typed while the program could
+// not read it: read only when the events next turn.
+void posterTouche(Qt::Key touche, Qt::KeyboardModifiers modifs, const QString &texte = {})
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, touche, modifs, texte));
+    QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, touche, modifs, texte));
+}
+
+// Where a click of that way lands: a visible cell of the row other than
+// `colonne`, the same cell on another row, the header of another column.
+std::optional<std::pair<QWidget *, QPoint>> cibleClic(GridView &v, int ligne, int colonne, Voie voie)
+{
+    grid::GridModel &m = *v.gridModel();
+    QModelIndex cible;
+    if (voie == Voie::ClicCellule) {
+        for (int c = 0; c < m.columnCount() && !cible.isValid(); ++c)
+            if (c != colonne && !v.isColumnHidden(c))
+                cible = m.index(ligne, c);
+    } else {
+        cible = m.index(ligne == 0 ? 1 : 0, colonne);
+    }
+    if (!cible.isValid())
+        return std::nullopt;
+    v.scrollTo(cible);
+    if (voie != Voie::ClicEntete)
+        return std::make_pair(static_cast<QWidget *>(v.viewport()), v.visualRect(cible).center());
+    QHeaderView *entete = v.horizontalHeader();
+    const int c = autreCellule(v, ligne, colonne) >= 0 ? autreCellule(v, ligne, colonne) : colonne;
+    return std::make_pair(
+        static_cast<QWidget *>(entete->viewport()),
+        QPoint(entete->sectionViewportPosition(c) + entete->sectionSize(c) / 2, entete->height() / 2));
+}
+
+// The cell left that way. `avance`: what the user types next ("7") comes
+// with no pause, before the program could read it (and so before any box
+// it tells could be); else the way alone.
+void sortirDeLaCellule(GridView &v, int ligne, int colonne, Voie voie, bool avance)
+{
+    const VoieSortie &s = voiesSortie().at(static_cast<int>(voie));
+    // The key typed after the way waits to be read: the way is handled
+    // first, as the window system hands them in.
+    if (avance)
+        posterTouche(Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    if (s.touche != Qt::Key_unknown) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, s.touche, s.modifs);
+    } else {
+        const auto cible = cibleClic(v, ligne, colonne, voie);
+        QVERIFY2(cible, "nowhere to click");
+        QTest::mouseClick(cible->first, Qt::LeftButton, {}, cible->second);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// A value typed into a cell that its rule takes, and the text the cell then
+// shows: one per grid, in a cell where the value starts nothing else (no
+// fill-in, no question, no warning).
+struct ValeurPrise {
+    QString surface;
+    QString champ;
+    QString tape;
+    QString montre;
+};
+
+QList<ValeurPrise> valeursPrises()
+{
+    return {
+        {"Cross : Engagements (liste)", "commentaire", "Vu", "Vu"},
+        {"Cross : Athlètes", "ville", "Lyon", "Lyon"},
+        {"Cross : Equipes", "typeparticipant", "ENT", "ENT"},
+        {"Cross : Résultats d'une course ou d'un relais Ekiden", "qualif", "q", "q"},
+        {"Cross : Détail des tours", "commentaire", "Vu", "Vu"},
+        {"Cross : Résultats par équipe", "placecumul", "7", "7"},
+        {"Cross : Critères de qualification d'une course", "nbathleteqind", "3", "3"},
+        {"Ekiden : Athlètes", "ville", "Lyon", "Lyon"},
+        {"Ekiden : Equipes", "typeparticipant", "ENT", "ENT"},
+        {"Ekiden : Engagements Ekiden", "commentaire", "Vu", "Vu"},
+        {"Ekiden : Composition équipe Ekiden", "prenom", "Marc", "Marc"},
+        {"Ekiden : Résultats d'une course ou d'un relais Ekiden", "record", "N", "N"},
+        {"Ekiden : Résultats par équipe Ekiden", "place", "5", "5"},
+        {"Cross : Podiums", "niveaupodium", "R", "R"},
+        {"Cross : Candidats aux records", "record", "N", "N"},
+        {"Qualifiables", "lieucompetition", "Metz", "Metz"},
+        {"Cross : Filtres de résultats", "nomfiltre", "Dames", "Dames"},
+        {"Formats d'étiquettes", "libformat", "Essai", "Essai"},
+        {"Réseau : Résultats d'une course ou d'un relais Ekiden", "placeplage", "5", "5"},
+    };
+}
+
+// Another node of the tree clicked, its page shown in place of the grid's.
+constexpr int kNoeudArbre = 100;
+
+// A cell typed and left: what its rule makes of the value, the box it tells
+// (empty for none), whether a refusal keeps the text typed.
+enum class Issue { Gardee, Rendue, Prise };
+
 } // namespace
 
 class TestTypedCells : public QObject
@@ -931,10 +1238,15 @@ private Q_SLOTS:
     void clickAwayFromARefusedTime();
     void everyGridIsListed();
     void everyGridIsSwept();
+    void everyTypedListIsKnown();
     void hostileValuesTypedIntoEveryCell_data();
     void hostileValuesTypedIntoEveryCell();
     void refusedValueThenAKey_data();
     void refusedValueThenAKey();
+    void everyWayOutOfATypedCell_data();
+    void everyWayOutOfATypedCell();
+    void teamTypedWhileTheListShows_data();
+    void teamTypedWhileTheListShows();
     void typingHelpListInEveryGrid_data();
     void typingHelpListInEveryGrid();
     void emptiedCellThenEachWayOut_data();
@@ -1335,6 +1647,273 @@ void TestTypedCells::refusedValueThenAKey()
     QVERIFY2(rienStocke().isEmpty(), qPrintable(rienStocke() + " — " + dit));
 }
 
+// Every grid of the program, on its first row and on its last, a value
+// typed into a cell and the cell left each way: a key that goes to another
+// row, from any row (on the first or last too, where it goes nowhere), Enter,
+// Tab, Shift+Tab, a click on another cell, on another row or on a header.
+// A refused value (each kind its rule has: the text kept, or the value
+// before the edit given back) is told once, whatever the way, and keeps the
+// user in the cell in edit: the text typed, or its old value selected; the
+// key typed next with no pause, before the box could be read, is not taken
+// and the box says so; nothing is stored. A value taken is told nothing and
+// is in its cell before the way acts: in the base as soon as the way left
+// the row.
+void TestTypedCells::everyWayOutOfATypedCell_data()
+{
+    QTest::addColumn<int>("surface");
+    QTest::addColumn<bool>("derniere"); // the last row, else the first
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<Issue>("issue");
+    QTest::addColumn<QString>("attendu"); // the box of a refusal, the text a value taken shows
+    QTest::addColumn<int>("voie");
+    QTest::addColumn<bool>("avance"); // a key typed next with no pause
+    Banc &b = banc();
+    for (int s = 0; s < b.surfaces.size(); ++s) {
+        const QString &nom = b.surfaces[s].nom;
+        struct Cas {
+            QString champ, tape;
+            Issue issue;
+            QString attendu;
+        };
+        QList<Cas> cas;
+        // The first refusal of each kind its rule makes told in a box.
+        bool garde = false;
+        bool rendue = false;
+        for (const RefusAttendu &r : refusAttendus()) {
+            if (r.surface != nom || r.rang != Rang::Premiere || r.boites.size() != 1 || (r.garde ? garde : rendue))
+                continue;
+            (r.garde ? garde : rendue) = true;
+            cas.append({r.champ, r.tape, r.garde ? Issue::Gardee : Issue::Rendue, r.boites.first()});
+        }
+        for (const ValeurPrise &p : valeursPrises())
+            if (p.surface == nom)
+                cas.append({p.champ, p.tape, Issue::Prise, p.montre});
+        GridView *v = b.surfaces[s].ouvrir();
+        const int lignes = v ? v->gridModel()->rowCount() : 0;
+        // A grid that takes no typing (the entries under the entry form)
+        // has no cell to leave.
+        bool saisie = false;
+        for (int c = 0; v && c < v->gridModel()->columnCount(); ++c)
+            saisie = saisie || (!v->isColumnHidden(c) &&
+                                (v->gridModel()->flags(v->gridModel()->index(0, c)) & Qt::ItemIsEditable));
+        if (v && lignes > 0 && !saisie)
+            continue;
+        // A grid that is not driven fails rather than vanishes.
+        const bool prise = std::any_of(cas.begin(), cas.end(), [](const Cas &c) { return c.issue == Issue::Prise; });
+        if (lignes < 2 || !(garde || rendue) || !prise) {
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1 : not driven (%2 rows, %3 cases)").arg(nom).arg(lignes).arg(cas.size())))
+                << s << false << -1 << QString() << Issue::Prise << QString() << 0;
+        }
+        if (v)
+            for (const Cas &c : cas)
+                for (const bool derniere : {false, true})
+                    for (const VoieSortie &voie : voiesSortie())
+                        for (const bool avance : {false, true}) {
+                            // What follows a value taken goes where it goes.
+                            if (avance && c.issue == Issue::Prise)
+                                continue;
+                            QTest::newRow(
+                                qPrintable(QStringLiteral("%1 / %2 / %3 / « %4 » / %5%6")
+                                               .arg(nom, c.champ,
+                                                    derniere ? QStringLiteral("last row") : QStringLiteral("first row"),
+                                                    c.tape.size() > 20 ? QStringLiteral("300 caracteres") : c.tape,
+                                                    QString::fromLatin1(voie.nom),
+                                                    avance ? QStringLiteral(", a key typed on") : QString())))
+                                << s << derniere << v->gridModel()->column(c.champ) << c.tape << c.issue << c.attendu
+                                << static_cast<int>(voie.voie) << avance;
+                        }
+        if (v)
+            v->dropRowChanges();
+        b.instantane->restaurer();
+    }
+}
+
+void TestTypedCells::everyWayOutOfATypedCell()
+{
+    QFETCH(int, surface);
+    QFETCH(bool, derniere);
+    QFETCH(int, colonne);
+    QFETCH(QString, tape);
+    QFETCH(Issue, issue);
+    QFETCH(QString, attendu);
+    QFETCH(int, voie);
+    QFETCH(bool, avance);
+    QVERIFY2(colonne >= 0, "not driven");
+    Banc &b = banc();
+    GridView *v = b.montrerDeNouveau(surface);
+    QVERIFY(v);
+    QPointer<GridView> vue(v);
+    const auto remettre = qScopeGuard([&b, &vue] { b.laisser(vue); });
+    grid::GridModel &m = *v->gridModel();
+    QVERIFY(m.rowCount() >= 2);
+    const int ligne = derniere ? m.rowCount() - 1 : 0;
+    QVERIFY2(m.flags(m.index(ligne, colonne)) & Qt::ItemIsEditable, "the cell takes no typing");
+    QVariant cle = m.key(ligne);
+    QSet<QString> cles;
+    for (int r = 0; r < m.rowCount(); ++r)
+        cles.insert(m.key(r).toString());
+    const QString ouvert = texteEdite(*v, ligne, colonne);
+    b.ui.messages.clear();
+    b.ui.errorDialogs.clear();
+    QApplication::setActiveWindow(v->window());
+    v->setFocus();
+    v->setCurrentCell(ligne, colonne);
+    v->editCurrent();
+    QLineEdit *e = v->cellEditor();
+    QVERIFY(e);
+    e->selectAll();
+    if (tape.isEmpty())
+        QTest::keyClick(e, Qt::Key_Backspace);
+    else
+        taperTexte(e, tape);
+    const bool refus = issue != Issue::Prise;
+    sortirDeLaCellule(*v, ligne, colonne, static_cast<Voie>(voie), avance);
+    // A row not in the base yet (a podium to make) is known by the key it
+    // was written under.
+    for (int r = 0; cle.isNull() && r < m.rowCount(); ++r)
+        if (!m.key(r).isNull() && !cles.contains(m.key(r).toString()))
+            cle = m.key(r);
+    QVERIFY(vue);
+    const auto changements = [&b] {
+        QStringList t;
+        for (const Changement &c : b.instantane->changements())
+            t << c.table + QLatin1Char('.') + c.champ + QStringLiteral(" : ") + c.avant.toString() +
+                     QStringLiteral(" → ") + c.apres.toString();
+        return t.join(QStringLiteral("; "));
+    };
+    if (refus) {
+        // Told once, with what became of the key typed after it.
+        const QString note = !avance ? QString()
+                             : m.columnDef(colonne).field == QLatin1String("dossard")
+                                 ? QStringLiteral("Ce qui a été saisi après ce dossard n'a pas été pris en compte.")
+                                 : QStringLiteral("Ce qui a été saisi ensuite n'a pas été pris en compte.");
+        QCOMPARE(b.ui.messageTexts(), QStringList{attendu + note});
+        QVERIFY2(b.ui.errorDialogs.isEmpty(), "an error dialog shown");
+        QVERIFY2(v->isEditing(), "the cell was left");
+        QCOMPARE(v->currentIndex(), m.index(ligne, colonne));
+        QCOMPARE(QApplication::focusWidget(), v->cellEditor());
+        if (issue == Issue::Gardee) {
+            QCOMPARE(v->cellEditor()->text(), tape);
+        } else {
+            QCOMPARE(v->cellEditor()->text(), ouvert);
+            QCOMPARE(v->cellEditor()->selectedText(), ouvert);
+        }
+        QVERIFY2(b.instantane->changements().isEmpty(), qPrintable(changements()));
+        return;
+    }
+    QVERIFY2(b.ui.messages.isEmpty() && b.ui.errorDialogs.isEmpty(),
+             qPrintable(b.ui.messageTexts().join(QStringLiteral(" | "))));
+    const int ici = cle.isNull() ? (m.hasPending() ? m.pendingRow() : -1) : m.rowOfKey(cle);
+    QVERIFY(ici >= 0);
+    QCOMPARE(m.data(m.index(ici, colonne)).toString(), attendu);
+    // Gone to another row, the row typed is in the base.
+    if (v->currentRow() != ici)
+        QVERIFY2(!m.hasPending() || m.pendingRow() != ici, "the row left unwritten");
+    if (v->isEditing())
+        v->cancelEdit();
+    if (m.hasPending() && m.pendingRow() == ici) {
+        QVERIFY(v->leaveRow());
+        if (cle.isNull())
+            cle = m.key(ici);
+    }
+    const int lue = m.reload(cle);
+    QVERIFY(lue >= 0);
+    QCOMPARE(m.data(m.index(lue, colonne)).toString(), attendu);
+    QVERIFY2(b.ui.messages.isEmpty(), qPrintable(b.ui.messageTexts().join(QStringLiteral(" | "))));
+}
+
+// A team name typed on the entry list while its typing-help list shows (F3
+// opened it on what was typed), the cell then left any way but into the
+// list: the name is no team to look up or make, the pick sets the team; the
+// row's changes typed since its cell opened are dropped, the entry keeps its
+// team.
+void TestTypedCells::teamTypedWhileTheListShows_data()
+{
+    QTest::addColumn<int>("voie");
+    QTest::addColumn<bool>("parLaListe"); // Down into the list first, then the way from there
+    for (const VoieSortie &v : voiesSortie()) {
+        // Down goes into the list.
+        if (v.voie != Voie::Bas)
+            QTest::newRow(v.nom) << static_cast<int>(v.voie) << false;
+        // The list's own keys move in it; Shift+Tab goes back into the cell.
+        if (v.voie == Voie::Tab || v.voie == Voie::ClicCellule || v.voie == Voie::ClicLigne ||
+            v.voie == Voie::ClicEntete)
+            QTest::newRow(qPrintable(QStringLiteral("into the list, then ") + QString::fromLatin1(v.nom)))
+                << static_cast<int>(v.voie) << true;
+    }
+    QTest::newRow("another node of the tree") << kNoeudArbre << false;
+    QTest::newRow("into the list, then another node of the tree") << kNoeudArbre << true;
+}
+
+void TestTypedCells::teamTypedWhileTheListShows()
+{
+    QFETCH(int, voie);
+    QFETCH(bool, parLaListe);
+    Banc &b = banc();
+    b.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Zorro Club')", {b.cross});
+    int s = 0;
+    while (s < b.surfaces.size() && b.surfaces[s].nom != QLatin1String("Cross : Engagements (liste)"))
+        ++s;
+    QVERIFY(s < b.surfaces.size());
+    GridView *v = b.surfaces[s].ouvrir();
+    QVERIFY(v);
+    QPointer<GridView> vue(v);
+    const auto remettre = qScopeGuard([&b, &vue] {
+        if (vue)
+            b.remettre(*vue);
+        b.instantane->restaurer();
+    });
+    grid::GridModel &m = *v->gridModel();
+    const int colonne = m.column(QStringLiteral("nomequipe"));
+    const QVariant cle = m.key(0);
+    const QString equipe = m.data(m.index(0, colonne)).toString();
+    const int commentaire = m.column(QStringLiteral("commentaire"));
+    const QString equipes = b.scalar("SELECT group_concat(noequipe) FROM tEngagement_Individuel").toString();
+    QApplication::setActiveWindow(v->window());
+    v->setFocus();
+    // A comment typed on the row first: written as the team's cell opens,
+    // it stays.
+    v->setCurrentCell(0, commentaire);
+    taperCellule(*v, commentaire, QStringLiteral("Vu"), Qt::Key_Tab);
+    v->setCurrentCell(0, colonne);
+    v->editCurrent();
+    QVERIFY(v->cellEditor());
+    v->cellEditor()->selectAll();
+    taperTexte(v->cellEditor(), QStringLiteral("Zor"));
+    QTest::keyClick(v->cellEditor(), Qt::Key_F3);
+    QTRY_VERIFY(v->isHelpShown());
+    grid::ui::TypingHelpList *liste = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *l = qobject_cast<grid::ui::TypingHelpList *>(w); l && v->isHelpList(l))
+            liste = l;
+    QVERIFY(liste);
+    QVERIFY(liste->itemText(0).startsWith(QStringLiteral("Zorro Club")));
+    if (parLaListe) {
+        QTest::keyClick(v->cellEditor(), Qt::Key_Down);
+        QVERIFY(liste->hasFocus());
+    }
+    if (voie == kNoeudArbre)
+        b.cliquer(b.compet()->keyOf(b.compet()->tree()->topLevelItem(0)));
+    else
+        sortirDeLaCellule(*v, 0, colonne, static_cast<Voie>(voie), false);
+    QVERIFY(vue);
+    if (v->isVisible() && v->isEditing())
+        QTest::keyClick(v->cellEditor(), Qt::Key_Escape);
+    if (v->isVisible() && m.hasPending())
+        v->leaveRow();
+    v = b.surfaces[s].ouvrir();
+    QVERIFY(v && v->gridModel() == &m);
+    QCOMPARE(b.scalar("SELECT count(*) FROM tEquipe WHERE nomequipe LIKE 'zor'").toInt(), 0);
+    QCOMPARE(b.scalar("SELECT group_concat(noequipe) FROM tEngagement_Individuel").toString(), equipes);
+    const int lue = m.reload(cle);
+    QVERIFY(lue >= 0);
+    QCOMPARE(m.data(m.index(lue, colonne)).toString(), equipe);
+    QCOMPARE(m.data(m.index(lue, commentaire)).toString(), QStringLiteral("Vu"));
+    QVERIFY2(b.ui.messages.isEmpty(), qPrintable(b.ui.messageTexts().join(QStringLiteral(" | "))));
+}
+
 void TestTypedCells::typingHelpListInEveryGrid_data()
 {
     QTest::addColumn<int>("surface");
@@ -1348,7 +1927,7 @@ void TestTypedCells::typingHelpListInEveryGrid_data()
         const grid::GridModel &m = *v->gridModel();
         for (int c = 0; c < m.columnCount(); ++c) {
             if (v->isColumnHidden(c) || !(m.flags(m.index(0, c)) & Qt::ItemIsEditable) ||
-                m.columnDef(c).help == grid::HelpKind::None)
+                m.columnDef(c).help == grid::HelpKind::None || !b.surfaces[s].balayee(m.columnDef(c).field))
                 continue;
             for (const bool choisir : {true, false})
                 QTest::newRow(qPrintable(QStringLiteral("%1 / %2 / %3")
@@ -1551,22 +2130,21 @@ void TestTypedCells::emptiedCellThenEachWayOut_data()
             if (r >= 0) {
                 const grid::GridModel &m = *v->gridModel();
                 for (int c = 0; c < m.columnCount(); ++c)
-                    if (!v->isColumnHidden(c) && (m.flags(m.index(r, c)) & Qt::ItemIsEditable))
+                    if (!v->isColumnHidden(c) && (m.flags(m.index(r, c)) & Qt::ItemIsEditable) &&
+                        b.surfaces[s].balayee(m.columnDef(c).field))
                         colonnes << c;
             }
             if (v)
                 v->dropRowChanges();
             b.instantane->restaurer();
-            int k = 0;
             for (const int c : colonnes)
-                for (int vide = 0; vide < kNomsVide.size(); ++vide, ++k) {
-                    const int sortie = k % kNomsSortie.size();
-                    QTest::newRow(
-                        qPrintable(QStringLiteral("%1 / %2 / %3 / %4 / %5")
-                                       .arg(b.surfaces[s].nom, kNomsLigneVidee[int(ligne)],
-                                            v->gridModel()->columnDef(c).field, kNomsVide[vide], kNomsSortie[sortie])))
-                        << s << int(ligne) << c << vide << sortie;
-                }
+                for (int vide = 0; vide < kNomsVide.size(); ++vide)
+                    for (int sortie = 0; sortie < kNomsSortie.size(); ++sortie)
+                        QTest::newRow(qPrintable(QStringLiteral("%1 / %2 / %3 / %4 / %5")
+                                                     .arg(b.surfaces[s].nom, kNomsLigneVidee[int(ligne)],
+                                                          v->gridModel()->columnDef(c).field, kNomsVide[vide],
+                                                          kNomsSortie[sortie])))
+                            << s << int(ligne) << c << vide << sortie;
         }
     }
 }
@@ -1579,16 +2157,10 @@ void TestTypedCells::emptiedCellThenEachWayOut()
     QFETCH(int, vide);
     QFETCH(int, sortie);
     Banc &b = banc();
-    GridView *v = b.surfaces[surface].ouvrir();
+    GridView *v = b.montrerDeNouveau(surface);
     QVERIFY(v);
     QPointer<GridView> vue(v);
-    const auto remettre = qScopeGuard([&b, &vue] {
-        if (vue)
-            b.remettre(*vue);
-        b.ui.messages.clear();
-        b.ui.errorDialogs.clear();
-        b.instantane->restaurer();
-    });
+    const auto remettre = qScopeGuard([&b, &vue] { b.laisser(vue); });
     grid::GridModel &m = *v->gridModel();
     const int r = ligneVidee(*v, static_cast<LigneVidee>(ligne));
     QVERIFY(r >= 0);
@@ -1600,6 +2172,9 @@ void TestTypedCells::emptiedCellThenEachWayOut()
     const bool temps = base == QLatin1String("tResultat") && !m.value(r, colonne).isNull() &&
                        (champ == QLatin1String("performance") || champ == QLatin1String("performanceind") ||
                         champ == QLatin1String("tpsreelformate"));
+    const grid::Column def = m.columnDef(colonne);
+    const QVariant cle = m.key(r);
+    const QString montre = m.data(m.index(r, colonne)).toString();
     b.ui.messages.clear();
     b.ui.errorDialogs.clear();
     QApplication::setActiveWindow(v->window());
@@ -1649,11 +2224,22 @@ void TestTypedCells::emptiedCellThenEachWayOut()
                 autre = autre->child(0);
             QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(autre).center());
         } else {
-            v->window()->close();
+            // The grid's own window closed (a window of the main one: its
+            // frame, never the program).
+            QWidget *fenetre = v->window();
+            for (QWidget *w = v; w; w = w->parentWidget())
+                if (auto *cadre = qobject_cast<QMdiSubWindow *>(w)) {
+                    fenetre = cadre;
+                    break;
+                }
+            fenetre->close();
         }
         break;
     }
     QCoreApplication::processEvents();
+    // What the way out told, before the row is left again below.
+    const QList<MessageBox> dites = b.ui.messages;
+    const qsizetype erreurs = b.ui.errorDialogs.size();
     // The row left for good, where the way out left only the cell.
     if (vue && vue->isVisible()) {
         if (vue->isEditing())
@@ -1667,6 +2253,10 @@ void TestTypedCells::emptiedCellThenEachWayOut()
     // result's candidates go with it.
     if (temps)
         apres.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("tRecordAthlete -")); });
+    // Team points emptied rank the race's teams again: the team podiums
+    // followed the former ranking.
+    if (champ == QLatin1String("placecumul") && !montre.isEmpty())
+        apres.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("tPodium -")); });
     // Down on the last row asks for the grid's next line.
     if (static_cast<Sortie>(sortie) == Sortie::Bas && derniere)
         apres.removeIf([&](const QString &l) {
@@ -1675,6 +2265,27 @@ void TestTypedCells::emptiedCellThenEachWayOut()
     QVERIFY2(apres == ouverture,
              qPrintable(QStringLiteral("%1 → %2 ; %3")
                             .arg(ouverture.join(", "), apres.join(", "), b.ui.messageTexts().join(" | ").left(200))));
+    // Nothing is asked: an empty cell is no value to question. A cell or a
+    // row its rule keeps from being emptied says so once as it is left.
+    const QString dit = b.ui.messageTexts().join(QStringLiteral(" | "));
+    QVERIFY2(dites.size() + erreurs <= 1, qPrintable(dit));
+    for (const MessageBox &boite : b.ui.messages)
+        QVERIFY2(boite.buttons == Buttons::Ok, qPrintable("asked: " + boite.text));
+    // What is stored reads whole (no blank stored for an empty cell), and the
+    // cell holds nothing, or what it held when its rule keeps it.
+    const QString illisible = b.valeursIllisibles(def);
+    QVERIFY2(illisible.isEmpty(), qPrintable(illisible + " — " + dit));
+    if (vue && !cle.isNull()) {
+        grid::GridModel &lu = *vue->gridModel();
+        const int ici = lu.reload(cle);
+        // (The qualifiables' validity code is worked out again as the row
+        // is written.)
+        if (ici >= 0 && champ != QLatin1String("criterevalid")) {
+            const QString stocke = lu.data(lu.index(ici, colonne)).toString();
+            QVERIFY2(stocke.isEmpty() || stocke == montre,
+                     qPrintable(QStringLiteral("« %1 » stored for « %2 » — %3").arg(stocke, montre, dit)));
+        }
+    }
 }
 
 Banc &TestTypedCells::banc()
@@ -1734,6 +2345,38 @@ void TestTypedCells::everyGridIsSwept()
     QVERIFY2(nonAtteintes.isEmpty(), qPrintable("not driven: " + nonAtteintes.join(", ")));
 }
 
+// Every source of the program that lets a list's cells be typed into (an
+// item made editable, a view's edit keys) is one whose lists a sweep drives:
+// the grids, through the program's list of its grids (this file); the
+// chronometer's list, a plain table (tst_chrono, cellLeftEachWay); the print
+// dialog's placing-table points (tst_typedboxes). A list made editable
+// elsewhere fails here until a sweep drives it.
+void TestTypedCells::everyTypedListIsKnown()
+{
+    const QString sources = qEnvironmentVariable("QP_SOURCE_DIR") + QStringLiteral("/src");
+    QVERIFY(QDir(sources).exists());
+    const QRegularExpression saisie(
+        QStringLiteral("ItemIsEditable|setEditTriggers\\((?!QAbstractItemView::NoEditTriggers\\))|"
+                       "openPersistentEditor|editItem\\("));
+    const QSet<QString> connues{QStringLiteral("grid/GridModel.cpp"), QStringLiteral("grid/ui/GridView.cpp"),
+                                QStringLiteral("timing/ui/ChronoModel.cpp"),
+                                QStringLiteral("timing/ui/ChronoWindow.cpp"),
+                                QStringLiteral("printing/ui/DialogueImpression.cpp")};
+    QStringList inconnues;
+    QDirIterator it(sources, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = it.next();
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString relatif = QDir(sources).relativeFilePath(chemin);
+        if (saisie.match(QString::fromUtf8(f.readAll())).hasMatch() && !connues.contains(relatif))
+            inconnues << relatif;
+    }
+    inconnues.sort();
+    QVERIFY2(inconnues.isEmpty(), qPrintable("lists typed into that no sweep drives: " + inconnues.join(", ")));
+}
+
 void TestTypedCells::hostileValuesTypedIntoEveryCell_data()
 {
     QTest::addColumn<int>("surface");
@@ -1753,7 +2396,8 @@ void TestTypedCells::hostileValuesTypedIntoEveryCell_data()
             if (ligne >= 0) {
                 const grid::GridModel &m = *v->gridModel();
                 for (int c = 0; c < m.columnCount(); ++c) {
-                    if (v->isColumnHidden(c) || !(m.flags(m.index(ligne, c)) & Qt::ItemIsEditable))
+                    if (v->isColumnHidden(c) || !(m.flags(m.index(ligne, c)) & Qt::ItemIsEditable) ||
+                        !b.surfaces[s].balayee(m.columnDef(c).field))
                         continue;
                     for (int i = 0; i < vs.size(); ++i)
                         QTest::newRow(

@@ -21,6 +21,7 @@
 #include <QScopedValueRollback>
 
 #include <set>
+#include <utility>
 
 namespace qp::grid::ui
 {
@@ -398,7 +399,14 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     }
     m_refusal.reset();
     const QModelIndex index = currentIndex();
-    QTableView::closeEditor(editor, hint);
+    {
+        // The typing-help list the cell moving on hides stays until the
+        // edit's end is told: what was typed while it showed waits for its
+        // pick, whichever way the cell is left (Tab moved on first, and a
+        // team half typed was made).
+        const QScopedValueRollback fermeture(m_fermetureEditeur, cellEditor);
+        QTableView::closeEditor(editor, hint);
+    }
     if (cellEditor &&
         (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)) {
         // Tab opens the next cell with its text selected: a key typed there
@@ -415,6 +423,8 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         }
         emit editEnded(index);
     }
+    if (std::exchange(m_listeACacher, false) && isHelpShown())
+        m_helpList->hideList();
 }
 
 bool GridView::commitEditor()
@@ -531,8 +541,12 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
 {
     QTableView::currentChanged(current, previous);
     if (current != previous) {
-        if (isHelpShown())
-            m_helpList->hideList();
+        if (isHelpShown()) {
+            if (m_fermetureEditeur)
+                m_listeACacher = true;
+            else
+                m_helpList->hideList();
+        }
         emit currentCellMoved(current, previous);
     }
 }
@@ -620,12 +634,15 @@ bool GridView::handleKey(QKeyEvent *event, bool editing)
             enterHelpList();
             return true;
         }
-        // Down sends the cell being typed as any key leaving it does, on
-        // the last row too, where the cursor has nowhere to go: a text
-        // refused again is told again, as Enter or Tab tell it, and stays.
-        if (isEditing() && currentRow() == m_model->rowCount() - 1)
-            return !commitEditor();
-        return false;
+        return rowKey(event, editing);
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return rowKey(event, editing);
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // Without Ctrl they move the caret in the cell being typed.
+        return event->modifiers().testFlag(Qt::ControlModifier) && rowKey(event, editing);
     case Qt::Key_Escape:
         if (isHelpShown()) {
             m_helpList->hideList(); // what the user typed stays
@@ -659,6 +676,24 @@ bool GridView::handleKey(QKeyEvent *event, bool editing)
     default:
         return false;
     }
+}
+
+bool GridView::rowKey(QKeyEvent *event, bool editing)
+{
+    // A key that goes to another row sends the cell being typed first, as
+    // Enter or Tab do, on the first or last row too where the cursor has
+    // nowhere to go: refused, it is told once and the cursor stays in the
+    // cell, in edit (left to the key, the focus leaving the cell sent it
+    // too). Taken, the key moves the cursor as it does out of edit, the row
+    // checked as it is left.
+    if (!isEditing())
+        return false;
+    if (!commitEditor())
+        return true;
+    // Typed in the editor, the key is the grid's now that it is closed.
+    if (editing)
+        QTableView::keyPressEvent(event);
+    return editing;
 }
 
 bool GridView::deleteKey(bool editing)

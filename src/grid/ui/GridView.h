@@ -234,6 +234,7 @@ protected:
 
 private:
     bool handleKey(QKeyEvent *event, bool editing);
+    bool rowKey(QKeyEvent *event, bool editing);
     bool deleteKey(bool editing);
     bool enterKey(bool editing);
     bool yesNoKey(bool yes);
@@ -264,7 +265,9 @@ private:
     std::optional<QString> m_refusedText; // the text the open editor was refused with
     bool m_leaving = false;               // the row is being left (leaveRow)
     bool m_committing = false;
-    bool m_refusEnCours = false; // a refusal is being told (direEnLachant)
+    bool m_refusEnCours = false;     // a refusal is being told (direEnLachant)
+    bool m_fermetureEditeur = false; // the cell editor is being closed
+    bool m_listeACacher = false;     // the typing-help list hidden once it is
     Qt::KeyboardModifiers m_headerModifiers;
     bool m_sortKeepsRow = true;
     std::unique_ptr<KeyHold> m_keyHold;

@@ -7,6 +7,7 @@
 #include "reference/ui/PickListWidgets.h"
 
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -290,8 +291,12 @@ void TypingHelpList::focusOutEvent(QFocusEvent *event)
     // once the event that moved it is over, and only while the list is still
     // shown (a click on another cell of the grid closes it).
     const Qt::FocusReason reason = event->reason();
-    if (!m_keepsFocus || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
+    if (!m_keepsFocus) {
+        leftElsewhere();
+        return;
+    }
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -299,6 +304,24 @@ void TypingHelpList::focusOutEvent(QFocusEvent *event)
                 setFocus(Qt::OtherFocusReason);
         },
         Qt::QueuedConnection);
+}
+
+void TypingHelpList::leftElsewhere()
+{
+    // The user went on from the list to another control (Tab, a click): the
+    // cell it serves is left while it shows. What was typed there waited
+    // for a pick that does not come, and goes with the row's other changes,
+    // as Escape in the list drops them; kept in the cell, it was taken as
+    // typed when the row was next left (a team of that name made). A click
+    // in the grid itself is the grid's to handle.
+    GridView *view = servedGrid();
+    const QPointer<QWidget> to = QApplication::focusWidget();
+    if (!isVisible() || !view || (to && (to == view || view->isAncestorOf(to))))
+        return;
+    hideList();
+    view->dropRowChanges();
+    if (to)
+        to->setFocus(Qt::OtherFocusReason);
 }
 
 void TypingHelpList::keyPressEvent(QKeyEvent *event)

@@ -86,6 +86,7 @@ private:
     void open(Grille grid, HelpKind kind);
     void pick();
     void backToGrid(bool intoCell);
+    void leftElsewhere();
 
     TypingHelp &m_help;
     Source m_source;

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStyledItemDelegate>
@@ -44,6 +45,8 @@ QString nomIndex(const char *nom, int i)
     return QStringLiteral("%1(%2)").arg(QLatin1String(nom)).arg(i);
 }
 
+class VueChrono;
+
 // The cell editor of the chronometer's grid. The window's keys reach the
 // window there too: Enter ends the correction of the cell and records a time,
 // as it does wherever the focus is. Delete with nothing or all of the text
@@ -52,51 +55,154 @@ class EditeurCelluleChrono : public QStyledItemDelegate
 {
 public:
     EditeurCelluleChrono(std::function<bool(const QKeyEvent &)> prise, std::function<void(const QKeyEvent &)> touche,
-                         QObject *parent)
-        : QStyledItemDelegate(parent), m_prise(std::move(prise)), m_touche(std::move(touche))
-    {
-    }
+                         VueChrono *vue);
 
     // A cell left without typing keeps its value: a time without digits
     // ("DNF") is edited as 99999999 and must not become that.
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        if (const auto *editeur = qobject_cast<QLineEdit *>(editor); editeur && !editeur->isModified())
+        const auto *editeur = qobject_cast<QLineEdit *>(editor);
+        if (!editeur || !editeur->isModified())
             return;
-        QStyledItemDelegate::setModelData(editor, model, index);
+        refus = !model->setData(index, editeur->text(), Qt::EditRole);
     }
 
+    // The last value sent was refused (told by the list's check).
+    mutable bool refus = false;
+
 protected:
-    bool eventFilter(QObject *objet, QEvent *event) override
-    {
-        auto *editeur = qobject_cast<QLineEdit *>(objet);
-        if (!editeur || event->type() != QEvent::KeyPress)
-            return QStyledItemDelegate::eventFilter(objet, event);
-        const auto *e = static_cast<const QKeyEvent *>(event);
-        const QString choisi = editeur->selectedText();
-        const bool prise = m_prise && m_prise(*e);
-        const bool toutEffacer =
-            e->key() == Qt::Key_Delete && (choisi.isEmpty() || choisi.size() == editeur->text().size());
-        if (!prise && !toutEffacer)
-            return QStyledItemDelegate::eventFilter(objet, event);
-        if (toutEffacer) {
-            editeur->clear();
-            editeur->setModified(true);
-        }
-        // The cell is written before the window acts on the key.
-        if (toutEffacer || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            emit commitData(editeur);
-            emit closeEditor(editeur, QAbstractItemDelegate::NoHint);
-        }
-        if (prise && m_touche)
-            m_touche(*e);
-        return true;
-    }
+    bool eventFilter(QObject *objet, QEvent *event) override;
 
 private:
     std::function<bool(const QKeyEvent &)> m_prise;
     std::function<void(const QKeyEvent &)> m_touche;
+    VueChrono *m_vue;
 };
+
+// The chronometer's grid: the cell being typed is sent before the cursor
+// leaves it (a key to another row or cell, a click, a sort); refused, it is
+// told once and the cursor stays in it, in edit with the text typed, as in
+// the other grids.
+class VueChrono : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+    EditeurCelluleChrono *delegue = nullptr;
+
+    bool enEdition() const { return indexWidget(currentIndex()) != nullptr; }
+
+    // Sends the cell being typed: false when it is refused (its editor
+    // stays open, with the focus).
+    bool envoyerCellule()
+    {
+        QWidget *editeur = indexWidget(currentIndex());
+        if (!editeur || !delegue)
+            return true;
+        delegue->refus = false;
+        commitData(editeur);
+        if (delegue->refus) {
+            editeur->setFocus();
+            return false;
+        }
+        closeEditor(editeur, QAbstractItemDelegate::NoHint);
+        return true;
+    }
+};
+
+// The current cell of the chronometer's grid moves once the cell being
+// typed is sent: keys, clicks and code all move it through here.
+class SelectionChrono : public QItemSelectionModel
+{
+public:
+    SelectionChrono(QAbstractItemModel *model, VueChrono *vue) : QItemSelectionModel(model, vue), m_vue(vue) {}
+
+    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (index != currentIndex() && m_vue->enEdition() && !m_vue->envoyerCellule())
+            return;
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+
+private:
+    VueChrono *m_vue;
+};
+
+EditeurCelluleChrono::EditeurCelluleChrono(std::function<bool(const QKeyEvent &)> prise,
+                                           std::function<void(const QKeyEvent &)> touche, VueChrono *vue)
+    : QStyledItemDelegate(vue), m_prise(std::move(prise)), m_touche(std::move(touche)), m_vue(vue)
+{
+}
+
+bool EditeurCelluleChrono::eventFilter(QObject *objet, QEvent *event)
+{
+    auto *editeur = qobject_cast<QLineEdit *>(objet);
+    if (editeur && event->type() == QEvent::FocusOut) {
+        const auto raison = static_cast<QFocusEvent *>(event)->reason();
+        QWidget *vers = QApplication::focusWidget();
+        if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason ||
+            QApplication::activeModalWidget())
+            return QStyledItemDelegate::eventFilter(objet, event);
+        // A click in the grid moves its cursor, which sends the cell (and
+        // once only); the editor keeps the focus while it stays open.
+        if (!(vers && (vers == m_vue || m_vue->isAncestorOf(vers))) && !m_vue->envoyerCellule()) {
+            // Refused as another control takes the focus: it comes back.
+        } else if (!m_vue->enEdition()) {
+            return true;
+        }
+        QMetaObject::invokeMethod(
+            editeur,
+            [e = QPointer<QLineEdit>(editeur), vue = QPointer<VueChrono>(m_vue)] {
+                if (e && vue && vue->enEdition() && vue->window()->isActiveWindow())
+                    e->setFocus();
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    if (!editeur || event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(objet, event);
+    auto *e = static_cast<QKeyEvent *>(event);
+    const QString choisi = editeur->selectedText();
+    const bool prise = m_prise && m_prise(*e);
+    const bool toutEffacer =
+        e->key() == Qt::Key_Delete && (choisi.isEmpty() || choisi.size() == editeur->text().size());
+    const bool ctrl = e->modifiers().testFlag(Qt::ControlModifier);
+    switch (prise ? Qt::Key_unknown : e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // A key that leaves the cell sends it first: refused, it stays.
+        if (m_vue->envoyerCellule())
+            QCoreApplication::sendEvent(m_vue, e);
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!ctrl)
+            break;
+        if (m_vue->envoyerCellule())
+            QCoreApplication::sendEvent(m_vue, e);
+        return true;
+    default:
+        break;
+    }
+    if (!prise && !toutEffacer)
+        return QStyledItemDelegate::eventFilter(objet, event);
+    if (toutEffacer) {
+        editeur->clear();
+        editeur->setModified(true);
+    }
+    // The cell is written before the window acts on the key.
+    if (toutEffacer || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        emit commitData(editeur);
+        emit closeEditor(editeur, QAbstractItemDelegate::NoHint);
+    }
+    if (prise && m_touche)
+        m_touche(*e);
+    return true;
+}
 
 } // namespace
 
@@ -221,20 +327,28 @@ void ChronoWindow::construire()
 
     m_modele = new ChronoModel(*m_session, this);
     connect(m_modele, &ChronoModel::modifiee, this, [this] { rafraichir(); });
-    m_grille = new QTableView(this);
+    auto *vue = new VueChrono(this);
+    m_grille = vue;
     m_grille->setObjectName(QStringLiteral("dbgDonnee(30)"));
     m_grille->setModel(m_modele);
+    {
+        QItemSelectionModel *faite = m_grille->selectionModel();
+        m_grille->setSelectionModel(new SelectionChrono(m_modele, vue));
+        delete faite;
+    }
     m_grille->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grille->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grille->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
-    m_grille->setItemDelegate(new EditeurCelluleChrono(
+    vue->delegue = new EditeurCelluleChrono(
         [this](const QKeyEvent &e) { return touchePrise(&e); },
-        [this](const QKeyEvent &e) { GestionRaccourcis(e.key(), m_instants.instant(e.timestamp())); }, m_grille));
+        [this](const QKeyEvent &e) { GestionRaccourcis(e.key(), m_instants.instant(e.timestamp())); }, vue);
+    m_grille->setItemDelegate(vue->delegue);
     m_grille->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grille->horizontalHeader()->setSectionsClickable(true);
-    connect(m_grille->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int colonne) {
-        if (m_modele->rowCount() == 0)
+    connect(m_grille->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, vue](int colonne) {
+        // The cell being typed is sent first; refused, it stays.
+        if (m_modele->rowCount() == 0 || !vue->envoyerCellule())
             return;
         switch (static_cast<ColonneChrono>(colonne)) {
         case ColonneChrono::Dossard:
