@@ -64,6 +64,39 @@ QString guillemets(const QString &name)
     return QStringLiteral("« ") + name + QStringLiteral(" »");
 }
 
+// A blank a spreadsheet puts between digit groups: the space, the no-break
+// space and the narrow one.
+bool blancEntreChiffres(QChar c)
+{
+    return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+bool chiffre(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A licence without the blanks between its digit groups ("1 234 567" is
+// 1234567): a spreadsheet's way of writing the number, not another one.
+QString sansBlancsEntreChiffres(const QString &licence)
+{
+    QString out;
+    out.reserve(licence.size());
+    for (qsizetype i = 0; i < licence.size(); ++i) {
+        if (blancEntreChiffres(licence[i]) && !out.isEmpty() && chiffre(out.back())) {
+            qsizetype j = i;
+            while (j < licence.size() && blancEntreChiffres(licence[j]))
+                ++j;
+            if (j < licence.size() && chiffre(licence[j])) {
+                i = j - 1;
+                continue;
+            }
+        }
+        out += licence[i];
+    }
+    return out;
+}
+
 // A cell shown in a message: its control characters (a NUL, a TAB) made
 // visible, a long cell cut.
 QString texteLisible(const QString &cellule)
@@ -292,13 +325,21 @@ bool LecteurImport::lire(ImportRow &row, RejectedLine &rejet)
                             ? valeurImport(line.fields.at(i), m_tempsParPosition.at(i))
                             : line.cells.at(i).toString();
         if (options.reglesChargement && m_nomParPosition.at(i) && !value.isEmpty()) {
-            QString nettoyee = NettoyerTexteImport(value);
+            const bool licence = column == u"nolicence";
+            // A licence number is taken as it stands, the blanks between its
+            // digit groups aside: cleaned ("4", NUL, "2" made "42"), it would
+            // be another person's number.
+            const QString lue = licence ? sansBlancsEntreChiffres(value) : value;
+            QString nettoyee = NettoyerTexteImport(lue);
             nettoyee.truncate(kTailleChampImport);
-            // A licence number is taken as it stands: cleaned ("4", NUL,
-            // "2" made "42"), it would be another person's number.
-            if (nettoyee != value && column == u"nolicence" && raisons.isEmpty())
+            if (nettoyee != lue && licence) {
                 raisons << QStringLiteral("     « %1 » n'est pas un numéro de licence (colonne « nolicence »)")
                                .arg(texteLisible(value));
+                // The refused line has no licence: its cleaned text, met
+                // by the keys of a timing program's file, refused the valid
+                // line of that number after it as a repeat.
+                nettoyee.clear();
+            }
             value = std::move(nettoyee);
         }
         // The table's texts hold 255 characters: a longer value stops the

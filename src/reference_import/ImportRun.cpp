@@ -102,6 +102,7 @@ PassCounts runPass(Database &db, Interaction &ui, ReferenceFormat &format, const
                 ++counts.rows;
         } else {
             ++counts.invalid;
+            format.lineRefused(line);
             if (log) {
                 log->write(check.failures);
                 if (!check.reasons.isEmpty())

@@ -132,6 +132,10 @@ public:
     // (a byte that does not decode, fields past the format's): a format
     // whose stored rows go by key keeps the row of a refused line.
     virtual void noteLine(const TabLine &line) { (void)line; }
+    // Told of a line refused, by its check or by the reading itself, after
+    // whatever it stored of it: a format that replaced something by the
+    // line's values puts back what the line no longer replaces.
+    virtual void lineRefused(const TabLine &line) { (void)line; }
     // Checks one line (its number, text and cells as the one reader gives
     // them) and stores what the format keeps of it. Throws Error for a
     // failure that ends the whole import.

@@ -52,6 +52,7 @@ void NiveauFormat::beginPass(Database &db)
     m_grille.reset();
     m_points.reset();
     m_anciensPoints.clear();
+    m_pointsDonnes.clear();
     for (const QVariantMap &r : db.rows(QStringLiteral("SELECT niveau, point FROM tNiveauPoint ORDER BY rowid")))
         m_anciensPoints.append({r.value(QStringLiteral("niveau")), r.value(QStringLiteral("point"))});
     db.exec(QStringLiteral("DELETE FROM tNiveauPoint"));
@@ -136,20 +137,11 @@ LineCheck NiveauFormat::importLine(const TabLine &line)
 {
     if (line.number == kLignePoints) {
         const LignePoints points = parsePoints(line);
-        QSet<QString> donnes;
         for (const auto &[code, valeur] : points.points) {
             m_points->exec({code, valeur});
-            donnes.insert(code);
+            m_pointsDonnes.insert(code);
         }
-        if (points.refus.isEmpty())
-            return LineCheck::ok();
-        // A refused points line replaces the points of the fields before the
-        // refused one; every other level keeps its points (the table emptied
-        // for the file's line, they were lost with a line told refused).
-        for (const auto &[niveau, point] : std::as_const(m_anciensPoints))
-            if (!donnes.contains(niveau.toString()))
-                m_points->exec({niveau, point});
-        return LineCheck::reject(points.refus);
+        return points.refus.isEmpty() ? LineCheck::ok() : LineCheck::reject(points.refus);
     }
     return accept(parseGrille(line), [&](const LigneNiveau &ligne) {
         const QString cle = keyFold(ligne.valeurs[0].toString()) + QChar(0x1F) + keyFold(ligne.valeurs[1].toString()) +
@@ -160,6 +152,20 @@ LineCheck NiveauFormat::importLine(const TabLine &line)
         m_grille->exec(QVariantList(ligne.valeurs.begin(), ligne.valeurs.end()));
         return LineCheck::ok();
     });
+}
+
+void NiveauFormat::lineRefused(const TabLine &line)
+{
+    if (line.number != kLignePoints)
+        return;
+    // A refused points line replaces the points of the fields before the
+    // refused one; every other level keeps its points (the table emptied
+    // for the file's line, they were lost with a line told refused). A line
+    // the reading refuses (a byte no encoding reads, fields past the 28th)
+    // gives none: every level keeps its points.
+    for (const auto &[niveau, point] : std::as_const(m_anciensPoints))
+        if (!m_pointsDonnes.contains(niveau.toString()))
+            m_points->exec({niveau, point});
 }
 
 ImportOutcome ImporterNiveaux(Database &db, Interaction &ui, const QString &path, const QString &partialText,

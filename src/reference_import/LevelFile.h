@@ -52,6 +52,7 @@ public:
     QString noRowText() const override;
     void beginPass(Database &db) override;
     LineCheck importLine(const TabLine &line) override;
+    void lineRefused(const TabLine &line) override;
 
     static LignePoints parsePoints(const TabLine &line);
     // Throws Error for a value its column cannot hold (categories longer
@@ -64,6 +65,8 @@ private:
     std::unique_ptr<Statement> m_points;
     // The points table as it stood before the pass emptied it.
     QList<std::pair<QVariant, QVariant>> m_anciensPoints;
+    // The levels the points line gave points to.
+    QSet<QString> m_pointsDonnes;
 };
 
 // Imports a levels file (the points line included). Throws Error as runImport.

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -16,12 +17,43 @@ namespace qp::shell
 
 using exchange::TriExport;
 
+namespace
+{
+
+// Paints the drop target of a drag as a selected row, apart from the
+// selection and the current row, which the drag leaves alone.
+class DelegueCible : public QStyledItemDelegate
+{
+public:
+    DelegueCible(const FenetreExport &fenetre, QTreeWidget *liste)
+        : QStyledItemDelegate(liste), m_fenetre(fenetre), m_liste(liste)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QTreeWidgetItem *cible = m_fenetre.cibleDepot();
+        if (cible && m_liste->itemFromIndex(index) == cible)
+            option->state |= QStyle::State_Selected;
+    }
+
+private:
+    const FenetreExport &m_fenetre;
+    QTreeWidget *m_liste;
+};
+
+} // namespace
+
 FenetreExport::FenetreExport(const OrderedMap<QString> &champs, bool individuel, QWidget *parent)
     : QDialog(parent), m_modele(champs)
 {
     setObjectName(QStringLiteral("fExport"));
     setWindowTitle(QStringLiteral("Exportation personnalisée"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // A fixed border, a close box, no minimise or maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     m_liste = new QTreeWidget(this);
     m_liste->setObjectName(QStringLiteral("lvwExport"));
@@ -31,6 +63,7 @@ FenetreExport::FenetreExport(const OrderedMap<QString> &champs, bool individuel,
     m_liste->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_liste->viewport()->installEventFilter(this);
     m_liste->setMinimumSize(220, 420);
+    m_liste->setItemDelegate(new DelegueCible(*this, m_liste));
 
     m_fraOption = new QGroupBox(QStringLiteral("Tri"), this);
     m_fraOption->setObjectName(QStringLiteral("fraOption"));
@@ -78,6 +111,7 @@ FenetreExport::FenetreExport(const OrderedMap<QString> &champs, bool individuel,
     bas->addWidget(m_cmdAction[3]);
     bas->addWidget(m_cmdAction[2]);
     grille->addLayout(bas, 3, 0, 1, 3);
+    grille->setSizeConstraint(QLayout::SetFixedSize);
     remplir(-1);
 }
 
@@ -91,6 +125,7 @@ std::optional<exchange::ColonnesPersonnalisees> FenetreExport::InitForm()
 void FenetreExport::remplir(int selection)
 {
     m_remplissage = true;
+    marquerCible(nullptr);
     m_liste->clear();
     for (const exchange::ChampExport &c : m_modele.champs()) {
         auto *item = new QTreeWidgetItem(m_liste, {c.libelle, exchange::ChoixExport::texteOrdre(c.ordre)});
@@ -109,8 +144,27 @@ void FenetreExport::cocherTout(bool coche)
     remplir(m_liste->indexOfTopLevelItem(m_liste->currentItem()));
 }
 
+QTreeWidgetItem *FenetreExport::ligneSous(QPoint point) const
+{
+    // Past the list's visible rows (over the buttons below it) the view
+    // still names the row that would stand there, scrolled out of sight.
+    if (!m_liste->viewport()->rect().contains(point))
+        return nullptr;
+    return m_liste->itemAt(point);
+}
+
+void FenetreExport::marquerCible(QTreeWidgetItem *cible)
+{
+    if (cible == m_cible)
+        return;
+    m_cible = cible;
+    m_liste->viewport()->update();
+}
+
 // A field is dragged from the row where the left button went down and dropped
-// on the row where it comes up.
+// on the row where it comes up. While the button is held the row under the
+// pointer is marked as the drop target (none over empty space); the drag
+// leaves the selection and the current row as they were.
 bool FenetreExport::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_liste->viewport())
@@ -118,22 +172,25 @@ bool FenetreExport::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         const auto *e = static_cast<QMouseEvent *>(event);
         QTreeWidgetItem *item = m_liste->itemAt(e->position().toPoint());
-        m_glisse = e->button() == Qt::LeftButton && item ? m_liste->indexOfTopLevelItem(item) : -1;
-    } else if (event->type() == QEvent::MouseMove && m_glisse >= 0) {
+        m_appui = e->button() == Qt::LeftButton;
+        m_glisse = m_appui && item ? m_liste->indexOfTopLevelItem(item) : -1;
+        marquerCible(nullptr);
+    } else if (event->type() == QEvent::MouseMove && m_appui) {
         const auto *e = static_cast<QMouseEvent *>(event);
         if (e->buttons() & Qt::LeftButton) {
             m_liste->viewport()->setCursor(Qt::DragMoveCursor);
-            if (QTreeWidgetItem *cible = m_liste->itemAt(e->position().toPoint()))
-                m_liste->setCurrentItem(cible);
+            marquerCible(ligneSous(e->position().toPoint()));
             return true;
         }
-    } else if (event->type() == QEvent::MouseButtonRelease && m_glisse >= 0) {
+    } else if (event->type() == QEvent::MouseButtonRelease && m_appui) {
         const auto *e = static_cast<QMouseEvent *>(event);
         m_liste->viewport()->unsetCursor();
-        QTreeWidgetItem *cible = m_liste->itemAt(e->position().toPoint());
+        QTreeWidgetItem *cible = ligneSous(e->position().toPoint());
         const int source = m_glisse;
         m_glisse = -1;
-        if (cible) {
+        m_appui = false;
+        marquerCible(nullptr);
+        if (cible && source >= 0) {
             const int position = m_liste->indexOfTopLevelItem(cible);
             if (m_modele.deplacer(source, position)) {
                 remplir(position);

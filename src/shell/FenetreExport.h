@@ -11,6 +11,7 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace qp::shell
 {
@@ -34,6 +35,8 @@ public:
     QGroupBox *fraOption() const { return m_fraOption; }
     QRadioButton *optTri(int i) const { return m_optTri[static_cast<size_t>(i)]; }
     QPushButton *cmdAction(int i) const { return m_cmdAction[static_cast<size_t>(i)]; }
+    // The row marked as drop target while a field is dragged, or none.
+    const QTreeWidgetItem *cibleDepot() const { return m_cible; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,6 +44,9 @@ protected:
 private:
     void remplir(int selection);
     void cocherTout(bool coche);
+    // The row under a point of the list's viewport, none outside it.
+    QTreeWidgetItem *ligneSous(QPoint point) const;
+    void marquerCible(QTreeWidgetItem *cible);
 
     exchange::ChoixExport m_modele;
     std::optional<exchange::ColonnesPersonnalisees> m_choix;
@@ -48,7 +54,9 @@ private:
     QGroupBox *m_fraOption = nullptr;
     std::array<QRadioButton *, 4> m_optTri{};
     std::array<QPushButton *, 4> m_cmdAction{};
-    int m_glisse = -1; // the row a drag started from
+    int m_glisse = -1;                        // the row a drag started from
+    bool m_appui = false;                     // the left button went down in the list
+    const QTreeWidgetItem *m_cible = nullptr; // the drop target shown
     bool m_remplissage = false;
 };
 

@@ -379,7 +379,34 @@ void TestAthleteWriters::comparisonValues()
     QCOMPARE(athleteField(id, "noclub").toString(), QString("ZZZ001"));
     QVERIFY(athleteField(id, "nodept").isNull());
     QVERIFY(athleteField(id, "noligue").isNull());
-    // The new values hold every licensee field, numbers as numbers.
+    // The new values hold every licensee field in the row's order, numbers
+    // as numbers, the birth date again under the athlete's birth field last.
+    QCOMPARE(first->newValues.keys(), (QStringList{"nolicence",
+                                                   "nom",
+                                                   "prenom",
+                                                   "noclub",
+                                                   "datenaissance",
+                                                   "categorie",
+                                                   "sexe",
+                                                   "anpremlicence",
+                                                   "datevalidlicence",
+                                                   "datemutation",
+                                                   "codemute",
+                                                   "niveauclassean_1",
+                                                   "nationalite",
+                                                   "codeetranger",
+                                                   "datecartesejour",
+                                                   "datepremlicenceclub",
+                                                   "datemaj",
+                                                   "officiel",
+                                                   "entraineur",
+                                                   "adresse1",
+                                                   "adresse2",
+                                                   "codepostal",
+                                                   "ville",
+                                                   "pratiquant",
+                                                   "typelicence",
+                                                   "anneenaissance"}));
     QCOMPARE(first->newValues.value("codemute").typeId(), QMetaType::Double);
     QCOMPARE(first->newValues.value("nom").toString(), QString("MARTIN"));
     QVERIFY(first->newValues.contains("datemaj"));

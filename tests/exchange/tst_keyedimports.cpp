@@ -1139,6 +1139,8 @@ private Q_SLOTS:
     void everyPackageReferenceIsSwept();
     void refusedLineThenSameKey_data();
     void refusedLineThenSameKey();
+    void licenceInDigitGroups_data();
+    void licenceInDigitGroups();
 
 private:
     qp::test::DatabaseCopies m_copies;
@@ -1271,6 +1273,127 @@ void TestKeyedImports::refusedLineThenSameKey()
     const auto [valides, invalides] = c.comptes.value_or(std::pair{int(c.lignes.size() - c.refusees.size()), refus});
     QCOMPARE(compte(boites, QStringLiteral("valides")).value_or(-1), valides);
     QCOMPARE(compte(boites, QStringLiteral("invalides")).value_or(-1), invalides);
+}
+
+void TestKeyedImports::licenceInDigitGroups_data()
+{
+    QTest::addColumn<QString>("quoi");    // the import
+    QTest::addColumn<QString>("licence"); // as the valid line writes it
+    QTest::addColumn<bool>("utf8");       // the file in UTF-8, else Windows-1252
+    const QString nbsp(QChar(0x00A0));
+    for (const char *quoi : {"entries", "Ekiden entries", "results", "Ekiden results", "qualifiables", "Gmcap"}) {
+        QTest::addRow("%s, spaces", quoi) << quoi << "1 234 567" << false;
+        QTest::addRow("%s, no-break spaces", quoi) << quoi << "1" + nbsp + "234" + nbsp + "567" << false;
+    }
+    // A spreadsheet's narrow no-break space, which only Unicode writes.
+    const QString etroit(QChar(0x202F));
+    QTest::addRow("entries, narrow no-break spaces") << "entries"
+                                                     << "1" + etroit + "234" + etroit + "567" << true;
+}
+
+// A licence a spreadsheet writes in digit groups ("1 234 567", with spaces
+// or no-break spaces) is the licence 1234567, in every import the loader
+// reads; a character the cleaning would drop still refuses its line, told
+// once, and takes nothing from the valid line after it.
+void TestKeyedImports::licenceInDigitGroups()
+{
+    QFETCH(QString, quoi);
+    QFETCH(QString, licence);
+    QFETCH(bool, utf8);
+    Banc b{m_db, m_ui, *m_install, m_numeros};
+    const QString refusee = QStringLiteral("1 234?567");
+    QStringList entete;
+    std::function<QString(const QString &)> ligne;
+    std::function<void(Banc &, const QString &)> importer;
+    QString requete; // the stored runners of the file, with their licence
+    QVariantList valeurs;
+    QString attendu; // the valid line's runner: its bib (or place) and licence
+    if (quoi == "entries") {
+        entete = format(Fmt::Engagements).entete;
+        importer = format(Fmt::Engagements).importer;
+        ligne = [](const QString &l) { return "12\t" + l + "\tMARTIN\tPaul\tM\t1990\t\t\t\t\t3100\t"; };
+        requete = "SELECT e.dossard || ':' || a.nolicence FROM tEngagement_Individuel e JOIN tAthlete a ON "
+                  "a.noathlete = e.noathlete WHERE a.nom = 'MARTIN'";
+        attendu = "12:1234567";
+    } else if (quoi == "Ekiden entries") {
+        entete = format(Fmt::EngagementsEkiden).entete;
+        importer = format(Fmt::EngagementsEkiden).importer;
+        ligne = [](const QString &l) { return "Neuve\t1\t1\t21\t" + l + "\tNOMC\tClaire\tF\t1992"; };
+        requete = "SELECT r.dossard || ':' || a.nolicence FROM tCompositionRelais r JOIN tAthlete a ON a.noathlete = "
+                  "r.noathlete WHERE a.nom = 'NOMC'";
+        attendu = "21:1234567";
+    } else if (quoi == "results") {
+        entete = format(Fmt::Resultats).entete;
+        importer = format(Fmt::Resultats).importer;
+        ligne = [](const QString &l) { return "12\t" + l + "\tMARTIN\tPaul\tM\t1990\t\t\t\t\t1\t3000\t"; };
+        requete = "SELECT e.dossard || ':' || a.nolicence FROM tResultat r JOIN tEngagement_Individuel e ON "
+                  "e.noengagement = r.noengagement JOIN tAthlete a ON a.noathlete = e.noathlete WHERE r.nocourse = ? "
+                  "AND a.nom = 'MARTIN'";
+        valeurs = {m_numeros.course};
+        attendu = "12:1234567";
+    } else if (quoi == "Ekiden results") {
+        entete = {"Résultats", kEntetesResultatsEkiden + "\tnolicence"};
+        importer = format(Fmt::ResultatsEkiden).importer;
+        ligne = [](const QString &l) {
+            return "Club A\t1\t1\tLeg1\t5000\t31\tBON\tJean\tM\t1990\t1\t1510\t1510\t" + l;
+        };
+        requete = "SELECT r.dossard || ':' || a.nolicence FROM tCompositionRelais r JOIN tAthlete a ON a.noathlete = "
+                  "r.noathlete WHERE a.nom = 'BON'";
+        attendu = "31:1234567";
+    } else if (quoi == "qualifiables") {
+        entete = format(Fmt::Qualifiables).entete;
+        importer = format(Fmt::Qualifiables).importer;
+        ligne = [](const QString &l) { return l + "\tDUPONT\tJean\tM\t1985\t296\t\t1\t3201\t"; };
+        requete = "SELECT place || ':' || nolicence FROM tQualifiable WHERE nom = 'DUPONT'";
+        attendu = "1:1234567";
+    } else {
+        // The outside timing program's file: its first line skipped, the
+        // fields at their positions.
+        entete = {"entete"};
+        importer = [](Banc &banc, const QString &chemin) {
+            teams::RecalculCourseImportee recalcul(false);
+            results::ImportResultatsInd importeur(
+                banc.contexte(banc.base.competition),
+                {.noCourse = banc.base.course, .format = results::FormatResultats::Gmcap, .recalcul = &recalcul});
+            banc.texte(importeur, chemin, {.partielGarde = true});
+        };
+        ligne = [](const QString &l) {
+            QStringList champs(29);
+            champs[0] = "MARTIN";
+            champs[1] = "Paul";
+            champs[7] = "M";
+            champs[9] = l;
+            champs[10] = "1990";
+            champs[26] = "1805";
+            champs[28] = "1";
+            return champs.join(u'\t');
+        };
+        requete = "SELECT r.place || ':' || a.nolicence FROM tResultat r JOIN tEngagement_Individuel e ON "
+                  "e.noengagement = r.noengagement JOIN tAthlete a ON a.noathlete = e.noathlete WHERE r.nocourse = ? "
+                  "AND a.nom = 'MARTIN'";
+        valeurs = {m_numeros.course};
+        attendu = "1:1234567";
+    }
+    const QString chemin = m_install->path(QStringLiteral("fichier.txt"));
+    {
+        QFile fichier(chemin);
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+        const QString texte = (entete + QStringList{ligne(refusee), ligne(licence)}).join(QStringLiteral("\r\n")) +
+                              QStringLiteral("\r\n");
+        QStringEncoder encodeur("windows-1252");
+        fichier.write(utf8 ? QByteArray("\xEF\xBB\xBF") + texte.toUtf8() : QByteArray(encodeur(texte)));
+    }
+    importer(b, chemin);
+    if (QTest::currentTestFailed())
+        return;
+    const QString journal = b.texteJournal();
+    const QString vu = QStringLiteral("\nlog:\n%1\nboxes:\n%2").arg(journal, m_ui.messageTexts().join(u'\n'));
+    const QStringList stockes = b.colonne(requete, valeurs);
+    QVERIFY2(stockes == QStringList{attendu}, qPrintable(stockes.join(u'\n') + vu));
+    QVERIFY2(journal.count(
+                 QStringLiteral("« %1 » n'est pas un numéro de licence (colonne « nolicence »)").arg(refusee)) == 1,
+             qPrintable(vu));
+    QVERIFY2(!journal.contains("« " + licence + " »"), qPrintable(vu));
 }
 
 QTEST_GUILESS_MAIN(TestKeyedImports)

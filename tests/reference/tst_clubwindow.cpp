@@ -478,34 +478,60 @@ void TestClubWindow::enterInABoxSavesNothing()
 // the user is told, the focus in the name box.
 void TestClubWindow::creationWithoutNameMakesNoClub_data()
 {
-    QTest::addColumn<QString>("name"); // typed after a first club was made; none: nothing typed
-    QTest::newRow("pressed again") << QString();
-    QTest::newRow("blanks") << "   ";
+    // What is typed on the tab the first save emptied, box by box.
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("pressed again") << QStringList() << QStringList() << false;
+    // Blanks alone are an empty box.
+    QTest::newRow("blanks for a name") << QStringList{"txtNomClub"} << QStringList{"   "} << false;
+    QTest::newRow("a sigle") << QStringList{"txtSigleClub"} << QStringList{"XY"} << true;
+    QTest::newRow("a town") << QStringList{"txtVille"} << QStringList{"Nantes"} << true;
+    QTest::newRow("a nature") << QStringList{"txtNature"} << QStringList{"C"} << true;
+    QTest::newRow("a sigle, blanks for a name")
+        << QStringList{"txtNomClub", "txtSigleClub"} << QStringList{"   ", "XY"} << true;
 }
 
+// A club the user typed is stored as typed, its name empty or not; only a
+// tab where nothing was typed makes no club (pressed again after a save, it
+// made an empty club with the next number), which is told.
 void TestClubWindow::creationWithoutNameMakesNoClub()
 {
-    QFETCH(QString, name);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, made);
     Window t;
     t.open();
     QCOMPARE(t.create("Athlé Club", "AC", true), QString("07501A"));
     t.tab(0);
-    if (!name.isNull())
-        t.type("txtNomClub", 0, name);
-    t.type("txtSigleClub", 0, "XY");
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        t.type(qPrintable(boxes[i]), 0, texts[i]);
     t.save(0);
-    QCOMPARE(t.f.db.scalar("SELECT group_concat(NoClub || ':' || NomClub) FROM tClub").toString(),
-             QString("07501A:Athlé Club"));
-    QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tClubInfo").toInt(), 1);
-    QCOMPARE(t.f.ui.messageTexts(), QStringList{"Le nom du club est manquant."});
-    QCOMPARE(t.f.ui.messages.first().title, QString("Saisie non valide"));
-    QCOMPARE(QApplication::focusWidget(), t.edit("txtNomClub", 0));
-    // What the tab held stays for the user to go on.
-    QCOMPARE(t.edit("txtSigleClub", 0)->text(), QString("XY"));
-    t.type("txtNomClub", 0, "Rapides");
-    t.save(0);
-    QCOMPARE(t.club("07502A").value("nomclub").toString(), QString("Rapides"));
-    QCOMPARE(t.club("07502A").value("sigleclub").toString(), QString("XY"));
+    const auto typed = [&](const char *box) { return boxes.contains(box) ? texts[boxes.indexOf(box)] : QString(); };
+    if (!made) {
+        QCOMPARE(t.f.db.scalar("SELECT group_concat(NoClub || ':' || NomClub) FROM tClub").toString(),
+                 QString("07501A:Athlé Club"));
+        QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tClubInfo").toInt(), 1);
+        QCOMPARE(t.f.ui.messageTexts(), QStringList{"Le nom du club est manquant."});
+        QCOMPARE(t.f.ui.messages.first().title, QString("Saisie non valide"));
+        QCOMPARE(QApplication::focusWidget(), t.edit("txtNomClub", 0));
+        // The user goes on typing the club.
+        t.type("txtNomClub", 0, "Rapides");
+        t.type("txtSigleClub", 0, "XY");
+        t.save(0);
+        QCOMPARE(t.club("07502A").value("nomclub").toString(), QString("Rapides"));
+        QCOMPARE(t.club("07502A").value("sigleclub").toString(), QString("XY"));
+        return;
+    }
+    QCOMPARE(t.f.ui.messageTexts(), QStringList());
+    // The next number, a sub-section of the master shown, with what was typed.
+    const QVariantMap club = t.club("07502A");
+    QCOMPARE(club.value("nomclub").toString(), typed("txtNomClub"));
+    QCOMPARE(club.value("sigleclub").toString(), typed("txtSigleClub"));
+    QCOMPARE(club.value("nature").toString(), typed("txtNature"));
+    QCOMPARE(club.value("noclubmaitre").toString(), QString("07501A"));
+    QCOMPARE(t.f.db.scalar("SELECT Ville FROM tClubInfo WHERE NoClub = '07502A'").toString(), typed("txtVille"));
+    QCOMPARE(t.shownNumber(), QString("07502A"));
 }
 
 QTEST_MAIN(TestClubWindow)

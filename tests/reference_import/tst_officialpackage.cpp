@@ -7,6 +7,7 @@
 #include "model/competition/cCompetitions.h"
 #include "platform/Zip.h"
 #include "reference_import/LeagueFiles.h"
+#include "reference_import/LevelFile.h"
 #include "reference_import/LicenceTypeFiles.h"
 #include "reference_import/LicenceTypeUpkeep.h"
 #include "upgrade/UpgradeFixture.h"
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void packageUpdateOfACleanPackage();
     void packageUpdateSummarisesTheFailures();
     void packageEventsFileOfItsHeaderAlone();
+    void packagePointsLineRefusedKeepsThePoints_data();
+    void packagePointsLineRefusedKeepsThePoints();
     void packageUpdateCleanButItsParameterFile_data();
     void packageUpdateCleanButItsParameterFile();
     void packageWithAMissingMemberStopsThere();
@@ -496,6 +499,53 @@ void TestOfficialPackage::packageEventsFileOfItsHeaderAlone()
     QVERIFY(Fixture::lire(f.errImport()).startsWith(QString(43, '*') + "\r\nRéférentiel Epreuve\r\n"));
     // The other references were imported all the same.
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveauPoint"), 24);
+}
+
+void TestOfficialPackage::packagePointsLineRefusedKeepsThePoints_data()
+{
+    QTest::addColumn<QString>("ligne"); // the levels member's points line
+    QTest::addColumn<int>("lus");       // the points the format read before refusing the line
+    QStringList points = {"", "", "", ""};
+    for (int i = 0; i < 24; ++i)
+        points << QString::number(100 - i);
+    QStringList lettre = points;
+    lettre[6] = "x";
+    QStringList octet = points;
+    octet[6] = QString("9") + QChar(0x81);
+    QTest::newRow("N1 no number") << lettre.join('\t') << 2;
+    QTest::newRow("a 29th field") << points.join('\t') + "\t5" << 0;
+    QTest::newRow("a byte no encoding reads") << octet.join('\t') << 0;
+}
+
+// The levels member's points line refused, by the levels format or by the
+// reading itself, the valid grid kept: every level keeps its points but
+// those the line gave before its refusal.
+void TestOfficialPackage::packagePointsLineRefusedKeepsThePoints()
+{
+    QFETCH(QString, ligne);
+    QFETCH(int, lus);
+    Fixture f;
+    peuDeLigues(f);
+    f.db().exec("DELETE FROM tNiveauPoint");
+    for (int i = 0; i < 24; ++i)
+        f.db().exec("INSERT INTO tNiveauPoint (niveau, point) VALUES (?, ?)", {codesNiveau().at(i), 5000 + i});
+    Membres m = paquetPropre();
+    m["Ref_Niveau_2010.txt"][1] = ligne;
+    f.paquet(m);
+    f.ui.answer(Answer::Yes); // the update
+    f.ui.answer(Answer::Yes); // keep the valid levels
+    QCOMPARE(DemandeMajReferentielsOfficiels(f.context()).resultat, ImportResult::PartlyImported);
+    QVERIFY(Fixture::lire(f.errImport()).contains("Erreur d'importation, ligne 2\r\n"));
+    QStringList attendus;
+    for (int i = 0; i < 24; ++i)
+        attendus << codesNiveau().at(i) + ":" + QString::number(i < lus ? 100 - i : 5000 + i);
+    QStringList stockes;
+    for (const QVariantMap &r : f.db().rows("SELECT niveau, point FROM tNiveauPoint ORDER BY rowid"))
+        stockes << r.value("niveau").toString() + ":" + QString::number(r.value("point").toInt());
+    stockes.sort();
+    attendus.sort();
+    QCOMPARE(stockes, attendus);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveau2010 WHERE codeappel = '296'"), 1);
 }
 
 void TestOfficialPackage::packageUpdateCleanButItsParameterFile_data()

@@ -488,19 +488,35 @@ void TestReferenceFiles::levelsWithoutGridLine()
     QCOMPARE(f.compter("SELECT COUNT(*) FROM tNiveauPoint"), outcome == -1 ? 24 : 0);
 }
 
-// A points line whose field 7 (N1) is no number: refused and told, the
-// points of IA and IB it gives before that field stored when the user keeps
-// the valid lines, every other level keeping the points it had; No leaves
-// the table as it was. Points are decimal.
+// A points line refused, by the format (its field 7, N1, no number) or by
+// the reading itself (a 29th field, a byte no encoding reads): told, and,
+// when the user keeps the valid lines, the points of the fields the format
+// read before its refusal (IA and IB) stored, every other level keeping the
+// points it had; No leaves the table as it was. Points are decimal.
 void TestReferenceFiles::levelsRejectedPointsKeepThoseBefore_data()
 {
-    QTest::addColumn<bool>("garder"); // the answer to "Voulez-vous continuer ?"
-    QTest::newRow("Oui") << true;
-    QTest::newRow("Non") << false;
+    QTest::addColumn<QString>("ligne");   // the points line
+    QTest::addColumn<QString>("raison");  // as the log tells it
+    QTest::addColumn<bool>("avantRefus"); // IA and IB read before the refusal
+    QTest::addColumn<bool>("garder");     // the answer to "Voulez-vous continuer ?"
+    const QString champs = "La ligne compte 29 champs alors que le fichier en a 28 : ses valeurs seraient "
+                           "décalées, elle n'est pas lue!";
+    const QString octet = "L'octet 0x81 ne correspond à aucun caractère : la ligne n'est pas lue!";
+    for (const bool garder : {true, false}) {
+        const char *reponse = garder ? "Oui" : "Non";
+        QTest::addRow("N1 no number, %s", reponse)
+            << points(28, {{7, "x"}}) << "Le niveau N1 doit être numérique!" << true << garder;
+        QTest::addRow("a 29th field, %s", reponse) << points() + "\t5" << champs << false << garder;
+        QTest::addRow("a byte no encoding reads, %s", reponse)
+            << points(28, {{7, QString("9") + QChar(0x81)}}) << octet << false << garder;
+    }
 }
 
 void TestReferenceFiles::levelsRejectedPointsKeepThoseBefore()
 {
+    QFETCH(QString, ligne);
+    QFETCH(QString, raison);
+    QFETCH(bool, avantRefus);
     QFETCH(bool, garder);
     Fixture f;
     QList<QVariantMap> avant;
@@ -512,13 +528,14 @@ void TestReferenceFiles::levelsRejectedPointsKeepThoseBefore()
     const QString table = "SELECT niveau, point FROM tNiveauPoint ORDER BY niveau";
     avant = f.db().rows(table);
     const qint64 grille = f.compter("SELECT COUNT(*) FROM tNiveau2010");
-    const QString chemin = f.fichier("niveaux.txt", {"entête", points(28, {{7, "x"}}), niveau()});
+    const QString chemin = f.fichier("niveaux.txt", {"entête", ligne, niveau()});
     f.ui.answer(garder ? Answer::Yes : Answer::No);
     QCOMPARE(ImporterNiveaux(f.db(), f.ui, chemin, QString(), f.errImport()).result,
              garder ? ImportResult::PartlyImported : ImportResult::NothingImported);
-    QVERIFY(Fixture::lire(f.errImport()).contains("ligne 2\r\n     Le niveau N1 doit être numérique!"));
+    QVERIFY2(Fixture::lire(f.errImport()).contains("ligne 2\r\n     " + raison),
+             qPrintable(Fixture::lire(f.errImport())));
     QList<QVariantMap> attendu = avant;
-    if (garder)
+    if (garder && avantRefus)
         for (QVariantMap &p : attendu) {
             if (p["niveau"] == "IA")
                 p["point"] = 100;

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void orderRules();
     void dragFiveOntoTwo();
     void noDragFromEmptySpace();
+    void dropTargetOnlyWhileDragging();
+    void fixedSize();
     void sortAndSelectAll();
     void cancelGivesNothing();
     void ekidenHidesSort();
@@ -148,6 +150,106 @@ void TestFenetreExport::noDragFromEmptySpace()
     QCOMPARE(lignes(liste), avant);
     glisser(liste, centre(liste, 2), vide);
     QCOMPARE(lignes(liste), avant);
+}
+
+// While the button is held the row under the pointer is the drop target,
+// none over empty space; the drop clears it. The drag moves neither the
+// current row nor the selection: a drop that moves nothing leaves the row
+// pressed as the selected one, not the last row the pointer crossed.
+void TestFenetreExport::dropTargetOnlyWhileDragging()
+{
+    FenetreExport f(sixChamps(), true);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTreeWidget *liste = f.lvwExport();
+    QWidget *v = liste->viewport();
+    const QStringList avant = lignes(liste);
+    const QPoint vide(centre(liste, 0).x(), liste->viewport()->height() - 5);
+    QVERIFY(!liste->itemAt(vide));
+    const auto selection = [liste] {
+        QList<int> rangs;
+        for (QTreeWidgetItem *i : liste->selectedItems())
+            rangs << liste->indexOfTopLevelItem(i);
+        return rangs;
+    };
+    QVERIFY(!f.cibleDepot());
+
+    QTest::mousePress(v, Qt::LeftButton, {}, centre(liste, 2));
+    QCOMPARE(liste->currentItem(), liste->topLevelItem(2));
+    QVERIFY(!f.cibleDepot());
+    QTest::mouseMove(v, centre(liste, 4));
+    QCOMPARE(f.cibleDepot(), liste->topLevelItem(4));
+    QTest::mouseMove(v, centre(liste, 1));
+    QCOMPARE(f.cibleDepot(), liste->topLevelItem(1));
+    QCOMPARE(liste->currentItem(), liste->topLevelItem(2));
+    QCOMPARE(selection(), QList<int>{2});
+    QTest::mouseMove(v, vide);
+    QVERIFY(!f.cibleDepot());
+    QTest::mouseRelease(v, Qt::LeftButton, {}, vide);
+    QVERIFY(!f.cibleDepot());
+    QCOMPARE(lignes(liste), avant);
+    QCOMPARE(liste->currentItem(), liste->topLevelItem(2));
+    QCOMPARE(selection(), QList<int>{2});
+
+    // Dropped on itself: nothing moves, the target goes.
+    QTest::mousePress(v, Qt::LeftButton, {}, centre(liste, 3));
+    QTest::mouseMove(v, centre(liste, 0));
+    QTest::mouseMove(v, centre(liste, 3));
+    QCOMPARE(f.cibleDepot(), liste->topLevelItem(3));
+    QTest::mouseRelease(v, Qt::LeftButton, {}, centre(liste, 3));
+    QVERIFY(!f.cibleDepot());
+    QCOMPARE(lignes(liste), avant);
+    QCOMPARE(selection(), QList<int>{3});
+
+    // From empty space: a target under the pointer, nothing moved nor
+    // selected on the way.
+    QTest::mousePress(v, Qt::LeftButton, {}, vide);
+    const QList<int> avantGlisse = selection();
+    QTest::mouseMove(v, centre(liste, 1));
+    QCOMPARE(f.cibleDepot(), liste->topLevelItem(1));
+    QCOMPARE(selection(), avantGlisse);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, centre(liste, 1));
+    QVERIFY(!f.cibleDepot());
+    QCOMPARE(lignes(liste), avant);
+
+    // A drop that moves the field: the target goes, the field is the current row.
+    QTest::mousePress(v, Qt::LeftButton, {}, centre(liste, 4));
+    QTest::mouseMove(v, centre(liste, 1));
+    QTest::mouseRelease(v, Qt::LeftButton, {}, centre(liste, 1));
+    QVERIFY(!f.cibleDepot());
+    QCOMPARE(liste->topLevelItem(1)->text(0), QStringLiteral("CATEGORIE"));
+    QCOMPARE(liste->currentItem(), liste->topLevelItem(1));
+
+    // Past the rows in sight, over the buttons below the list, is no row:
+    // no target, and a drop there moves nothing (it moved the field to the
+    // row scrolled out of sight there).
+    FenetreExport g(GetLibelleChampExport(), true);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QTreeWidget *longue = g.lvwExport();
+    const QStringList toutes = lignes(longue);
+    const QPoint dessous(centre(longue, 0).x(), longue->viewport()->height() + 20);
+    QVERIFY(longue->itemAt(dessous));
+    QTest::mousePress(longue->viewport(), Qt::LeftButton, {}, centre(longue, 2));
+    QTest::mouseMove(longue->viewport(), dessous);
+    QVERIFY(!g.cibleDepot());
+    QTest::mouseRelease(longue->viewport(), Qt::LeftButton, {}, dessous);
+    QCOMPARE(lignes(longue), toutes);
+}
+
+// A fixed single border with its close box, no minimise nor maximise box.
+void TestFenetreExport::fixedSize()
+{
+    FenetreExport f(sixChamps(), true);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.minimumSize(), f.maximumSize());
+    const QSize taille = f.size();
+    f.resize(taille + QSize(200, 200));
+    QCOMPARE(f.size(), taille);
+    QVERIFY(f.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!f.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!f.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 void TestFenetreExport::sortAndSelectAll()

@@ -3577,7 +3577,39 @@ void TestEntryPages::licenseeUpdateWindow()
                 return d.detail()->topLevelItem(i);
         return nullptr;
     };
-    QVERIFY(line("anneenaissance"));
+    // Every licensee field in the row's order (no club: none), the birth
+    // date again, under the athlete's birth field, last.
+    QStringList champs;
+    for (int i = 0; i < d.detail()->topLevelItemCount(); ++i)
+        champs << d.detail()->topLevelItem(i)->text(0);
+    QCOMPARE(champs, (QStringList{"nolicence",
+                                  "nom",
+                                  "prenom",
+                                  "datenaissance",
+                                  "categorie",
+                                  "sexe",
+                                  "anpremlicence",
+                                  "datevalidlicence",
+                                  "datemutation",
+                                  "codemute",
+                                  "niveauclassean_1",
+                                  "nationalite",
+                                  "codeetranger",
+                                  "datecartesejour",
+                                  "datepremlicenceclub",
+                                  "datemaj",
+                                  "officiel",
+                                  "entraineur",
+                                  "adresse1",
+                                  "adresse2",
+                                  "codepostal",
+                                  "ville",
+                                  "pratiquant",
+                                  "typelicence",
+                                  "anneenaissance"}));
+    // The licensee's birth date is not compared under its own name.
+    QCOMPARE(line("datenaissance")->text(1), QString("20/01/2012"));
+    QVERIFY(line("datenaissance")->text(2).isEmpty());
     QCOMPARE(line("anneenaissance")->text(1), QString("20/01/2012"));
     QCOMPARE(line("anneenaissance")->text(2), QString("2011"));
     QCOMPARE(line("anneenaissance")->foreground(1).color(), QColor(255, 0, 0));

@@ -165,19 +165,10 @@ MiseAJourLicencie comparerAuLicencie(const AthleteContext &c, const QList<QVaria
                 differs = true;
             compareOld(name);
         } else if (name == QLatin1String("datenaissance")) {
-            // Compared and written through the athlete's birth field.
+            // Shown at its place; compared and written through the athlete's
+            // birth field, which the row gives last.
             update.append({name, value});
-            const QString key = QStringLiteral("anneenaissance");
-            update.append({key, birth.isValid() ? QVariant(birthText) : QVariant()});
-            nouvelle(key, birthText);
-            if (athlete && !differs) {
-                const QString held = nzText((*athlete)(key));
-                const std::optional<double> year = toNumber(held);
-                if (year ? (!birth.isValid() || static_cast<int>(*year) != birth.year())
-                         : held.compare(birthText, Qt::CaseInsensitive) != 0)
-                    differs = true;
-            }
-            compareOld(key);
+            nouvelle(name, birthText);
         } else {
             update.append({name, value});
             if (valeursAffichees) {
@@ -205,6 +196,20 @@ MiseAJourLicencie comparerAuLicencie(const AthleteContext &c, const QList<QVaria
             compareOld(name, &def);
         }
     }
+
+    // The birth date again, under the name of the athlete's birth field: the
+    // last field of the licensee's row.
+    const QString key = QStringLiteral("anneenaissance");
+    update.append({key, birth.isValid() ? QVariant(birthText) : QVariant()});
+    nouvelle(key, birthText);
+    if (athlete && !differs) {
+        const QString held = nzText((*athlete)(key));
+        const std::optional<double> year = toNumber(held);
+        if (year ? (!birth.isValid() || static_cast<int>(*year) != birth.year())
+                 : held.compare(birthText, Qt::CaseInsensitive) != 0)
+            differs = true;
+    }
+    compareOld(key);
 
     result.differs = !athlete || differs;
     return out;

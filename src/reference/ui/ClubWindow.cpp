@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qp::reference
 {
 
@@ -420,6 +422,19 @@ void ClubWindow::viderOnglet(int n)
     t.clubEtranger->setChecked(false);
 }
 
+bool ClubWindow::ongletSaisi(int n) const
+{
+    // Blanks alone are an empty box.
+    const auto saisie = [](const QLineEdit *e) { return !e->text().trimmed().isEmpty(); };
+    const Onglet &t = m_tab[n];
+    if (saisie(t.nomClub) || saisie(t.sigleClub) || saisie(t.nature))
+        return true;
+    // The date is stored only while "Club actif" is unticked.
+    if (!t.clubActif->isChecked() && saisie(t.dateRadiation))
+        return true;
+    return std::ranges::any_of(t.contacts, saisie);
+}
+
 void ClubWindow::enregistrer(int n)
 {
     if (n == 1 && m_clubAffiche.isEmpty())
@@ -428,10 +443,11 @@ void ClubWindow::enregistrer(int n)
         m_tab[n].dateRadiation->setFocus();
         return;
     }
-    // A club nobody named is none: pressed again on the tab its first save
-    // emptied, "Enregistrer" made a nameless club (a sub-section of the
-    // master shown) with the next number.
-    if (n == 0 && m_tab[0].nomClub->text().trimmed().isEmpty()) {
+    // A club nobody typed is none: pressed again on the tab its first save
+    // emptied, "Enregistrer" made an empty club (a sub-section of the master
+    // shown) with the next number. A club the user typed, in any box, is
+    // stored as typed, its name empty or not.
+    if (n == 0 && !ongletSaisi(0)) {
         m_ui.message(kNomManquant, Buttons::Ok, Icon::Exclamation, DefaultButton::First,
                      QStringLiteral("Saisie non valide"));
         m_tab[0].nomClub->setFocus();

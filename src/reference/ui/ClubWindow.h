@@ -56,6 +56,8 @@ private:
     };
 
     QWidget *construireOnglet(int n);
+    // Whether the user typed anything of a club into the tab's boxes.
+    bool ongletSaisi(int n) const;
     void appliquerVisibilite(int n);
     void chargerLigues();
     void chargerClubs(const QString &aSelectionner);
