@@ -157,7 +157,9 @@ bool ConfigImpression::sortie(const QString &n)
     if (!existe(n))
         return true;
     if (n == QLatin1String("txtLimitePerf")) {
-        return sortieLimite();
+        // Left while another frame is shown (the focus coming back to it as
+        // the dialog opens for another print), it waits for its own frame.
+        return !limiteAuCadre() || sortieLimite();
     } else if (n.startsWith(QLatin1String("cboTypeParticipant("))) {
         // Only a listed participant type can stay. One typed with a blank
         // around it or in other letters ("club ") is that type: it was
@@ -308,6 +310,11 @@ void ConfigImpression::clicEngagSpecif(int i)
     montrer(nom("ChkRutptureCateg", 3), ruptures);
     montrer(nom("ChkRutptureEquipe", 3), ruptures);
     montrer(nom("chkSautPageEquipe", 3), visible(nom("ChkRutptureEquipe", 3)));
+}
+
+bool ConfigImpression::limiteAuCadre() const
+{
+    return m_demande.cadre == CadreImpression::ResultatsCourse && visible(nom("chkLimitePerf", 0));
 }
 
 void ConfigImpression::entreeLimite()

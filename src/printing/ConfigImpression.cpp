@@ -738,8 +738,11 @@ void ConfigImpression::lancer(int index)
         if (!reprise.boite.isEmpty() && !sortie(reprise.boite))
             return;
         // The limit typed and never left (the dialog closed meanwhile, the
-        // focus given elsewhere when it came back) is checked the same way.
-        if (m_limiteEnEdition && reprise.boite != QLatin1String("txtLimitePerf") && !sortieLimite())
+        // focus given elsewhere when it came back) is checked the same way,
+        // by the launch of its own frame: another print neither shows nor
+        // reads it (it told "Format de performance non valide" about a box
+        // it did not show, and printed nothing).
+        if (m_limiteEnEdition && limiteAuCadre() && reprise.boite != QLatin1String("txtLimitePerf") && !sortieLimite())
             return;
         Imprimable &objet = *m_objet;
         const bool etiquettes =

@@ -208,6 +208,10 @@ private:
     bool sortie(const QString &nom);
     void entreeLimite();
     bool sortieLimite();
+    // The performance limit belongs to the race-results frame, which shows
+    // it under individual management alone: left or launched from another
+    // frame, what it holds waits for that frame.
+    bool limiteAuCadre() const;
 
     // Clause pieces.
     void pieceListe(SqlStatement &clause, const QString &ouverture, const QString &liste) const;

@@ -140,4 +140,12 @@ QStringList valeursFiltre(Database &db, ValeursFiltre quoi)
     return r;
 }
 
+int PremierNiveauQualifiables(Database &db)
+{
+    return db
+        .scalar(QStringLiteral("SELECT niveaucompet FROM tQualifiable GROUP BY niveaucompet ORDER BY niveaucompet "
+                               "LIMIT 1"))
+        .toInt();
+}
+
 } // namespace qp::qualification

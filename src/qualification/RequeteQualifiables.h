@@ -65,6 +65,10 @@ struct EtatQualifiables {
 enum class ValeursFiltre { Course, Date, Lieu, NomPrenom };
 QStringList valeursFiltre(Database &db, ValeursFiltre quoi);
 
+// The lowest level (NiveauCompet) the table holds; 0 when it holds no row or
+// no level.
+int PremierNiveauQualifiables(Database &db);
+
 // True for a field the list may be sorted on.
 bool estChampTri(const QString &champ);
 

@@ -179,4 +179,23 @@ QString TexteNbRecords(int n)
     return QString::number(n) + QStringLiteral(" record") + (n >= 2 ? QStringLiteral("s") : QString());
 }
 
+QList<EpreuveRecord> EpreuvesRecord(Database &db)
+{
+    QList<EpreuveRecord> out;
+    for (const QVariantMap &r :
+         db.rows(QStringLiteral("SELECT CodeAppel, NomEpreuve FROM tEpreuve ORDER BY CodeAppel")))
+        out.append({nzText(r.value(QStringLiteral("codeappel"))), nzText(r.value(QStringLiteral("nomepreuve")))});
+    return out;
+}
+
+std::optional<FormatEpreuveRecord> LireFormatEpreuve(Database &db, const QVariant &codeAppel)
+{
+    const QList<QVariantMap> r =
+        db.rows(QStringLiteral("SELECT FormatPerf, Chrono FROM tEpreuve WHERE CodeAppel = ?"), {codeAppel});
+    if (r.isEmpty())
+        return std::nullopt;
+    return FormatEpreuveRecord{nzText(r.front().value(QStringLiteral("formatperf"))),
+                               r.front().value(QStringLiteral("chrono"))};
+}
+
 } // namespace qp::records

@@ -91,6 +91,22 @@ void SupprimerRecord(Database &db, qint32 noRecord);
 // none.
 QString GetFormatPerfChrono(const QString &masque, const QString &chrono);
 
+// An event of tEpreuve as the update frame offers it.
+struct EpreuveRecord {
+    QString codeAppel;
+    QString nomEpreuve;
+};
+// Every event of tEpreuve, by call code.
+QList<EpreuveRecord> EpreuvesRecord(Database &db);
+
+// The mask and the timing kind (Null when not given) of the event of that
+// call code; nothing when tEpreuve has no such event.
+struct FormatEpreuveRecord {
+    QString formatPerf;
+    QVariant chrono;
+};
+std::optional<FormatEpreuveRecord> LireFormatEpreuve(Database &db, const QVariant &codeAppel);
+
 // "0 record", "1 record", "2 records".
 QString TexteNbRecords(int n);
 

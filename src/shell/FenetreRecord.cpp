@@ -10,6 +10,7 @@
 #include "platform/Interaction.h"
 #include "records/RecordLabels.h"
 #include "records/RecordQueries.h"
+#include "records/SaisieRecords.h"
 #include "reference/Clubs.h"
 #include "reference/ListFillers.h"
 #include "reference/ui/FrenchOrderItem.h"
@@ -361,9 +362,8 @@ void FenetreRecord::DemarreRecord()
         {
             const QSignalBlocker bloque(m_epreuve);
             m_epreuve->clear();
-            for (const QVariantMap &r :
-                 m_db.rows(QStringLiteral("SELECT CodeAppel, NomEpreuve FROM tEpreuve ORDER BY CodeAppel")))
-                m_epreuve->addItem(nzText(r.value(QStringLiteral("nomepreuve"))), r.value(QStringLiteral("codeappel")));
+            for (const records::EpreuveRecord &e : records::EpreuvesRecord(m_db))
+                m_epreuve->addItem(e.nomEpreuve, e.codeAppel);
             m_epreuve->setCurrentIndex(-1);
         }
         {
@@ -618,11 +618,9 @@ void FenetreRecord::choixEpreuve()
     const QVariant code = m_epreuve->currentData();
     m_formatPerfInit = QString("");
     if (m_epreuve->currentIndex() >= 0) {
-        const QList<QVariantMap> r =
-            m_db.rows(QStringLiteral("SELECT FormatPerf, Chrono FROM tEpreuve WHERE CodeAppel = ?"), {code});
-        if (!r.isEmpty()) {
-            m_formatPerfInit = nzText(r.front().value(QStringLiteral("formatperf")));
-            const QVariant chrono = r.front().value(QStringLiteral("chrono"));
+        if (const std::optional<records::FormatEpreuveRecord> f = records::LireFormatEpreuve(m_db, code)) {
+            m_formatPerfInit = f->formatPerf;
+            const QVariant &chrono = f->chrono;
             const QString c = nzText(chrono);
             const int option = chrono.isNull()           ? -1
                                : c == QLatin1String("E") ? 0

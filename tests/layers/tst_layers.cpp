@@ -7,7 +7,8 @@
 // - the rules library reaches neither the object tree nor the interaction
 //   port, not even through another header;
 // - the model's sub-folders include each other in one order only;
-// - the competition workspace's pages hold no SQL: they ask the rules.
+// - the windows hold no SQL, in any case and in any folder of theirs: they
+//   ask the layers below.
 
 #include <QDirIterator>
 #include <QFile>
@@ -29,7 +30,7 @@ private Q_SLOTS:
     void rulesReachNeitherTreeNorPort();
     void modelFoldersInOneOrder();
     void onlyTheClockReadsTheSystemClock();
-    void workspacePagesHoldNoSql();
+    void windowsHoldNoSql();
 };
 
 namespace
@@ -342,44 +343,117 @@ void TestLayers::onlyTheClockReadsTheSystemClock()
 namespace
 {
 
-// The lines of a source text that hold a statement of SQL in a string
-// ("SELECT ...", "... FROM t WHERE ...", "UPDATE t SET ..."), "line: text".
+// The string literals of a C++ source text outside its comments, each with
+// the line it starts on: plain, raw (R"x(...)x") and prefixed ones (u8, u,
+// L...), adjacent pieces apart. A digit separator (1'000) opens no
+// character literal.
+QList<std::pair<int, QString>> stringLiterals(const QString &text)
+{
+    QList<std::pair<int, QString>> out;
+    int line = 1;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const auto skipTo = [&](qsizetype end) {
+        line += int(text.mid(i, end - i).count(u'\n'));
+        i = end;
+    };
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c == u'\n') {
+            ++line;
+            ++i;
+        } else if (text.mid(i, 2) == QLatin1String("//")) {
+            const qsizetype end = text.indexOf(u'\n', i);
+            i = end < 0 ? n : end;
+        } else if (text.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+            skipTo(end < 0 ? n : end + 2);
+        } else if (c == u'\'' &&
+                   !(i > 0 && i + 1 < n && text.at(i - 1).isDigit() && text.at(i + 1).isLetterOrNumber())) {
+            qsizetype j = i + 1;
+            while (j < n && text.at(j) != u'\'' && text.at(j) != u'\n')
+                j += text.at(j) == u'\\' ? 2 : 1;
+            skipTo(qMin(j + 1, n));
+        } else if (c == u'"') {
+            const int start = line;
+            const bool raw = i > 0 && text.at(i - 1) == u'R';
+            if (raw) {
+                const qsizetype open = text.indexOf(u'(', i);
+                const QString close = u')' + text.mid(i + 1, open - i - 1) + u'"';
+                const qsizetype end = text.indexOf(close, open);
+                const qsizetype stop = end < 0 ? n : end;
+                out.append({start, text.mid(open + 1, stop - open - 1)});
+                skipTo(qMin(stop + close.size(), n));
+            } else {
+                QString literal;
+                qsizetype j = i + 1;
+                while (j < n && text.at(j) != u'"' && text.at(j) != u'\n') {
+                    const qsizetype len = text.at(j) == u'\\' ? 2 : 1;
+                    literal += text.mid(j, len);
+                    j += len;
+                }
+                out.append({start, literal});
+                skipTo(qMin(j + 1, n));
+            }
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The string literals of a source text that hold SQL, in any case ("SELECT
+// ...", "select x from t", "... WHERE ...", "UPDATE t SET ...", " AND x =
+// ?"), "line: literal".
 QStringList sqlLines(const QString &text)
 {
     static const QRegularExpression statement(
-        QStringLiteral("\"[^\"\\n]*\\b(SELECT|UPDATE|INSERT INTO|DELETE FROM|FROM|WHERE|ORDER BY)\\s"));
+        QStringLiteral("\\b(SELECT|UPDATE|INSERT\\s+INTO|DELETE\\s+FROM|FROM|WHERE|ORDER\\s+BY|GROUP\\s+BY)\\s|"
+                       "\\b(AND|OR)\\s+\\w+(\\.\\w+)?\\s*(=|<>|<=|>=|<|>|\\bIN\\b|\\bIS\\b|\\bLIKE\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList out;
-    const QStringList lines = text.split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (statement.match(lines.at(i)).hasMatch())
-            out << QString::number(i + 1) + QStringLiteral(": ") + lines.at(i).trimmed();
+    for (const auto &[line, literal] : stringLiterals(text))
+        if (statement.match(literal).hasMatch())
+            out << QString::number(line) + QStringLiteral(": ") + literal.trimmed();
     return out;
 }
 
 } // namespace
 
-void TestLayers::workspacePagesHoldNoSql()
+void TestLayers::windowsHoldNoSql()
 {
-    // The check itself sees a statement, alone or wrapped around another.
-    QCOMPARE(
-        sqlLines(QStringLiteral("db.exec(QStringLiteral(\"UPDATE tResultat SET Record = 'R' WHERE n = ?\"));\n"
-                                "x = QStringLiteral(\"SELECT q.*, NULL AS v FROM (\") + s;\n"
-                                "m(QStringLiteral(\"Sélectionner une équipe.\"));")),
-        (QStringList{QStringLiteral("1: db.exec(QStringLiteral(\"UPDATE tResultat SET Record = 'R' WHERE n = ?\"));"),
-                     QStringLiteral("2: x = QStringLiteral(\"SELECT q.*, NULL AS v FROM (\") + s;")}));
-    const QString folder = sourceDir() + QStringLiteral("/src/workspace/ui/");
+    // The check itself sees a statement in either case, alone, wrapped
+    // around another, raw or split over pieces, and neither a message, a
+    // comment nor a character literal.
+    QCOMPARE(sqlLines(QStringLiteral("db.exec(QStringLiteral(\"UPDATE tResultat SET Record = 'R' WHERE n = ?\"));\n"
+                                     "x = QStringLiteral(\"select q.*, NULL AS v from (\") + s; // \"from the rows\"\n"
+                                     "m(QStringLiteral(\"Sélectionner une équipe.\")); /* \"SELECT a FROM b\"\n"
+                                     "   */ c = '\"'; d = u'\"'; n = 1'000; r = QStringLiteral(R\"(Delete From t)\");\n"
+                                     "w = u\"Nom\" \" and nocourse = ?\";\n"
+                                     "// select the rows from the grid\n"
+                                     "v = QStringLiteral(\"Mise à jour depuis la liste\");")),
+             (QStringList{QStringLiteral("1: UPDATE tResultat SET Record = 'R' WHERE n = ?"),
+                          QStringLiteral("2: select q.*, NULL AS v from ("), QStringLiteral("4: Delete From t"),
+                          QStringLiteral("5: and nocourse = ?")}));
+    // Every folder of windows, at any depth, but the guide's: the guide is
+    // no window, its pictures are taken of a sample competition it writes
+    // itself, as a test writes its rows.
+    const QString src = sourceDir() + QStringLiteral("/src/");
     QStringList found;
     int read = 0;
-    QDirIterator it(folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files);
+    QDirIterator it(src, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        const QString relative = path.mid(src.size());
+        if (!isWindowFolder(relative) || relative.startsWith(QLatin1String("guide/")))
+            continue;
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         ++read;
         for (const QString &line : sqlLines(QString::fromUtf8(f.readAll())))
-            found << path.mid(folder.size()) + u':' + line;
+            found << relative + u':' + line;
     }
-    QVERIFY(read > 20);
+    QVERIFY(read > 100);
     found.sort();
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
 }

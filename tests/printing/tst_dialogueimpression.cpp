@@ -38,6 +38,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
+#include <tuple>
 
 using namespace qp;
 using namespace qp::printing;
@@ -204,6 +205,8 @@ private slots:
     void launchChecksTheBoxBeingTyped();
     void boxTypedWhenTheDialogClosed_data();
     void boxTypedWhenTheDialogClosed();
+    void limitLeftTypedWaitsForItsFrame_data();
+    void limitLeftTypedWaitsForItsFrame();
     void breakBoxesUntickEachOther();
     void storedFilterApplied();
     void categoryUntickedAfterEveryCategory_data();
@@ -618,6 +621,78 @@ void TestDialogueImpression::boxTypedWhenTheDialogClosed()
                 QCOMPARE(b.objet.limitesDemandees.value(0, QStringLiteral("-")), imprime);
         }
     }
+}
+
+void TestDialogueImpression::limitLeftTypedWaitsForItsFrame_data()
+{
+    QTest::addColumn<int>("sortie"); // 0 Escape, 1 the close box, 2 "Annuler"
+    QTest::addColumn<CadreImpression>("autre");
+    QTest::addColumn<TypeImpression>("code");
+    const std::pair<const char *, int> sorties[] = {{"Escape", 0}, {"close box", 1}, {"Annuler", 2}};
+    const std::tuple<const char *, CadreImpression, TypeImpression> autres[] = {
+        {"entries", CadreImpression::Engagements, TypeImpression::EngagementEpreuve},
+        {"competition results", CadreImpression::Resultats, TypeImpression::ResultatIndCompetition},
+        {"press", CadreImpression::Presse, TypeImpression::ResultatPresse}};
+    for (const auto &[nomSortie, sortie] : sorties)
+        for (const auto &[nomAutre, cadre, code] : autres)
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1, then the %2").arg(QLatin1String(nomSortie), QLatin1String(nomAutre))))
+                << sortie << cadre << code;
+}
+
+// A time limit typed "1e3" in the race-results frame and never left, the
+// dialog closed by Escape, its close box or "Annuler": a print of another
+// kind neither tells about the limit, which it does not show, nor stops on
+// it (it said "Format de performance non valide" as the press dialog opened,
+// and the entries and competition results printed nothing at the first
+// press). The next print of the race's results still checks it.
+void TestDialogueImpression::limitLeftTypedWaitsForItsFrame()
+{
+    QFETCH(int, sortie);
+    QFETCH(CadreImpression, autre);
+    QFETCH(TypeImpression, code);
+    const QString format = QStringLiteral("Format de performance non valide");
+    Banc b;
+    b.preparerListe();
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    b.cliquer(QStringLiteral("chkLimitePerf(0)"));
+    QLineEdit *limite = b.w<QLineEdit>(QStringLiteral("txtLimitePerf"));
+    b.dialogue().activateWindow();
+    QApplication::setActiveWindow(&b.dialogue());
+    limite->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(limite, QStringLiteral("1e3"));
+    if (sortie == 0)
+        QTest::keyClick(limite, Qt::Key_Escape);
+    else if (sortie == 1)
+        b.dialogue().close();
+    else
+        b.w<QPushButton>("cmdPrinter(2)")->click();
+    QVERIFY(!b.dialogue().isVisible());
+    QCOMPARE(b.messages(), QStringList());
+
+    // Another kind of print: opened, then launched at the first press.
+    b.ouvrir(autre, code);
+    QApplication::setActiveWindow(&b.dialogue());
+    QCoreApplication::processEvents();
+    QCOMPARE(b.messages(), QStringList());
+    b.w<QPushButton>("cmdPrinter(0)")->click();
+    QCOMPARE(b.messages(), QStringList());
+    QCOMPARE(b.objet.demandesRecues.size(), 1);
+    QCOMPARE(b.objet.demandesRecues.first().cadre, autre);
+    QVERIFY(!b.dialogue().isVisible());
+
+    // The race's results again: the limit shows as typed, and their launch
+    // tells it once and prints nothing.
+    b.ouvrir(CadreImpression::ResultatsCourse);
+    QApplication::setActiveWindow(&b.dialogue());
+    QCoreApplication::processEvents();
+    QCOMPARE(b.messages(), QStringList());
+    QCOMPARE(limite->text(), QStringLiteral("1e3"));
+    b.w<QPushButton>("cmdPrinter(0)")->click();
+    QCOMPARE(b.messages(), QStringList{format});
+    QCOMPARE(b.objet.demandesRecues.size(), 1);
+    QVERIFY(b.dialogue().isVisible());
+    QCOMPARE(limite->text(), QString());
 }
 
 void TestDialogueImpression::breakBoxesUntickEachOther()

@@ -525,7 +525,10 @@ private slots:
     // A validated podium whose place is emptied (Delete, blanks, the text
     // erased) is counted alike by the window and by the check before the
     // export: not validated, since it is not exported; so is one without
-    // place that "Valider les podiums" validated.
+    // place that "Valider les podiums" validated. Every podium stays: the
+    // emptied one keeps its result, level, category and validation, its
+    // label without title; the two others are untouched. So the base reads
+    // and so the window reads it again when opened anew.
     void emptiedPlaceOfAValidatedPodium_data()
     {
         QTest::addColumn<QString>("geste");
@@ -539,11 +542,50 @@ private slots:
     {
         QFETCH(QString, geste);
         test::ScriptedInteraction ui;
-        QList<qint32> res;
-        const std::unique_ptr<workspace::FenetrePodium> fenetre = fenetreDetectee(ui, "1 2 3 4", res);
-        workspace::FenetrePodium &f = *fenetre;
+        podiumtest::Competition c = nouvelle("3");
+        // Another race's podiums, validated: a place emptied in the seniors'
+        // group leaves them as they are.
+        const qint32 juniors = c.race("Juniors", 0, "JU", "F");
+        const QList<qint32> resJu = c.results(juniors, "1:Fra:JUF 2:Fra:JUF");
+        QCOMPARE(detecter(c, juniors, resJu), (QList<int>{1, 2}));
+        m_db.exec("UPDATE tPodium SET statutvalid = -1");
+        const qint32 course = c.race("Seniors");
+        const QList<qint32> res = c.results(course, "1 2 3 4");
+        workspace::FenetrePodium f(m_db, ui, {});
+        f.InitForm({"Seniors", TypePodium::Individuel, c.compet, course});
+        cliquer(&f, "cmdAction(0)");
         cliquer(&f, "cmdAction(3)");
         QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums validés"));
+        // Every podium by finisher (J the juniors, S the seniors, from 0 the
+        // winner): place, level, category, validated, label.
+        const auto podiums = [&] {
+            QStringList out;
+            for (const QVariantMap &r :
+                 m_db.rows("SELECT noresultat1, placepodium, niveaupodium, categoriepodium, "
+                           "CASE WHEN statutvalid <> 0 THEN 'validé' ELSE 'non validé' END AS v, libpodium "
+                           "FROM tPodium ORDER BY noresultat1, nopodium")) {
+                const qint32 no = r["noresultat1"].toInt();
+                out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                           .arg(resJu.contains(no) ? QStringLiteral("J%1").arg(resJu.indexOf(no))
+                                                   : QStringLiteral("S%1").arg(res.indexOf(no)),
+                                r["placepodium"].isNull() ? QStringLiteral("-") : r["placepodium"].toString(),
+                                r["niveaupodium"].toString(), r["categoriepodium"].toString(), r["v"].toString(),
+                                r["libpodium"].toString());
+            }
+            return out;
+        };
+        const auto numeros = [this] {
+            QList<qint64> out;
+            for (const QVariantMap &r : m_db.rows("SELECT nopodium FROM tPodium ORDER BY nopodium"))
+                out << r["nopodium"].toLongLong();
+            return out;
+        };
+        const QStringList juniorsValides{"J0|1|N|JU|validé|Champion(ne) National JUF",
+                                         "J1|2|N|JU|validé|Vice champion(ne) National JUF"};
+        QCOMPARE(podiums(), (juniorsValides + QStringList{"S0|1|N|SE|validé|Champion(ne) National SEM",
+                                                          "S1|2|N|SE|validé|Vice champion(ne) National SEM",
+                                                          "S2|3|N|SE|validé|3ème (place) National SEM"}));
+        const QList<qint64> avant = numeros();
         grid::ui::GridView &vue = f.grille();
         vue.setFocus();
         vue.setCurrentCell(2, static_cast<int>(PodiumCol::placepodium));
@@ -553,15 +595,34 @@ private slots:
             taperSurLaCellule(vue, geste);
         if (geste.endsWith(QLatin1String("valider")))
             cliquer(&f, "cmdAction(3)");
-        QCOMPARE(m_db.scalar("SELECT COUNT(*) FROM tPodium WHERE placepodium IS NULL AND statutvalid <> 0").toInt(), 1);
+        QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.lastMessage()));
+        // Every podium kept, the emptied one with its result, level,
+        // category and validation, its label without title.
+        QCOMPARE(numeros(), avant);
+        QCOMPARE(podiums(), (juniorsValides + QStringList{"S0|1|N|SE|validé|Champion(ne) National SEM",
+                                                          "S1|2|N|SE|validé|Vice champion(ne) National SEM",
+                                                          "S2|-|N|SE|validé| National SEM"}));
         QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,seulement 2 validés"));
         QTemporaryDir dir;
         records::JournalTexte journal(dir.filePath("ErrImport.log"));
-        const auto podiums = records::ControlerValidationPodium(
-            records::sourcePodiums(m_db), journal, 1, m_db.scalar("SELECT nocompetition FROM tCompetition").toInt(), 0);
-        QVERIFY(podiums && !podiums->tousValides);
-        QVERIFY2(podiums->texte.startsWith("3 podiums individuels ont été détectés sur les courses et 2 validés."),
-                 qPrintable(podiums->texte));
+        const auto controle = records::ControlerValidationPodium(records::sourcePodiums(m_db), journal, 1, c.compet, 0);
+        QVERIFY(controle && !controle->tousValides);
+        QVERIFY2(controle->texte.startsWith("5 podiums individuels ont été détectés sur les courses et 4 validés."),
+                 qPrintable(controle->texte));
+        // The window opened anew reads the same from the base.
+        f.InitForm({"Seniors", TypePodium::Individuel, c.compet, course});
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,seulement 2 validés"));
+        const grid::GridModel &g = f.modele().grille();
+        QStringList lignes;
+        for (int i = 0; i < g.rowCount(); ++i)
+            lignes << QStringLiteral("S%1|%2|%3")
+                          .arg(res.indexOf(g.value(i, PodiumCol::noresultat).toInt()))
+                          .arg(g.value(i, PodiumCol::placepodium).isNull()
+                                   ? QStringLiteral("-")
+                                   : g.value(i, PodiumCol::placepodium).toString(),
+                               g.value(i, PodiumCol::libpodium).toString());
+        QCOMPARE(lignes, (QStringList{"S0|1|Champion(ne) National SEM", "S1|2|Vice champion(ne) National SEM",
+                                      "S2|-| National SEM", "S3|-|"}));
         f.close();
     }
 

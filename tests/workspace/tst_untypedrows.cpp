@@ -3,12 +3,15 @@
 // kind (cross, road race, race over a fixed duration, Ekiden, race adapted to
 // young athletes), driven as a user does; then the bib and time lists (a
 // missing bib answered "Oui", with and without this workstation's range in
-// force), the result ranges of several workstations, "Nouveau" in every kind
-// of race, a real time typed alone, every numbering (by performance, by
-// place after a hors-concours change and after a deletion, Ctrl+R in the
-// grid's order, by closed ranges, by real time after a results import) with
-// and without the open row after "Effacer des places", and the real-time
-// flag, each followed by every print and export.
+// force), the result ranges of several workstations, "Nouveau", the barcode
+// reader and a bib list after a hors-concours finisher, "Nouveau" in every
+// kind of race, a real time typed alone, every numbering (by performance, by
+// place after a hors-concours change from the results or the entries and
+// after a deletion, after a hors-concours bib typed, Ctrl+R and the race's
+// split in the grid's order, a bib list of laps, an Ekiden leg, by closed
+// ranges, by real time after a results import) with and without the open
+// row after "Effacer des places", and the real-time flag, each followed by
+// every print and export.
 //
 // What is right is counted by hand, here: the standing of each race after
 // each act (who holds which place, who has none) and its counts. Every
@@ -37,7 +40,10 @@
 // commands, read from their tables: one added later is run here unnamed. A
 // command the program registers outside the table that asks for a print
 // (every command is run to see, whatever its name), or one of the table that
-// opens no print from any node, fails.
+// opens no print from any node, fails. The numberings are the program's
+// callers of the rules' numbering, read from its sources: each is driven by a
+// scenario that names it, and one added later without a scenario fails by
+// its name.
 
 #include "core/Performance.h"
 #include "core/Settings.h"
@@ -46,6 +52,7 @@
 #include "grid/ui/GridView.h"
 #include "model/competition/TreeKey.h"
 #include "model/competition/cCompetition.h"
+#include "model/events/EntriesGrid.h"
 #include "model/events/cEpreuve.h"
 #include "model/events/cEpreuves.h"
 #include "model/races/cCourse.h"
@@ -75,6 +82,7 @@
 #include "testsupport/PageText.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/ScriptedInteraction.h"
+#include "testsupport/SourceCallers.h"
 #include "testsupport/TestFiles.h"
 #include "workspace/ExchangeCommands.h"
 #include "workspace/PopupMenus.h"
@@ -2463,16 +2471,109 @@ public:
     // A bib list ("ImporterDossardRes") or a time list ("ImporterTempsRes")
     // of the lines given, after its two header lines, confirmed; then the
     // answers given to the questions it asks.
-    void liste(const char *commande, const QByteArray &lignes, const QList<Answer> &reponses = {})
+    void liste(const char *commande, const QByteArray &lignes, const QList<Answer> &reponses = {},
+               const QByteArray &entete = "Dossard\tTemps\r\ndossard\tperformancen\r\n")
     {
-        const QString fichier = writeFile(m_install.path(QStringLiteral("exports/liste.txt")),
-                                          "Dossard\tTemps\r\ndossard\tperformancen\r\n" + lignes);
+        const QString fichier = writeFile(m_install.path(QStringLiteral("exports/liste.txt")), entete + lignes);
         m_ui.answerFile(fichier);
         m_ui.answer(Answer::Yes);
         for (Answer a : reponses)
             m_ui.answer(a);
         resultats();
         QVERIFY(ws().commandes().run(QLatin1String(commande)));
+    }
+
+    // A bib list of laps over a fixed duration: each line a bib, a lap's
+    // time, its number and its kind (0 from the start to the first lap, 1 a
+    // lap).
+    void listeDeTours(const QByteArray &lignes)
+    {
+        liste("ImporterDossardRes", lignes, {},
+              "Dossard\tTemps\tTour\tType\r\ndossard\tperformancen\tnotour\ttypetour\r\n");
+    }
+    // O or N typed on the runner's hors-concours cell of the event's entry
+    // list.
+    void hcEngagement(const QString &nom, bool oui)
+    {
+        cliquer(competition::nodeKey(competition::parentObjectKey(cleDe(NodeType::Race, m_noCourse), NodeType::Event),
+                                     NodeType::Entries));
+        auto *g = fenetre()->currentPage()->findChild<grid::ui::GridView *>(QStringLiteral("dbgDonnee(0)"));
+        QVERIFY2(g, "liste des engagés");
+        const grid::GridModel &m = *g->gridModel();
+        int r = 0;
+        while (r < m.rowCount() && m.value(r, events::EntryListCol::nom).toString() != nom)
+            ++r;
+        QVERIFY2(r < m.rowCount(), qPrintable(nom));
+        g->setFocus();
+        g->setCurrentCell(r, int(events::EntryListCol::hc));
+        QTest::keyClick(g, oui ? Qt::Key_O : Qt::Key_N);
+    }
+    // The competition saved as counting for the national cross challenge,
+    // "Oui" to its question: its races split.
+    void scinder()
+    {
+        cliquer(competition::objectKey(m_noCompetition, NodeType::Competition));
+        QWidget *p = fenetre()->currentPage();
+        QVERIFY(p);
+        auto *challenge = p->findChild<QCheckBox *>(QStringLiteral("chk_cpteinchallengenat"));
+        auto *enregistrer = p->findChild<QPushButton *>(QStringLiteral("cmdActionCompet(0)"));
+        QVERIFY(challenge && enregistrer);
+        QTest::mouseClick(challenge, Qt::LeftButton, {}, QPoint(5, challenge->height() / 2));
+        QVERIFY(challenge->isChecked());
+        // The page asks for the multi-station choice and the Kelvast number
+        // of a competition of the challenge before it saves.
+        auto *poste = p->findChild<QComboBox *>(QStringLiteral("cbo_multiposte"));
+        auto *titre = p->findChild<QLineEdit *>(QStringLiteral("txt_titrecompetition"));
+        QVERIFY(poste && titre);
+        if (poste->currentIndex() < 0)
+            poste->setCurrentIndex(poste->findText(QStringLiteral("Monoposte")));
+        if (titre->text().isEmpty())
+            QTest::keyClicks(titre, QStringLiteral("123456"));
+        m_ui.answer(Answer::Yes);
+        QTest::mouseClick(enregistrer, Qt::LeftButton);
+    }
+    // The barcode reader switched on, then a read of the bib on the results
+    // page, typed into its grid.
+    void lireCodeBarre(int dossard)
+    {
+        resultats();
+        QAction *lecteur = m_app->mainWindow().action(shell::menu::lecteurCodeBar(0));
+        QVERIFY(lecteur);
+        if (!lecteur->isChecked())
+            lecteur->trigger();
+        QVERIFY(lecteur->isChecked());
+        grid::ui::GridView &g = page()->grille();
+        g.setFocus();
+        if (g.currentRow() < 0)
+            g.setCurrentCell(0, int(ColRes::dossard));
+        taperCellule(g, int(ColRes::dossard), QStringLiteral("*%1*").arg(dossard));
+        QCoreApplication::processEvents();
+    }
+    // The standing of a race as the base holds it: "bib:place" ("_" a row
+    // without runner, "-" no place, "h" a runner hors-concours) in place
+    // order, a hors-concours runner before the runner who shares his place.
+    QString classementBase(qint32 noCourse)
+    {
+        return db()
+            .scalar(QStringLiteral("SELECT group_concat(b, ' ') FROM (SELECT COALESCE(CAST(e.Dossard AS TEXT), '_') "
+                                   "|| ':' || COALESCE(CAST(r.Place AS TEXT), '-') || CASE WHEN COALESCE(e.HC, 0) <> 0 "
+                                   "THEN 'h' ELSE '' END AS b FROM tResultat r LEFT JOIN tEngagement_Individuel e ON "
+                                   "e.NoEngagement = r.NoEngagement WHERE r.NoCourse = ? ORDER BY r.Place IS NULL, "
+                                   "r.Place, CASE WHEN COALESCE(e.HC, 0) <> 0 THEN 0 ELSE 1 END, r.NoResultat)"),
+                    {noCourse})
+            .toString();
+    }
+    // The races split from the swept one, by number: their standings.
+    QStringList sousCourses()
+    {
+        QStringList out;
+        for (const QString &no : qp::test::firstColumn(db(),
+                                                       QStringLiteral("SELECT NoCourse FROM tCourse WHERE "
+                                                                      "CourseScinder = ? AND NoCourse <> ? ORDER BY "
+                                                                      "NoCourse"),
+                                                       {m_noCourse, m_noCourse}))
+            out << classementBase(no.toInt());
+        return out;
     }
 
     void hcSur(const QString &nom, bool oui)
@@ -3132,6 +3233,9 @@ struct Scenario {
     QString nom;
     Sorte sorte;
     std::function<void(Balayage &, QStringList &)> jouer;
+    // The callers of the numbering it drives, as the program's sources name
+    // them ("path: Function → callee", SourceCallers).
+    QStringList appelants{};
 };
 
 // The boxes shown since `depuis`, joined.
@@ -3618,35 +3722,168 @@ QList<Scenario> scenarios()
     // order the grid shows, by place: the open row first, then the rows
     // without a place, the hors-concours one first (PETITJEAN, at the number
     // of the runner after him), then by time. "Calcul place" is offered
-    // over a fixed duration. Ctrl+R's prints and exports are read too.
+    // over a fixed duration, and on an Ekiden leg typed in result ranges
+    // (one closed) in network use. Ctrl+R's prints and exports are read too.
+    // Each names the caller of the numbering it drives (SourceCallers).
     struct Numerotation {
         const char *nom;
+        QString appelant;
         Sorte sorte;
         void (*faire)(B &);
-        QString avecOuverte; // the open row included
-        QString sansOuverte;
+        QStringList avecOuverte; // the open row included
+        QStringList sansOuverte;
         bool surfaces = false;
+        B::Preparation preparation{};
     };
+    const QString page = QStringLiteral("model/results/PageResultatsInd.cpp: PageResultatsInd::");
+    // BLANCHETEAU entered hors-concours, typed on the row "Nouveau" opens
+    // (place 1, the finishers having none; after the row left open, a row
+    // after it): he takes the first place and MARTINEAU, the first of the
+    // finishers by time after him, shares it; the row left open comes after
+    // them or has none.
+    const QString avecHc = QStringLiteral("11:1h 2:1 4:2 6:3h 8:3 10:4 12:5 14:6 16:7");
     const Numerotation numerotations[] = {
-        {"Ctrl+R", Sorte::Cross, [](B &b) { b.ctrlR(); }, QStringLiteral("6:1h 2:1 4:2 8:3 10:4 12:5 14:6 16:7 _:*"),
-         QStringLiteral("6:1h 2:1 4:2 8:3 10:4 12:5 14:6 16:7"), true},
-        {"O sur Hc", Sorte::Cross, [](B &b) { b.hcSur(kDurandeau, true); }, kHcOui + " _:*", kHcOui},
-        {"Supprimer", Sorte::Cross, [](B &b) { b.supprimer(kLeroyer); }, kSansLeroyer + " _:*", kSansLeroyer},
-        {"Calcul place", Sorte::Duree, [](B &b) { b.calculPlace(); }, kDepart + " _:-", kDepart},
+        {"Ctrl+R",
+         page + QStringLiteral("Renumeroter → CalculerPlace"),
+         Sorte::Cross,
+         [](B &b) { b.ctrlR(); },
+         {QStringLiteral("6:1h 2:1 4:2 8:3 10:4 12:5 14:6 16:7 _:*")},
+         {QStringLiteral("6:1h 2:1 4:2 8:3 10:4 12:5 14:6 16:7")},
+         true},
+        {"O sur Hc",
+         page + QStringLiteral("RenumeroterApresHc → CalculerPlace"),
+         Sorte::Cross,
+         [](B &b) { b.hcSur(kDurandeau, true); },
+         {kHcOui + " _:*"},
+         {kHcOui}},
+        {"Supprimer",
+         page + QStringLiteral("SupprimerConfirme → Supprimer"),
+         Sorte::Cross,
+         [](B &b) { b.supprimer(kLeroyer); },
+         {kSansLeroyer + " _:*"},
+         {kSansLeroyer}},
+        {"Calcul place",
+         page + QStringLiteral("CalculPlace → CalculerPlace"),
+         Sorte::Duree,
+         [](B &b) { b.calculPlace(); },
+         {kDepart + " _:-"},
+         {kDepart}},
+        {"un dossard hors-concours saisi",
+         page + QStringLiteral("SaisieDossardResultat → CalculerPlace"),
+         Sorte::Cross,
+         [](B &b) {
+             b.nouveau();
+             taperCellule(b.page()->grille(), int(ColRes::dossard), QString::number(dossardInscrit(0)));
+             QCoreApplication::processEvents();
+         },
+         {avecHc + " _:*"},
+         {avecHc},
+         false,
+         {.ecrire =
+              [](B &b) {
+                  b.inscrire(0);
+                  b.bdd().exec(QStringLiteral("UPDATE tEngagement_Individuel SET HC = -1 WHERE Dossard = ?"),
+                               {dossardInscrit(0)});
+              }}},
+        // Over a fixed duration the bibs 11 and 13 come with their laps: one
+        // lap for 11 (1 km 400), two for 13 (2 km 400), the others three (3 km
+        // 400).
+        {"une liste de dossards et de tours",
+         QStringLiteral("model/results/ListesChrono.cpp: ImportDossard → CalculerPlace"),
+         Sorte::Duree,
+         [](B &b) {
+             b.listeDeTours("11\t200\t0\t0\r\n11\t410\t1\t1\r\n13\t200\t0\t0\r\n13\t405\t1\t1\r\n13\t810\t2\t1\r\n");
+         },
+         {kDepart + " 13:8 11:9 _:-"},
+         {kDepart + " 13:8 11:9"},
+         false,
+         inscrits},
+        {"Calcul place sur un relais",
+         page + QStringLiteral("CalculPlace → CalculerPlaceRelais"),
+         Sorte::Ekiden,
+         [](B &b) { b.calculPlace(); },
+         legsEkiden(QStringLiteral("12:1 22:2 32:3 _:*")),
+         legsEkiden(QStringLiteral("12:1 22:2 32:3")),
+         false,
+         {.reseau = true, .ecrire = [](B &b) { b.plage(1, {}, true); }}},
     };
     for (const Numerotation &n : numerotations)
         for (const bool ouverte : {true, false})
             out << Scenario{QStringLiteral("%1 après « Effacer des places »%2")
                                 .arg(QLatin1String(n.nom), ouverte ? QStringLiteral(" et « Nouveau »") : QString()),
-                            n.sorte, [n, ouverte](B &b, QStringList &fautes) {
-                                b.lancer(Ajout::TelQuel);
+                            n.sorte,
+                            [n, ouverte](B &b, QStringList &fautes) {
+                                b.lancer(Ajout::TelQuel, n.preparation);
                                 b.effacerPlaces();
                                 if (ouverte)
                                     b.nouveau();
                                 n.faire(b);
-                                fautes += b.verifier(QLatin1String(n.nom), {ouverte ? n.avecOuverte : n.sansOuverte},
+                                fautes += b.verifier(QLatin1String(n.nom), ouverte ? n.avecOuverte : n.sansOuverte,
                                                      ouverte && n.surfaces);
-                            }};
+                            },
+                            {n.appelant}};
+    // The numbering after an hors-concours flag typed in the event's entry
+    // list, the race's results never shown: the race renumbered by the
+    // entries' command (shown, its page would renumber it). The places
+    // erased first (as "Effacer des places" leaves them), then (or not) the
+    // row "Nouveau" opens there at place 1, nobody typing it: the finishers
+    // by time, DURANDEAU sharing ROUXEL's place with PETITJEAN, the open row
+    // after them or without a place.
+    for (const bool ouverte : {true, false})
+        out << Scenario{QStringLiteral("O sur Hc de la liste des engagés, les places effacées%1")
+                            .arg(ouverte ? QStringLiteral(", une ligne ouverte") : QString()),
+                        Sorte::Cross,
+                        [ouverte](B &b, QStringList &fautes) {
+                            b.lancer(Ajout::TelQuel, {.ecrire = [ouverte](B &b) {
+                                         b.bdd().exec(QStringLiteral("UPDATE tResultat SET Place = "
+                                                                     "NULL WHERE NoCourse = ?"),
+                                                      {b.noCourse()});
+                                         if (ouverte)
+                                             b.bdd().exec(QStringLiteral("INSERT INTO tResultat (NoCourse, "
+                                                                         "PerformanceN, PerformanceIndN, Place) "
+                                                                         "VALUES (?, 99999999, 99999999, 1)"),
+                                                          {b.noCourse()});
+                                     }});
+                            b.hcEngagement(kDurandeau, true);
+                            fautes += b.verifier(QStringLiteral("O sur Hc des engagés"),
+                                                 {ouverte ? kHcOui + " _:*" : kHcOui}, false);
+                        },
+                        {QStringLiteral("workspace/CommandesResultats.cpp: ModifWhenHc → CalculerPlace")}};
+    // The competition saved for the national cross challenge after "Effacer
+    // des places": the race's runners copied into sub-races by the
+    // federation's criteria (a row for the women juniors alone, ROUXEL; the
+    // others into the all-categories race), each numbered from 1 in the
+    // order of the split race's grid, by place: none holds one, the
+    // hors-concours PETITJEAN first, at MARTINEAU's place, then by time.
+    // The split race keeps its rows, without places.
+    out << Scenario{
+        QStringLiteral("course scindée pour le challenge national après « Effacer des places »"),
+        Sorte::Cross,
+        [](B &b, QStringList &fautes) {
+            b.lancer(Ajout::TelQuel, {.ecrire = [](B &b) {
+                         b.bdd().exec(QStringLiteral("UPDATE tCourse SET Categorie = 'SE' WHERE "
+                                                     "NoCourse = ?"),
+                                      {b.noCourse()});
+                         b.bdd().exec(QStringLiteral("UPDATE tCompetition SET NiveauCompet = '0'"));
+                         b.bdd().exec(QStringLiteral("INSERT INTO tClassementEquipe (Categorie, Sexe, "
+                                                     "NoTypeCompet, NiveauCompet, TypeCross, ClassementPT, "
+                                                     "NbAthleteInd, NbHInd, NbAthleteEq, CategorieAut) SELECT "
+                                                     "'JU', 'F', NoTypeCompet, NiveauCompet, '', 'P', 4, 0, 3, "
+                                                     "'JU' || char(5) FROM tCompetition WHERE NoCompetition = "
+                                                     "(SELECT MIN(NoCompetition) FROM tCompetition)"));
+                     }});
+            b.effacerPlaces();
+            const qsizetype boites0 = b.ui().messages.size();
+            b.scinder();
+            const QStringList attendu{QStringLiteral("6:1h 2:1 4:2 10:3 12:4 14:5 16:6"), QStringLiteral("8:1")};
+            if (b.sousCourses() != attendu)
+                fautes << QStringLiteral("courses scindées : « %1 », « %2 » attendu (%3)")
+                              .arg(b.sousCourses().join(QStringLiteral(" | ")), attendu.join(QStringLiteral(" | ")),
+                                   boitesDepuis(b.ui(), boites0));
+            if (b.classementBase(b.noCourse()) != QStringLiteral("6:-h 2:- 4:- 8:- 10:- 12:- 14:- 16:-"))
+                fautes << QStringLiteral("la course scindée : « %1 »").arg(b.classementBase(b.noCourse()));
+        },
+        {QStringLiteral("model/races/ScinderCourse.cpp: ScinderCourse → CalculerPlace")}};
     // Network use, ranges 1 and 2 closed, a row another workstation's
     // "Nouveau" left first in range 2: "Calcul place" numbers the closed
     // ranges, the rows somebody typed 1..N; the row nobody typed takes none.
@@ -3662,6 +3899,78 @@ QList<Scenario> scenarios()
                                                   }});
                         b.calculPlace();
                         fautes += b.verifier(QStringLiteral("plages closes numérotées"), {kDepart + " _:-/1"}, false);
+                    }};
+    // The same with rows nobody typed that hold a place: one in range 2
+    // (another workstation's "Nouveau", its place from before the ranges),
+    // one outside every range ("Nouveau" here before the race was typed in
+    // ranges). Neither keeps it: a place nobody runs in beside the
+    // finishers numbered 1..N. So whoever asks for the numbering: "Calcul
+    // place", or O on an hors-concours cell (DURANDEAU then shares ROUXEL's
+    // place with PETITJEAN).
+    const std::pair<const char *, bool> actesPlages[] = {{"Calcul place", false}, {"O sur Hc", true}};
+    for (const auto &[acte, hc] : actesPlages)
+        out << Scenario{
+            QStringLiteral("%1 par plages closes, des lignes vides qui tiennent une place").arg(QLatin1String(acte)),
+            Sorte::Cross, [hc](B &b, QStringList &fautes) {
+                b.lancer(Ajout::TelQuel, {.reseau = true, .ecrire = [](B &b) {
+                                              b.plage(1, {}, true);
+                                              b.plage(2, {}, true);
+                                              b.ligneVideDansPlage(2);
+                                              b.bdd().exec(QStringLiteral("UPDATE tResultat SET Place = 5 WHERE "
+                                                                          "NoCourse = ? AND NoEngagement IS NULL"),
+                                                           {b.noCourse()});
+                                              b.bdd().exec(QStringLiteral("INSERT INTO tResultat (NoCourse, "
+                                                                          "PerformanceN, PerformanceIndN, Place) "
+                                                                          "VALUES (?, 99999999, 99999999, 9)"),
+                                                           {b.noCourse()});
+                                              for (std::size_t i = 0; i < std::size(kCoureurs); ++i)
+                                                  b.dansPlage(dossardDe(i), i < 4 ? 1 : 2,
+                                                              static_cast<int>(i % 4) + (i < 4 ? 1 : 2), {});
+                                          }});
+                if (hc)
+                    b.hcSur(kDurandeau, true);
+                else
+                    b.calculPlace();
+                fautes += b.verifier(QStringLiteral("plages closes numérotées, lignes vides placées"),
+                                     {(hc ? kHcOui : kDepart) + " _:-/1 _:-"}, false);
+            }};
+    // GIRARDOT, the last finisher (7th), hors-concours: the next finisher
+    // shares his place, however he comes. "Nouveau" opens its row at 7; a
+    // read of the barcode reader takes 7; a bib list gives its first bib 7,
+    // and, that bib (BLANCHETEAU) hors-concours too, the next one 7 as well.
+    const B::Preparation dernierHc{.ecrire = [](B &b) {
+        b.inscrire(0);
+        b.inscrire(1);
+        b.bdd().exec(QStringLiteral("UPDATE tEngagement_Individuel SET HC = -1 WHERE Dossard = ?"), {dossardDe(7)});
+    }};
+    const QString departDernierHc = QStringLiteral("2:1 4:2 6:3h 8:3 10:4 12:5 14:6 16:7h");
+    out << Scenario{QStringLiteral("« Nouveau » après un arrivant hors-concours"), Sorte::Cross,
+                    [dernierHc, departDernierHc](B &b, QStringList &fautes) {
+                        b.lancer(Ajout::TelQuel, dernierHc);
+                        b.nouveau();
+                        b.quitterPage();
+                        fautes += b.verifier(QStringLiteral("« Nouveau » après un hors-concours"),
+                                             {departDernierHc + " _:7"}, false);
+                    }};
+    out << Scenario{QStringLiteral("lecteur de code-barres après un arrivant hors-concours"), Sorte::Cross,
+                    [dernierHc, departDernierHc](B &b, QStringList &fautes) {
+                        b.lancer(Ajout::TelQuel, dernierHc);
+                        b.lireCodeBarre(dossardInscrit(1));
+                        b.quitterPage();
+                        fautes += b.verifier(QStringLiteral("lecture après un hors-concours"),
+                                             {departDernierHc + " 13:7"}, false);
+                    }};
+    out << Scenario{QStringLiteral("liste de dossards après un arrivant hors-concours"), Sorte::Cross,
+                    [dernierHc, departDernierHc](B &b, QStringList &fautes) {
+                        b.lancer(Ajout::TelQuel, {.ecrire = [dernierHc](B &b) {
+                                     dernierHc.ecrire(b);
+                                     b.bdd().exec(QStringLiteral("UPDATE tEngagement_Individuel SET "
+                                                                 "HC = -1 WHERE Dossard = ?"),
+                                                  {dossardInscrit(0)});
+                                 }});
+                        b.liste("ImporterDossardRes", "11\t\r\n13\t\r\n");
+                        fautes += b.verifier(QStringLiteral("liste de dossards après un hors-concours"),
+                                             {departDernierHc + " 11:7h 13:7"}, false);
                     }};
     // Time lists with a bib the race lacks, answered "Oui". Alone, the bib
     // is inserted at the place after the row before it, the rows after it
@@ -3679,26 +3988,47 @@ QList<Scenario> scenarios()
                         fautes += b.verifier(QStringLiteral("liste de temps, dossard inséré"),
                                              {QStringLiteral("2:1 20:2 4:3 6:4h 8:4 10:5 12:6 14:7 16:8")}, false);
                     }};
-    out << Scenario{
-        QStringLiteral("liste de temps, « Oui » pour un dossard absent, dans la plage du poste"), Sorte::Cross,
-        [](B &b, QStringList &fautes) {
-            qint32 plage2 = 0;
-            b.lancer(Ajout::TelQuel,
-                     {.reseau = true, .ecrire = [&plage2](B &b) { plage2 = plageDuPosteApresUneClose(b); }});
-            b.basculerPlage();
-            listeDeTempsAvecUnAbsent(b, "20\t1000\r\n\t1500\r\n\t2000\r\n\t2500\r\n", fautes);
-            // Every row of the race shown again.
-            b.basculerPlage();
-            const QString attendus = QStringLiteral("20:1000 10:1500 12:2000 14:2500 16:");
-            if (!b.temps().contains(attendus))
-                fautes << QStringLiteral("les temps vont à « %1 », « %2 » attendu").arg(b.temps(), attendus);
-            fautes += b.verifier(QStringLiteral("liste de temps dans la plage, dossard inséré"),
-                                 {QStringLiteral("2:1 4:2 6:3h 8:3 20:-/1 10:-/2 12:-/3 14:-/4 16:-/5")}, false);
-            b.commandePlage(plage2, "CloturePlageResultatGestionReseau");
-            b.calculPlace();
-            fautes += b.verifier(QStringLiteral("liste de temps dans la plage, puis la plage close et numérotée"),
-                                 {QStringLiteral("2:1 4:2 6:3h 8:3 20:4 10:5 12:6 14:7 16:8")}, true);
-        }};
+    // The bib first in the list, or after a time: it goes where the row in
+    // sequence stands (before 10, or before 12), the times after it to the
+    // range's finishers in sequence.
+    struct AbsentDansLaPlage {
+        const char *nom;
+        QByteArray lignes;
+        QString temps;
+        QString enPlage;
+        QString numerote;
+        bool surfaces;
+    };
+    const AbsentDansLaPlage absents[] = {
+        {"", "20\t1000\r\n\t1500\r\n\t2000\r\n\t2500\r\n", QStringLiteral("20:1000 10:1500 12:2000 14:2500 16:"),
+         QStringLiteral("2:1 4:2 6:3h 8:3 20:-/1 10:-/2 12:-/3 14:-/4 16:-/5"),
+         QStringLiteral("2:1 4:2 6:3h 8:3 20:4 10:5 12:6 14:7 16:8"), true},
+        {", après un temps", "\t1000\r\n20\t1500\r\n\t2000\r\n\t2500\r\n",
+         QStringLiteral("10:1000 20:1500 12:2000 14:2500 16:"),
+         QStringLiteral("2:1 4:2 6:3h 8:3 10:-/1 20:-/2 12:-/3 14:-/4 16:-/5"),
+         QStringLiteral("2:1 4:2 6:3h 8:3 10:4 20:5 12:6 14:7 16:8"), false},
+    };
+    for (const AbsentDansLaPlage &a : absents)
+        out << Scenario{
+            QStringLiteral("liste de temps, « Oui » pour un dossard absent, dans la plage du poste%1")
+                .arg(QLatin1String(a.nom)),
+            Sorte::Cross, [a](B &b, QStringList &fautes) {
+                qint32 plage2 = 0;
+                b.lancer(Ajout::TelQuel,
+                         {.reseau = true, .ecrire = [&plage2](B &b) { plage2 = plageDuPosteApresUneClose(b); }});
+                b.basculerPlage();
+                listeDeTempsAvecUnAbsent(b, a.lignes, fautes);
+                // Every row of the race shown again.
+                b.basculerPlage();
+                if (!b.temps().contains(a.temps))
+                    fautes << QStringLiteral("les temps vont à « %1 », « %2 » attendu").arg(b.temps(), a.temps);
+                fautes +=
+                    b.verifier(QStringLiteral("liste de temps dans la plage, dossard inséré"), {a.enPlage}, false);
+                b.commandePlage(plage2, "CloturePlageResultatGestionReseau");
+                b.calculPlace();
+                fautes += b.verifier(QStringLiteral("liste de temps dans la plage, puis la plage close et numérotée"),
+                                     {a.numerote}, a.surfaces);
+            }};
     // Bib lists in a race that checks categories: the bib without an entry
     // gets one without athlete, whose category the race does not take; "Oui"
     // enters it all the same, at the place after the bib before it, or,
@@ -3766,7 +4096,8 @@ QList<Scenario> scenarios()
                                      QStringLiteral("10 km de masse : 1"), QStringLiteral("CCTPSREEL = O"),
                                      QStringLiteral("ESCTPSREEL = O")};
     out << Scenario{
-        QStringLiteral("numérotation aux temps réels après un import de résultats, « Nouveau » avant"), Sorte::Route,
+        QStringLiteral("numérotation aux temps réels après un import de résultats, « Nouveau » avant"),
+        Sorte::Route,
         [grilleNiveaux, avecTempsReels](B &b, QStringList &fautes) {
             b.lancer(Ajout::TelQuel, {.ecrire = grilleNiveaux});
             QByteArray fichier =
@@ -3797,7 +4128,8 @@ QList<Scenario> scenarios()
             }
             if (const QStringList drapeaux = b.tempsReelsMasse(); drapeaux != avecTempsReels)
                 fautes << QStringLiteral("import aux temps réels : %1").arg(drapeaux.join(QStringLiteral(", ")));
-        }};
+        },
+        {QStringLiteral("model/results/ResultImport.cpp: RecalculResultatsInd::recalculer → CalculerPlaceTempsReel")}};
     // The same race without a real time and a 1,000th result: it does not
     // rank on real times. A status typed in "Tps réel" is no real time (the
     // cell keeps the status, the real time none); a time typed there is one.
@@ -3889,6 +4221,7 @@ private Q_SLOTS:
     void sameForTheUser_data();
     void sameForTheUser();
     void printCommandsAreSwept();
+    void numberingCallersAreSwept();
     void listsRangesAndTyping_data();
     void listsRangesAndTyping();
 };
@@ -4015,6 +4348,55 @@ void TestUntypedRows::printCommandsAreSwept()
                           .arg(c);
     dire(fautes);
     QVERIFY2(fautes.isEmpty(), qPrintable(QStringLiteral("%1 print commands not swept (above)").arg(fautes.size())));
+}
+
+// The numbering's callers are the program's: every function of the program
+// that calls the rules' numbering (the functions of rules/Numerotation.h, and
+// those of the rules that call them), read from its sources, is driven by a
+// scenario that names it. One added later fails here by its name until a
+// scenario drives it; a scenario naming a caller the program no longer has
+// fails too. The guide's sample competition is no user's act.
+void TestUntypedRows::numberingCallersAreSwept()
+{
+    // The reading itself: a call through a rule of the folder and its own
+    // helper, a call through a header included by another one; neither a
+    // member call, a comment, a string, a file that does not include the
+    // header, nor an excluded folder.
+    const QHash<QString, QString> plantees{
+        {QStringLiteral("rules/Num.h"), QStringLiteral("int Numeroter(int course);\nint Autre(int c);\n")},
+        {QStringLiteral("rules/Num.cpp"),
+         QStringLiteral("#include \"rules/Num.h\"\nint Numeroter(int c)\n{\n    return c;\n}\n")},
+        {QStringLiteral("rules/Edit.h"), QStringLiteral("#include \"rules/Num.h\"\nint Supprimer(int c);\n")},
+        {QStringLiteral("rules/Edit.cpp"),
+         QStringLiteral("#include \"rules/Edit.h\"\nnamespace\n{\nint aide(int c)\n{\n    return Numeroter(c);\n}\n} "
+                        "// namespace\nint Supprimer(int c)\n{\n    return aide(c);\n}\n")},
+        {QStringLiteral("model/Page.cpp"),
+         QStringLiteral("#include \"rules/Edit.h\"\nint Page::Calcul(int c)\n{\n    // Numeroter(c)\n    "
+                        "x.Numeroter(c);\n    return rules::Supprimer(c);\n}\nint Page::Direct(int c) const\n{\n    "
+                        "return Numeroter(c);\n}\nQString Page::Texte()\n{\n    return f(\"Numeroter(1)\");\n}\n")},
+        {QStringLiteral("model/Sans.cpp"), QStringLiteral("int Sans(int c)\n{\n    return Numeroter(c);\n}\n")},
+        {QStringLiteral("guide/G.cpp"),
+         QStringLiteral("#include \"rules/Num.h\"\nvoid g()\n{\n    Numeroter(1);\n}\n")}};
+    QCOMPARE(appelantsDe(plantees, QStringLiteral("rules/Num.h"), {QStringLiteral("guide/")}),
+             (QStringList{QStringLiteral("model/Page.cpp: Page::Calcul → Supprimer"),
+                          QStringLiteral("model/Page.cpp: Page::Direct → Numeroter")}));
+
+    const QStringList programme = appelantsDe(qEnvironmentVariable("QP_SOURCE_DIR") + QStringLiteral("/src"),
+                                              QStringLiteral("rules/Numerotation.h"), {QStringLiteral("guide/")});
+    QVERIFY2(programme.size() >= 8, qPrintable(programme.join(QStringLiteral("\n"))));
+    QSet<QString> balayes;
+    for (const Scenario &s : scenarios())
+        for (const QString &a : s.appelants)
+            balayes.insert(a);
+    QStringList fautes;
+    for (const QString &a : programme)
+        if (!balayes.contains(a))
+            fautes << QStringLiteral("« %1 » numérote les places d'une course : aucun scénario ne la conduit").arg(a);
+    for (const QString &a : std::as_const(balayes))
+        if (!programme.contains(a))
+            fautes << QStringLiteral("« %1 » ne numérote plus : le scénario qui la nomme ne conduit rien").arg(a);
+    dire(fautes);
+    QVERIFY2(fautes.isEmpty(), qPrintable(QStringLiteral("%1 callers (above)").arg(fautes.size())));
 }
 
 void TestUntypedRows::listsRangesAndTyping_data()

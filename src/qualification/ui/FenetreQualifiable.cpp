@@ -339,9 +339,7 @@ void FenetreQualifiable::InitForm()
         // (it changes through "Filtrer" alone) and the list shows its rows.
         m_etat.tri = {};
         // A stored level that is no level (empty) opens on "Départemental".
-        const int niveau = db.scalar(QStringLiteral("SELECT niveaucompet FROM tQualifiable GROUP BY niveaucompet "
-                                                    "ORDER BY niveaucompet LIMIT 1"))
-                               .toInt();
+        const int niveau = PremierNiveauQualifiables(db);
         m_etat.niveau = niveau >= 0 && niveau < nomsNiveaux().size() ? niveau : 0;
         m_cboNiveau->clear();
         m_cboNiveau->addItems(nomsNiveaux());
