@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -836,6 +837,16 @@ void GridView::sortOnHeader(int section)
         return;
     setCurrentCell(m_sortKeepsRow ? std::max(*at, 0) : 0, column >= 0 ? column : section);
     emit sorted(m_model->sort());
+}
+
+bool leaveRowsBeforeClosing(QCloseEvent &event, std::initializer_list<GridView *> grids)
+{
+    for (GridView *grid : grids)
+        if (grid && !grid->leaveRow()) {
+            event.ignore();
+            return false;
+        }
+    return true;
 }
 
 } // namespace qp::grid::ui

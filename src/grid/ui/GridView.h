@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QCloseEvent;
 class QLineEdit;
 class QMenu;
 
@@ -270,5 +271,11 @@ private:
     int m_touchesEnCours = 0;      // keys being handled, nested (ToucheEnCours)
     int m_avertissementsTenus = 0; // holds of warnings told meanwhile
 };
+
+// A window closes once the row being typed in each of its grids is written,
+// as its "Fermer" writes it, whichever way it is closed (its close box,
+// Alt+F4, Escape, "Fermer"); a row refused is told once and the window stays
+// open on it (the close ignored). True when the window may close.
+bool leaveRowsBeforeClosing(QCloseEvent &event, std::initializer_list<GridView *> grids);
 
 } // namespace qp::grid::ui

@@ -784,11 +784,12 @@ bool FenetreQualifiable::preparerQuitter()
 
 void FenetreQualifiable::closeEvent(QCloseEvent *event)
 {
-    if (!preparerQuitter()) {
+    if (m_occupe) {
         event->ignore();
         return;
     }
-    QWidget::closeEvent(event);
+    if (grid::ui::leaveRowsBeforeClosing(*event, {m_vue}))
+        QWidget::closeEvent(event);
 }
 
 } // namespace qp::qualification

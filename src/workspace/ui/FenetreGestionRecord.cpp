@@ -312,12 +312,8 @@ void FenetreGestionRecord::keyPressEvent(QKeyEvent *event)
 
 void FenetreGestionRecord::closeEvent(QCloseEvent *event)
 {
-    // The edited row is written first, or the window stays.
-    if (!m_vue->leaveRow()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    if (grid::ui::leaveRowsBeforeClosing(*event, {m_vue}))
+        QDialog::closeEvent(event);
 }
 
 } // namespace qp::workspace

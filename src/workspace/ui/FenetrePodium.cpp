@@ -7,6 +7,7 @@
 #include "reference/ui/FlowLayout.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -293,6 +294,14 @@ void FenetrePodium::executer(const std::function<void()> &commande)
 void FenetrePodium::apresSaisie(int ligne)
 {
     executer([this, ligne] { m_modele.MajLibellePodium(ligne); });
+}
+
+void FenetrePodium::closeEvent(QCloseEvent *event)
+{
+    // "Fermer" and unloading the window are one step: the close box writes
+    // the cell being typed as "Fermer" does.
+    if (grid::ui::leaveRowsBeforeClosing(*event, {m_vue}))
+        QWidget::closeEvent(event);
 }
 
 QMenu *FenetrePodium::menuPodium()
