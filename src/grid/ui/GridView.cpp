@@ -808,6 +808,10 @@ void GridView::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
     if (!m_menuProvider)
         return;
+    // The right press sent the cell being typed: refused, the cell keeps its
+    // editor and no popup opens, whose items would run beside the refusal.
+    if (event->reason() == QContextMenuEvent::Mouse && isEditing())
+        return;
     if (m_menuWhen == MenuWhen::RowsSelected ? selectedRowNumbers().isEmpty() : currentRow() < 0)
         return;
     if (QMenu *menu = m_menuProvider(*this))

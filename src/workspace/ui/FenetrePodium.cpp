@@ -145,6 +145,13 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
         if (entrees[i].isEmpty())
             continue;
         connect(a, &QAction::triggered, this, [this, i] {
+            // "Effacer podium" takes the podium with what was typed on its
+            // row; the other items write into the row or copy it: the row
+            // typed is written first, and refused, nothing runs.
+            if (i == 4)
+                m_vue->dropRowChanges();
+            else if (!m_vue->leaveRow())
+                return;
             const int ligne = m_vue->currentRow();
             if (ligne < 0)
                 return;
