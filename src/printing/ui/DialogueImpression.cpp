@@ -42,6 +42,7 @@ namespace
 {
 
 const char *kNomProp = "qp_nom";
+const QString kAnnuler = QStringLiteral("cmdPrinter(2)");
 
 // Controls laid out side by side.
 const QList<QStringList> &rangees()
@@ -567,6 +568,13 @@ bool DialogueImpression::eventFilter(QObject *watched, QEvent *event)
             m_modele.focusEntre(nom);
             break;
         case QEvent::FocusOut:
+            // Left for "Annuler", which closes the dialog over what its boxes
+            // show, as Escape and the close box do: nothing read from the box
+            // (a box said its value was not valid over the dialog being
+            // closed, and "Annuler", its click taken by that box, never
+            // closed it).
+            if (QApplication::focusWidget() && QApplication::focusWidget() == m_widgets.value(kAnnuler))
+                break;
             m_modele.focusQuitte(nom);
             break;
         case QEvent::KeyRelease:
@@ -586,7 +594,7 @@ bool DialogueImpression::eventFilter(QObject *watched, QEvent *event)
 
 void DialogueImpression::reject()
 {
-    m_modele.cliquer(QStringLiteral("cmdPrinter(2)"));
+    m_modele.cliquer(kAnnuler);
 }
 
 void DialogueImpression::closeEvent(QCloseEvent *event)
