@@ -16,6 +16,19 @@ bool champAValeur(QObject *o)
     return qobject_cast<QComboBox *>(o) || qobject_cast<QAbstractSpinBox *>(o);
 }
 
+// The user types in the box: it has the focus and takes typing (a spin box,
+// an editable list). A list chosen from is changed by the wheel only over
+// its own list, opened (the wheel over the closed "Sexe course", which had
+// the focus, turned M into F).
+bool enSaisie(QObject *o)
+{
+    auto *w = static_cast<QWidget *>(o);
+    if (!w->hasFocus())
+        return false;
+    auto *liste = qobject_cast<QComboBox *>(o);
+    return !liste || liste->isEditable();
+}
+
 } // namespace
 
 RouletteChamps::RouletteChamps()
@@ -38,8 +51,7 @@ bool RouletteChamps::eventFilter(QObject *watched, QEvent *event)
         auto *w = static_cast<QWidget *>(watched);
         if (w->focusPolicy() == Qt::WheelFocus)
             w->setFocusPolicy(Qt::StrongFocus);
-    } else if (event->type() == QEvent::Wheel && champAValeur(watched) &&
-               !static_cast<QWidget *>(watched)->hasFocus()) {
+    } else if (event->type() == QEvent::Wheel && champAValeur(watched) && !enSaisie(watched)) {
         // Left unaccepted, the wheel goes on to the box's parent.
         event->ignore();
         return true;

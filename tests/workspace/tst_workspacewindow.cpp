@@ -2152,8 +2152,10 @@ void TestWorkspaceWindow::shortcutsNeverReachTheControls()
 
 // The wheel turned over a combo box of a page that does not have the focus
 // changes nothing and goes on to what holds the box: the page scrolls; the
-// wheel never gives such a box the focus. Once the box has the focus, the
-// wheel changes its value.
+// wheel never gives such a box the focus. A list chosen from keeps its
+// value with the focus too (the wheel over "Sexe course" turned M into F);
+// its own list, opened, takes the wheel. (Every box of every page: the typed
+// boxes' sweep.)
 void TestWorkspaceWindow::wheelOverABoxScrollsThePage()
 {
     Run r;
@@ -2189,8 +2191,11 @@ void TestWorkspaceWindow::wheelOverABoxScrollsThePage()
     QVERIFY(!poste->hasFocus());
     QVERIFY(r.tree()->hasFocus());
     poste->setFocus();
+    QVERIFY(!poste->isEditable());
+    const int ensuite = zone->verticalScrollBar()->value();
     tourner();
-    QVERIFY(poste->currentText() != avant);
+    QCOMPARE(poste->currentText(), avant);
+    QVERIFY(zone->verticalScrollBar()->value() > ensuite);
 }
 
 // The jury window is in front of the workspace whenever the workspace is
