@@ -373,6 +373,8 @@ private Q_SLOTS:
     void athleteDeletedGivesThePanelTheNextOne();
     void athletePanelCategoryFollowsTheBoxLeft_data();
     void athletePanelCategoryFollowsTheBoxLeft();
+    void athletePanelCategoryTooLongToldOncePerLeave_data();
+    void athletePanelCategoryTooLongToldOncePerLeave();
     void entryFormShowsTheCategoryOfTheBirth_data();
     void entryFormShowsTheCategoryOfTheBirth();
     void athletePanelLabels_data();
@@ -2511,9 +2513,11 @@ void TestEntryPages::entryFormCategoryTypedAndSaved()
         return;
     }
     QVERIFY(!r.ui.messages.isEmpty());
-    // The shortcut leaves the box for the button: told once, by the save.
-    if (save == u"ctrl+m")
-        QCOMPARE(r.ui.messages.size() - avantSauvegarde, 1);
+    // Told once per attempt to leave the box: by Tab (Enter and Escape
+    // leave it not), then once by the save, however it is asked for (a
+    // click on the button told it by the box, then by the save).
+    QCOMPARE(avantSauvegarde, qsizetype(left == u"tab" ? 1 : 0));
+    QCOMPARE(r.ui.messages.size() - avantSauvegarde, 1);
     for (const MessageBox &m : std::as_const(r.ui.messages))
         QCOMPARE(m.text, QString("La valeur saisie est trop longue\r\n(5car.)"));
     QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 0);
@@ -2719,6 +2723,55 @@ void TestEntryPages::athletePanelCategoryFollowsTheBoxLeft()
     if (enregistrer)
         QTest::mouseClick(bouton, Qt::LeftButton);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT categorie FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), QString("SE"));
+}
+
+void TestEntryPages::athletePanelCategoryTooLongToldOncePerLeave_data()
+{
+    QTest::addColumn<bool>("tab"); // the box left with Tab before the click
+    QTest::newRow("a click on Enregistrer") << false;
+    QTest::newRow("Tab, then a click on Enregistrer") << true;
+}
+
+// The athlete panel's category "SENIOR", six characters: each attempt to
+// leave its box tells "La valeur saisie est trop longue" once, the cursor
+// back in the box and nothing saved. A click on "Enregistrer" is one attempt
+// (the box told it, then the save, and once more after Tab).
+void TestEntryPages::athletePanelCategoryTooLongToldOncePerLeave()
+{
+    QFETCH(bool, tab);
+    Run r;
+    const qint64 athlete =
+        r.entered(7, "ANCIEN", {}, {{"anneenaissance", "1990"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    page->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page->window()));
+    auto *categorie = qobject_cast<QComboBox *>(page->panel()->control("categorie"));
+    QVERIFY(categorie);
+    QLineEdit *boite = categorie->lineEdit();
+    boite->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(boite->hasFocus());
+    boite->selectAll();
+    QTest::keyClicks(boite, "SENIOR");
+    r.ui.messages.clear();
+    const QString trop("La valeur saisie est trop longue\r\n(5car.)");
+    QStringList attendus;
+    if (tab) {
+        QTest::keyClick(boite, Qt::Key_Tab);
+        attendus << trop;
+        QCOMPARE(r.ui.messageTexts(), attendus);
+        QTRY_VERIFY(boite->hasFocus());
+    }
+    QPushButton *enregistrer = page->button("cmdActionInfoAthlete(1)");
+    QVERIFY(enregistrer->isVisible());
+    // The click as the window system gives it: the press takes the focus.
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    attendus << trop;
+    QCOMPARE(r.ui.messageTexts(), attendus);
+    QTRY_VERIFY(boite->hasFocus());
+    QCOMPARE(categorie->currentText(), QString("SENIOR"));
     QCOMPARE(r.scalar("SELECT categorie FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), QString("SE"));
 }
 
