@@ -42,6 +42,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -58,8 +59,10 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -403,6 +406,7 @@ private Q_SLOTS:
     void newEntryTypedOnKeptOnARefusal_data();
     void newEntryTypedOnKeptOnARefusal();
     void licenseeUpdateWindow();
+    void licenseeUpdateWindowKeptOpenWhileBusy();
     void licenseeDetailOfAYesNoField_data();
     void licenseeDetailOfAYesNoField();
     void licenseeUpdateListThatCannotBeRead();
@@ -3571,6 +3575,57 @@ void TestEntryPages::newEntryTypedOnKeptOnARefusal()
         QString("DURAND"));
     if (!stored.isEmpty())
         QCOMPARE(r.scalar(QString("SELECT %1 FROM tEngagement_Individuel").arg(field)).toString(), stored);
+}
+
+// The window's close box (the window system's request, which comes
+// through while the rows are read or updated, as the keys and clicks do
+// not) keeps the window open until the work is done, as "Fermer" does,
+// which takes no click then: the list is read whole, every athlete ticked
+// updated (the window hid over an update that went on out of sight). Done,
+// the close box closes it.
+void TestEntryPages::licenseeUpdateWindowKeptOpenWhileBusy()
+{
+    Run r;
+    for (const char *licence : {"123456", "654321"}) {
+        r.newRow("nolicence");
+        r.type(QLatin1String(licence));
+    }
+    r.db().exec("UPDATE tAthlete SET prenom = 'Clara' WHERE nolicence = '123456'");
+    r.db().exec("UPDATE tAthlete SET anneenaissance = '2011' WHERE nolicence = '654321'");
+    workspace::MajLicencieDialog d(athletes::contexteAthlete(*r.ws().competition()), "anneenaissance");
+    auto *barre = d.findChild<QProgressBar *>("pgb");
+    QVERIFY(barre);
+    // The close box asked for at the bar's first step of the work, and
+    // whether the window was still open after it.
+    int demandes = 0;
+    QList<bool> ouverte;
+    const auto fermer = [&d] {
+        QCloseEvent demande;
+        QCoreApplication::sendEvent(d.windowHandle(), &demande);
+    };
+    connect(barre, &QProgressBar::valueChanged, this, [&](int) {
+        if (demandes++ == 0)
+            QTimer::singleShot(0, &d, [&] {
+                fermer();
+                ouverte << d.isVisible();
+            });
+    });
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QTRY_COMPARE(d.count()->text(), QString("2"));
+    QCOMPARE(ouverte, QList<bool>{true});
+    QVERIFY(d.isVisible());
+
+    demandes = 0;
+    d.cocherTout(true);
+    r.ui.answer(Answer::Yes);
+    d.mettreAJour();
+    QCOMPARE(ouverte, (QList<bool>{true, true}));
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.count()->text(), QString("0"));
+    QCOMPARE(r.scalar("SELECT COUNT(*) FROM tAthlete WHERE prenom = 'Clara' OR anneenaissance = '2011'").toInt(), 0);
+    fermer();
+    QVERIFY(!d.isVisible());
 }
 
 void TestEntryPages::licenseeUpdateWindow()
