@@ -2,6 +2,7 @@
 
 #include "reference/ui/PickListWidgets.h"
 #include "reference/ui/PlacementEcran.h"
+#include "reference/ui/SaisieAvantBouton.h"
 
 #include <QAbstractPrintDialog>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -562,7 +564,13 @@ void DialogueImpression::donnerFocus(const QString &nom)
 bool DialogueImpression::eventFilter(QObject *watched, QEvent *event)
 {
     const QString nom = watched->property(kNomProp).toString();
-    if (!nom.isEmpty() && !m_maj) {
+    // Another window, a message or the box's own list taking the focus (and
+    // giving it back, the box entered again is no new entry) leaves the box
+    // as it is: checked when the user leaves it (a margin refused was told
+    // as the user went away).
+    const bool reste = event->type() == QEvent::FocusOut &&
+                       reference::ui::focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason());
+    if (!nom.isEmpty() && !m_maj && !reste) {
         switch (event->type()) {
         case QEvent::FocusIn:
             m_modele.focusEntre(nom);
