@@ -22,6 +22,7 @@
 #include <QScopedValueRollback>
 
 #include <set>
+#include <utility>
 
 namespace qp::grid::ui
 {
@@ -357,6 +358,7 @@ void GridView::direEnLachant(const QString &note, const std::function<void(const
     // on into the cell or row the cursor stays on. Held while the refusal is
     // told (those typed during a long wait, not read yet, taken in first),
     // said in its box, then dropped.
+    m_clicRefuse = true;
     holdKeys();
     const auto lacher = qScopeGuard([this] { releaseKeys(HeldKeys::Dropped); });
     // The events read meanwhile (the keys, a window activated) may move the
@@ -789,6 +791,9 @@ void GridView::mousePressEvent(QMouseEvent *event)
     // its text kept, the click goes nowhere: the cell keeps its editor and
     // the focus, its refusal told once, nothing else selected (the grid
     // showed the refused text as if stored while another cell was current).
+    // A refusal told by the press (the cell's check, the row's, the page's
+    // own as the cell is written) opens no popup on the right button.
+    m_clicRefuse = false;
     if (isEditing() && (event->button() == Qt::RightButton || indexAt(event->position().toPoint()) != currentIndex()) &&
         !commitEditor() && isEditing()) {
         event->accept();
@@ -808,9 +813,9 @@ void GridView::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
     if (!m_menuProvider)
         return;
-    // The right press sent the cell being typed: refused, the cell keeps its
-    // editor and no popup opens, whose items would run beside the refusal.
-    if (event->reason() == QContextMenuEvent::Mouse && isEditing())
+    // The right press sent the cell being typed: refused, no popup opens,
+    // whose items would run beside the refusal ("3ème" wrote a place).
+    if (event->reason() == QContextMenuEvent::Mouse && std::exchange(m_clicRefuse, false))
         return;
     if (m_menuWhen == MenuWhen::RowsSelected ? selectedRowNumbers().isEmpty() : currentRow() < 0)
         return;

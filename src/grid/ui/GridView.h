@@ -265,6 +265,7 @@ private:
     bool m_leaving = false;               // the row is being left (leaveRow)
     bool m_committing = false;
     bool m_refusEnCours = false; // a refusal is being told (direEnLachant)
+    bool m_clicRefuse = false;   // a refusal was told since the last press
     Qt::KeyboardModifiers m_headerModifiers;
     bool m_sortKeepsRow = true;
     std::unique_ptr<KeyHold> m_keyHold;
