@@ -358,7 +358,8 @@ void GridView::direEnLachant(const QString &note, const std::function<void(const
     // on into the cell or row the cursor stays on. Held while the refusal is
     // told (those typed during a long wait, not read yet, taken in first),
     // said in its box, then dropped.
-    m_clicRefuse = true;
+    if (m_dansPression)
+        m_clicRefuse = true;
     holdKeys();
     const auto lacher = qScopeGuard([this] { releaseKeys(HeldKeys::Dropped); });
     // The events read meanwhile (the keys, a window activated) may move the
@@ -794,6 +795,7 @@ void GridView::mousePressEvent(QMouseEvent *event)
     // A refusal told by the press (the cell's check, the row's, the page's
     // own as the cell is written) opens no popup on the right button.
     m_clicRefuse = false;
+    const QScopedValueRollback pression(m_dansPression, true);
     if (isEditing() && (event->button() == Qt::RightButton || indexAt(event->position().toPoint()) != currentIndex()) &&
         !commitEditor() && isEditing()) {
         event->accept();

@@ -265,7 +265,8 @@ private:
     bool m_leaving = false;               // the row is being left (leaveRow)
     bool m_committing = false;
     bool m_refusEnCours = false; // a refusal is being told (direEnLachant)
-    bool m_clicRefuse = false;   // a refusal was told since the last press
+    bool m_dansPression = false; // a mouse press is being handled
+    bool m_clicRefuse = false;   // a refusal was told by the last press
     Qt::KeyboardModifiers m_headerModifiers;
     bool m_sortKeepsRow = true;
     std::unique_ptr<KeyHold> m_keyHold;
