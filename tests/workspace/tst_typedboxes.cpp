@@ -60,6 +60,7 @@
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/RechercheAthleteDialog.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -2475,6 +2476,7 @@ private Q_SLOTS:
     void anotherWindowLeavesEveryBoxAsItIs();
     void everyGridPopupBesideWhatIsTyped_data();
     void everyGridPopupBesideWhatIsTyped();
+    void everyListPopupIsNamed();
     void wheelOverEveryListScrollsThePage();
 
 private:
@@ -3053,6 +3055,71 @@ void TestTypedBoxes::everyGridPopupBesideWhatIsTyped()
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
     // A value refused was tried on every grid with a popup.
     QVERIFY2(refusee || vus.isEmpty(), "no cell refused \"1e3\" nor \"1\"");
+}
+
+// Every list of every window and page with a popup of its own (a right
+// click on its first row, as the window system gives it): each item shown is
+// the workspace's (its registry, whose commands meet the rows typed by the
+// row commands' test) or named here, so that an item added later is looked
+// at. These act on the list; a frame typed beside it keeps its window's own
+// rule (a record or a category shown again drops what its frame showed
+// unsaved; the jury asks before).
+void TestTypedBoxes::everyListPopupIsNamed()
+{
+    static const QStringList nommes{
+        // Records: "Ajouter un record", "Supprimer le record" (asked).
+        QStringLiteral("FenetreRecord/mnuRecord1(0)"), QStringLiteral("FenetreRecord/mnuRecord1(1)"),
+        // Categories: "Ajouter", "Supprimer" (asked).
+        QStringLiteral("CategoryWindow/mnuLvwSaisieCateg_sm1_0"),
+        QStringLiteral("CategoryWindow/mnuLvwSaisieCateg_sm1_1"),
+        // Chronometer over a duration: the times shifted from the row on.
+        QStringLiteral("ChronoWindow/mnuSaisieTemps_sm1(0)"), QStringLiteral("ChronoWindow/mnuSaisieTemps_sm1(1)"),
+        // Results filters: every category ticked or unticked.
+        QStringLiteral("FenetreFiltreResultat/mnuLvwCategAut(0)"),
+        QStringLiteral("FenetreFiltreResultat/mnuLvwCategAut(1)"),
+        // Jury: "Ajouter un jury", "Supprimer un jury", "Dupliquer un jury".
+        QStringLiteral("FenetreJury/mnuJury1_0"), QStringLiteral("FenetreJury/mnuJury1_1"),
+        QStringLiteral("FenetreJury/mnuJury1_2")};
+    Banc &b = banc();
+    QStringList fautes;
+    QSet<QString> vues;
+    int listes = 0;
+    for (const Fenetre &f : b.fenetres) {
+        if (!f.ouverte || vues.contains(f.classe + f.nom.section(QLatin1Char(':'), 0, 0)))
+            continue;
+        vues.insert(f.classe + f.nom.section(QLatin1Char(':'), 0, 0));
+        f.avec([&](QWidget *w) {
+            if (!w)
+                return;
+            w->activateWindow();
+            QApplication::setActiveWindow(w->window());
+            for (QAbstractItemView *l : w->findChildren<QAbstractItemView *>()) {
+                if (qobject_cast<grid::ui::GridView *>(l) || !l->isVisible() ||
+                    l->contextMenuPolicy() != Qt::CustomContextMenu || !l->model())
+                    continue;
+                ++listes;
+                const QModelIndex premier = l->model()->index(0, 0);
+                if (premier.isValid())
+                    l->setCurrentIndex(premier);
+                const QPoint ou = premier.isValid() ? l->visualRect(premier).center() : l->viewport()->rect().center();
+                QTest::mouseClick(l->window()->windowHandle(), Qt::RightButton, {},
+                                  l->viewport()->mapTo(l->window(), ou));
+                QCoreApplication::processEvents();
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu)
+                    continue;
+                for (QAction *a : menu->actions())
+                    if (a->isVisible() && !a->isSeparator() && !a->menu() && !itemDeLEspace(a->objectName()) &&
+                        !nommes.contains(f.classe + QLatin1Char('/') + a->objectName()))
+                        fautes << f.classe + QLatin1Char('/') + a->objectName() + QStringLiteral(" « ") + a->text() +
+                                      QStringLiteral(" »");
+                menu->close();
+            }
+        });
+        b.remettre(true);
+    }
+    QVERIFY(listes > 5);
+    QVERIFY2(fautes.isEmpty(), qPrintable("popup items not named: " + fautes.join(QStringLiteral(", "))));
 }
 
 // The wheel turned over every list and spin box of every page and window
