@@ -15,11 +15,13 @@
 #include "reference/ListFillers.h"
 #include "reference/ui/FrenchOrderItem.h"
 #include "reference/ui/PickListWidgets.h"
+#include "reference/ui/SaisieAvantBouton.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -720,6 +722,10 @@ bool FenetreRecord::perfFocusOut()
     // box took the click of "Fermer", which never closed the window.
     if (m_fermeture || QApplication::focusWidget() == m_fermer)
         return true;
+    // Left for "Enregistrer", which reads the box as leaving it does: the
+    // save tells a refusal, once (it was told by the box, then by the save).
+    if (QApplication::focusWidget() == m_enregistrer)
+        return true;
     if (texteSaisi(m_perf->text()).isEmpty())
         return true;
     const std::optional<QString> formatee = perfLue();
@@ -734,6 +740,13 @@ bool FenetreRecord::perfFocusOut()
 
 bool FenetreRecord::eventFilter(QObject *objet, QEvent *event)
 {
+    // Another window, a message or a list taking the focus and giving it
+    // back leaves the box being typed as it is: checked when the user leaves
+    // it (the performance refused was told as the user went away, and the
+    // focus pulled back into the box at each try).
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        reference::ui::focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason()))
+        return QDialog::eventFilter(objet, event);
     if (objet == m_perf && event->type() == QEvent::FocusIn)
         perfFocusIn();
     else if (objet == m_perf && event->type() == QEvent::FocusOut && isVisible())

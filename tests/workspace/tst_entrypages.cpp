@@ -42,6 +42,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -58,8 +59,10 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -373,6 +376,8 @@ private Q_SLOTS:
     void athleteDeletedGivesThePanelTheNextOne();
     void athletePanelCategoryFollowsTheBoxLeft_data();
     void athletePanelCategoryFollowsTheBoxLeft();
+    void athletePanelCategoryTooLongToldOncePerLeave_data();
+    void athletePanelCategoryTooLongToldOncePerLeave();
     void entryFormShowsTheCategoryOfTheBirth_data();
     void entryFormShowsTheCategoryOfTheBirth();
     void athletePanelLabels_data();
@@ -401,6 +406,7 @@ private Q_SLOTS:
     void newEntryTypedOnKeptOnARefusal_data();
     void newEntryTypedOnKeptOnARefusal();
     void licenseeUpdateWindow();
+    void licenseeUpdateWindowKeptOpenWhileBusy();
     void licenseeDetailOfAYesNoField_data();
     void licenseeDetailOfAYesNoField();
     void licenseeUpdateListThatCannotBeRead();
@@ -2511,9 +2517,11 @@ void TestEntryPages::entryFormCategoryTypedAndSaved()
         return;
     }
     QVERIFY(!r.ui.messages.isEmpty());
-    // The shortcut leaves the box for the button: told once, by the save.
-    if (save == u"ctrl+m")
-        QCOMPARE(r.ui.messages.size() - avantSauvegarde, 1);
+    // Told once per attempt to leave the box: by Tab (Enter and Escape
+    // leave it not), then once by the save, however it is asked for (a
+    // click on the button told it by the box, then by the save).
+    QCOMPARE(avantSauvegarde, qsizetype(left == u"tab" ? 1 : 0));
+    QCOMPARE(r.ui.messages.size() - avantSauvegarde, 1);
     for (const MessageBox &m : std::as_const(r.ui.messages))
         QCOMPARE(m.text, QString("La valeur saisie est trop longue\r\n(5car.)"));
     QCOMPARE(r.scalar("SELECT count(*) FROM tAthlete").toInt(), 0);
@@ -2719,6 +2727,55 @@ void TestEntryPages::athletePanelCategoryFollowsTheBoxLeft()
     if (enregistrer)
         QTest::mouseClick(bouton, Qt::LeftButton);
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.scalar("SELECT categorie FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), QString("SE"));
+}
+
+void TestEntryPages::athletePanelCategoryTooLongToldOncePerLeave_data()
+{
+    QTest::addColumn<bool>("tab"); // the box left with Tab before the click
+    QTest::newRow("a click on Enregistrer") << false;
+    QTest::newRow("Tab, then a click on Enregistrer") << true;
+}
+
+// The athlete panel's category "SENIOR", six characters: each attempt to
+// leave its box tells "La valeur saisie est trop longue" once, the cursor
+// back in the box and nothing saved. A click on "Enregistrer" is one attempt
+// (the box told it, then the save, and once more after Tab).
+void TestEntryPages::athletePanelCategoryTooLongToldOncePerLeave()
+{
+    QFETCH(bool, tab);
+    Run r;
+    const qint64 athlete =
+        r.entered(7, "ANCIEN", {}, {{"anneenaissance", "1990"}, {"categorie", "SE"}, {"nationalite", "Fra"}});
+    r.click(competition::nodeKey(r.ws().competition()->key(), competition::NodeType::Athletes));
+    auto *page = qobject_cast<workspace::AthletesPage *>(r.compet()->currentPage());
+    QVERIFY(page);
+    page->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page->window()));
+    auto *categorie = qobject_cast<QComboBox *>(page->panel()->control("categorie"));
+    QVERIFY(categorie);
+    QLineEdit *boite = categorie->lineEdit();
+    boite->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(boite->hasFocus());
+    boite->selectAll();
+    QTest::keyClicks(boite, "SENIOR");
+    r.ui.messages.clear();
+    const QString trop("La valeur saisie est trop longue\r\n(5car.)");
+    QStringList attendus;
+    if (tab) {
+        QTest::keyClick(boite, Qt::Key_Tab);
+        attendus << trop;
+        QCOMPARE(r.ui.messageTexts(), attendus);
+        QTRY_VERIFY(boite->hasFocus());
+    }
+    QPushButton *enregistrer = page->button("cmdActionInfoAthlete(1)");
+    QVERIFY(enregistrer->isVisible());
+    // The click as the window system gives it: the press takes the focus.
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    attendus << trop;
+    QCOMPARE(r.ui.messageTexts(), attendus);
+    QTRY_VERIFY(boite->hasFocus());
+    QCOMPARE(categorie->currentText(), QString("SENIOR"));
     QCOMPARE(r.scalar("SELECT categorie FROM tAthlete WHERE noathlete = ?", {athlete}).toString(), QString("SE"));
 }
 
@@ -3518,6 +3575,57 @@ void TestEntryPages::newEntryTypedOnKeptOnARefusal()
         QString("DURAND"));
     if (!stored.isEmpty())
         QCOMPARE(r.scalar(QString("SELECT %1 FROM tEngagement_Individuel").arg(field)).toString(), stored);
+}
+
+// The window's close box (the window system's request, which comes
+// through while the rows are read or updated, as the keys and clicks do
+// not) keeps the window open until the work is done, as "Fermer" does,
+// which takes no click then: the list is read whole, every athlete ticked
+// updated (the window hid over an update that went on out of sight). Done,
+// the close box closes it.
+void TestEntryPages::licenseeUpdateWindowKeptOpenWhileBusy()
+{
+    Run r;
+    for (const char *licence : {"123456", "654321"}) {
+        r.newRow("nolicence");
+        r.type(QLatin1String(licence));
+    }
+    r.db().exec("UPDATE tAthlete SET prenom = 'Clara' WHERE nolicence = '123456'");
+    r.db().exec("UPDATE tAthlete SET anneenaissance = '2011' WHERE nolicence = '654321'");
+    workspace::MajLicencieDialog d(athletes::contexteAthlete(*r.ws().competition()), "anneenaissance");
+    auto *barre = d.findChild<QProgressBar *>("pgb");
+    QVERIFY(barre);
+    // The close box asked for at the bar's first step of the work, and
+    // whether the window was still open after it.
+    int demandes = 0;
+    QList<bool> ouverte;
+    const auto fermer = [&d] {
+        QCloseEvent demande;
+        QCoreApplication::sendEvent(d.windowHandle(), &demande);
+    };
+    connect(barre, &QProgressBar::valueChanged, this, [&](int) {
+        if (demandes++ == 0)
+            QTimer::singleShot(0, &d, [&] {
+                fermer();
+                ouverte << d.isVisible();
+            });
+    });
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QTRY_COMPARE(d.count()->text(), QString("2"));
+    QCOMPARE(ouverte, QList<bool>{true});
+    QVERIFY(d.isVisible());
+
+    demandes = 0;
+    d.cocherTout(true);
+    r.ui.answer(Answer::Yes);
+    d.mettreAJour();
+    QCOMPARE(ouverte, (QList<bool>{true, true}));
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.count()->text(), QString("0"));
+    QCOMPARE(r.scalar("SELECT COUNT(*) FROM tAthlete WHERE prenom = 'Clara' OR anneenaissance = '2011'").toInt(), 0);
+    fermer();
+    QVERIFY(!d.isVisible());
 }
 
 void TestEntryPages::licenseeUpdateWindow()

@@ -244,6 +244,8 @@ private Q_SLOTS:
     void referenceRecordPerformanceUnderAFamilyWithoutEvent();
     void referenceRecordOtherRowClickedAfterThePerformance_data();
     void referenceRecordOtherRowClickedAfterThePerformance();
+    void referenceRecordRefusedPerformanceToldOncePerLeave_data();
+    void referenceRecordRefusedPerformanceToldOncePerLeave();
 };
 
 void TestRecords::counterTexts_data()
@@ -1689,6 +1691,78 @@ void TestRecords::referenceRecordOtherRowClickedAfterThePerformance()
     QCOMPARE(perf->hasFocus(), refused);
     if (refused)
         QCOMPARE(perf->text(), typed);
+}
+
+void TestRecords::referenceRecordRefusedPerformanceToldOncePerLeave_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("tab");      // the box left with Tab first
+    QTest::addColumn<bool>("ailleurs"); // another window activated, then this one again
+    QTest::newRow("a click on Enregistrer") << "abc" << false << false;
+    QTest::newRow("Tab, then a click on Enregistrer") << "abc" << true << false;
+    QTest::newRow("another window, then a click on Enregistrer") << "abc" << false << true;
+    QTest::newRow("another window, then Tab") << "1e3" << true << true;
+}
+
+// The performance box holds a text it refuses: each attempt to leave it
+// tells "Saisie de performance non valide !" once, the text kept and the
+// cursor back in the box, nothing saved. A click on "Enregistrer" is one
+// attempt (it was told by the box, then by the save); another window taking
+// the focus is none: nothing told while the user is away, the focus not
+// pulled back (the warning came at every try, the focus taken back from the
+// other window), and the next leave tells it once.
+void TestRecords::referenceRecordRefusedPerformanceToldOncePerLeave()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, tab);
+    QFETCH(bool, ailleurs);
+    Run r;
+    shell::FenetreRecord *f = ouvrirRecords(r);
+    QVERIFY(f);
+    f->Filtrer();
+    QVERIFY(f->cadreMaj()->isVisible());
+    const QList<QVariantMap> avant = r.db().rows("SELECT * FROM tRecord ORDER BY norecord");
+    QLineEdit *perf = performanceEntree(f);
+    QVERIFY(perf);
+    QTest::keyClick(perf, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(perf, typed);
+    r.ui.messages.clear();
+    const QStringList refus{"Saisie de performance non valide !"};
+    if (ailleurs) {
+        QWidget autre;
+        autre.setWindowTitle(QStringLiteral("Autre programme"));
+        autre.show();
+        autre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&autre));
+        QVERIFY(!perf->hasFocus());
+        QCOMPARE(QApplication::activeWindow(), &autre);
+        QCOMPARE(r.ui.messageTexts(), QStringList());
+        autre.close();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QTRY_VERIFY(perf->hasFocus());
+        QCOMPARE(r.ui.messageTexts(), QStringList());
+        QCOMPARE(perf->text(), typed);
+    }
+    QStringList attendus;
+    if (tab) {
+        QTest::keyClick(perf, Qt::Key_Tab);
+        attendus << refus;
+        QCOMPARE(r.ui.messageTexts(), attendus);
+        QVERIFY(perf->hasFocus());
+        QCOMPARE(perf->text(), typed);
+    }
+    if (!tab || !ailleurs) {
+        // The click as the window system gives it: the press takes the focus.
+        const QPushButton *b = f->boutonEnregistrer();
+        QVERIFY(b->isVisible());
+        QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, b->mapTo(f, b->rect().center()));
+        attendus << refus;
+        QCOMPARE(r.ui.messageTexts(), attendus);
+        QTRY_VERIFY(perf->hasFocus());
+        QCOMPARE(perf->text(), typed);
+    }
+    QCOMPARE(r.db().rows("SELECT * FROM tRecord ORDER BY norecord"), avant);
 }
 
 QP_PROGRAM_TEST_MAIN(TestRecords)

@@ -50,6 +50,7 @@
 #include "testsupport/ProgramRun.h"
 #include "timing/ui/ChronoWindow.h"
 #include "workspace/Commandes.h"
+#include "workspace/PopupMenus.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/EntryListPage.h"
@@ -59,6 +60,7 @@
 #include "workspace/ui/FormPanel.h"
 #include "workspace/ui/RechercheAthleteDialog.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -76,6 +78,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStackedWidget>
@@ -83,6 +88,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <cstdlib>
@@ -352,6 +358,9 @@ struct Fenetre {
     // A page of the competition window, where Escape does nothing and Ctrl
     // with a letter reaches no box.
     bool page = false;
+    QString classe;           // the class of the window (of the page) shown
+    bool dansLEspace = false; // a window of the main window's area
+    bool grille = false;      // it shows a grid with a row to type into
     // A print dialog: what opens it.
     struct Impression {
         qint32 no = 0;
@@ -627,6 +636,9 @@ struct Banc : BancCompetitions {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && d->isModal())
                 d->reject();
+        // The print dialog a window was reached through (the label formats).
+        if (printing::DialogueImpression *d = app->fenetresImpression()->dialogue(); d && d->isVisible())
+            d->reject();
         // The windows closed are gone, as after the user's action.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ws().abandonnerPage();
@@ -987,6 +999,7 @@ struct Banc : BancCompetitions {
                     page(QStringLiteral("%1 : %2%3 (%4)").arg(competition, classe, variante, key), no, key, preparer);
                 f.ouverte = true;
                 f.page = true;
+                decrireFenetre(f, p);
                 for (const QString &voie : bs)
                     if (!deLaPage.contains(voie)) {
                         f.boites << voie;
@@ -1465,6 +1478,7 @@ struct Banc : BancCompetitions {
                 return;
             f.ouverte = true;
             noterClasses(w);
+            decrireFenetre(f, w);
             for (const QString &voie : boites(w))
                 if (const QString cle = mode + voie; !dejaVues || !dejaVues->contains(cle)) {
                     f.boites << voie;
@@ -1477,6 +1491,472 @@ struct Banc : BancCompetitions {
         if (!dejaVues || (f.ouverte && !f.boites.isEmpty()))
             fenetres.append(f);
         return f.ouverte;
+    }
+
+    // --- Closing a window over what is typed ------------------------------
+
+    static void decrireFenetre(Fenetre &f, QWidget *w)
+    {
+        f.classe = classeDe(*w);
+        f.dansLEspace = cadreDe(w) != nullptr;
+        const grid::ui::GridView *g = grilleDe(w);
+        f.grille = g && colonneSaisissable(*const_cast<grid::ui::GridView *>(g)) >= 0;
+    }
+
+    // The grid of a window typed into: the first shown with a row.
+    static grid::ui::GridView *grilleDe(QWidget *w)
+    {
+        for (grid::ui::GridView *g : w->findChildren<grid::ui::GridView *>())
+            if (g->isVisibleTo(w) && g->isEnabled() && !g->isLocked() && g->gridModel() &&
+                g->gridModel()->rowCount() > 0)
+                return g;
+        return nullptr;
+    }
+
+    // The first cell of the grid's first row the user can type into; -1
+    // when none.
+    static int colonneSaisissable(grid::ui::GridView &g)
+    {
+        for (int c = 0; c < g.gridModel()->columnCount(); ++c)
+            if (!g.isColumnHidden(c) && (g.gridModel()->flags(g.gridModel()->index(0, c)) & Qt::ItemIsEditable))
+                return c;
+        return -1;
+    }
+
+    // The button that closes the window, its caption; none for a window
+    // without one (a page, the categories, the qualifiables, the chronometer).
+    static QString boutonFermer(QWidget *w)
+    {
+        for (const QString &legende : {QStringLiteral("Fermer"), QStringLiteral("Annuler"), QStringLiteral("OK")})
+            for (QPushButton *b : w->findChildren<QPushButton *>())
+                if (b->isVisibleTo(w) && b->isEnabled() && b->text().remove(QLatin1Char('&')) == legende &&
+                    b->window() == w->window())
+                    return legende;
+        return {};
+    }
+
+    // The title-bar close box as the window system works it: a request to
+    // close the window (Alt+F4 is the same request, made by the system for
+    // the active window); for a window of the main window's area, its frame's
+    // close box.
+    static QMdiSubWindow *cadreDe(QWidget *w)
+    {
+        for (QWidget *x = w; x && !x->isWindow(); x = x->parentWidget())
+            if (auto *cadre = qobject_cast<QMdiSubWindow *>(x->parentWidget()))
+                return cadre;
+        return nullptr;
+    }
+    static void caseDeFermeture(QWidget *w)
+    {
+        if (QMdiSubWindow *cadre = cadreDe(w)) {
+            cadre->close();
+        } else if (QWindow *fenetre = w->window()->windowHandle()) {
+            QCloseEvent demande;
+            QCoreApplication::sendEvent(fenetre, &demande);
+        }
+        QCoreApplication::processEvents();
+    }
+
+    enum class Fermeture { Case, Echap, AltF4 };
+
+    // What closing the window left.
+    struct Fermee {
+        bool atteinte = false;
+        QString tenu;        // what the box or cell held, typed and not left
+        QStringList dits;    // told from the closing on (the page's save question aside)
+        QStringList gardees; // the values kept, described
+        bool ouverte = false;
+        bool parLeBouton = false; // closed by its closing button
+        QString decrire() const
+        {
+            return QStringLiteral("dit [%1], gardé [%2]%3")
+                .arg(dits.join(QStringLiteral(" | ")), gardees.join(QStringLiteral(" | ")),
+                     ouverte ? QStringLiteral(", fenêtre ouverte") : QString());
+        }
+    };
+
+    // The box of that path (the window's grid's first cell without one)
+    // typed over with `valeur` and not left, then the window closed that way;
+    // a page is closed with its competition window, "Oui" to saving it.
+    // The window closed as its rule reads (fermer's `parLeBouton`), once for
+    // every way it closes when that is by its button.
+    QHash<QString, Fermee> fermeesParLeBouton;
+    Fermee fermerParLeBouton(const Fenetre &f, const QString &voie, const QString &valeur, Fermeture comment)
+    {
+        const QString cle = QStringLiteral("%1|%2|%3").arg(f.nom, voie, valeur);
+        if (const auto it = fermeesParLeBouton.constFind(cle); it != fermeesParLeBouton.cend())
+            return *it;
+        Fermee r = fermer(f, voie, valeur, comment, true);
+        if (r.parLeBouton)
+            fermeesParLeBouton.insert(cle, r);
+        return r;
+    }
+
+    // `parLeBouton`: the way the window's rule is read from, closed by its
+    // closing button ("Fermer", "Annuler", "OK") clicked, whose press leaves
+    // the box first; a window without one, the box left with Tab then
+    // closed that way.
+    Fermee fermer(const Fenetre &f, const QString &voie, const QString &valeur, Fermeture comment,
+                  bool parLeBouton = false)
+    {
+        Fermee out;
+        static const QString question = QStringLiteral("Voulez-vous enregistrer vos modifications ?");
+        f.avec([&](QWidget *w) {
+            if (!w)
+                return;
+            const QPointer<QWidget> fenetre = w;
+            QPointer<grid::ui::GridView> grille;
+            QPointer<QLineEdit> e;
+            QString avant;
+            w->activateWindow();
+            QApplication::setActiveWindow(w->window());
+            if (voie == QLatin1String("-")) {
+                // Nothing typed.
+            } else if (!voie.isEmpty()) {
+                QWidget *boite = trouver(w, voie);
+                if (!boite || !saisissable(boite, w))
+                    return;
+                e = ligneDe(boite);
+                e->setFocus(Qt::MouseFocusReason);
+                QCoreApplication::processEvents();
+                avant = e->text();
+                QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+                taperTexte(e, valeur);
+                out.tenu = e->text();
+            } else {
+                grille = grilleDe(w);
+                const int colonne = grille ? colonneSaisissable(*grille) : -1;
+                if (colonne < 0)
+                    return;
+                grille->setFocus();
+                grille->setCurrentCell(0, colonne);
+                grille->editCurrent();
+                e = grille->cellEditor();
+                if (!e)
+                    return;
+                e->selectAll();
+                taperTexte(e, valeur);
+                out.tenu = e->text();
+            }
+            out.atteinte = true;
+            const qsizetype messages = ui.messages.size();
+            const qsizetype erreurs = ui.errorDialogs.size();
+            if (f.page)
+                ui.answer(Answer::Yes);
+            const QString bouton = boutonFermer(w);
+            const auto dit = [&] { return ui.messages.size() != messages || ui.errorDialogs.size() != erreurs; };
+            if (parLeBouton && !bouton.isEmpty()) {
+                // The click as the window system gives it: the press takes
+                // the focus, and a box shown then takes the release.
+                QPushButton *b = nullptr;
+                for (QPushButton *x : w->findChildren<QPushButton *>())
+                    if (!b && x->isVisibleTo(w) && x->isEnabled() && x->text().remove(QLatin1Char('&')) == bouton)
+                        b = x;
+                const QPointer<QPushButton> garde = b;
+                QTest::mousePress(b, Qt::LeftButton);
+                if (garde && dit())
+                    garde->setDown(false);
+                if (garde)
+                    QTest::mouseRelease(garde, Qt::LeftButton);
+                comment = Fermeture(-1);
+                out.parLeBouton = true;
+            } else if (parLeBouton && e) {
+                // Refused, the user is kept in the box: closed no further.
+                QTest::keyClick(e, Qt::Key_Tab);
+                if (dit() && ((e && e->hasFocus()) || (grille && grille->isEditing())))
+                    comment = Fermeture(-1);
+            }
+            switch (comment) {
+            case Fermeture::Case:
+                caseDeFermeture(w);
+                break;
+            case Fermeture::Echap:
+                if (QWidget *focus = fenetre ? QApplication::focusWidget() : nullptr)
+                    QTest::keyClick(focus, Qt::Key_Escape);
+                break;
+            case Fermeture::AltF4:
+                // The window system takes the keys for itself and asks the
+                // active window to close.
+                if (QWidget *focus = fenetre ? QApplication::focusWidget() : nullptr)
+                    QTest::keyClick(focus, Qt::Key_F4, Qt::AltModifier);
+                if (fenetre && fenetre->isVisible())
+                    caseDeFermeture(fenetre);
+                break;
+            }
+            QCoreApplication::processEvents();
+            ui.forgetAnswers();
+            for (const QString &t : textesDits(ui, messages, erreurs))
+                if (t != question)
+                    out.dits << t;
+            out.ouverte = fenetre && fenetre->isVisible() && (!f.page || compet());
+            // Still open over what it refused: put back, so that the sweep
+            // closes it as it opened it.
+            if (grille)
+                grille->dropRowChanges();
+            else if (e && fenetre && fenetre->isVisible()) {
+                e->selectAll();
+                e->insert(avant);
+                e->clearFocus();
+            }
+        });
+        for (const Garde &g : gardes({}, {}))
+            out.gardees << decrire(g);
+        ui.forgetAnswers();
+        remettre();
+        return out;
+    }
+
+    // What a box or cell typed over and left with Tab tells and keeps,
+    // another window activated and this one given back in between
+    // (`ailleurs`) or not.
+    struct Quittee {
+        bool atteinte = false;
+        QStringList ditsAilleurs; // told while the other window had the focus
+        bool revenue = true;      // back, the box holds what was typed
+        bool focusRevenu = true;  // and has the focus
+        QStringList dits;         // told as the box is left
+        QString montre;           // its text once left
+        QStringList gardees;
+        QString decrire() const
+        {
+            return QStringLiteral("dit [%1] ; montre « %2 » ; gardé [%3]")
+                .arg(dits.join(QStringLiteral(" | ")), montre, gardees.join(QStringLiteral(" | ")));
+        }
+    };
+
+    Quittee quitter(const Fenetre &f, const QString &voie, const QString &valeur, bool ailleurs)
+    {
+        Quittee out;
+        f.avec([&](QWidget *w) {
+            if (!w)
+                return;
+            const QPointer<QWidget> fenetre = w;
+            QPointer<grid::ui::GridView> grille;
+            QPointer<QLineEdit> e;
+            QString avant;
+            w->activateWindow();
+            QApplication::setActiveWindow(w->window());
+            if (!voie.isEmpty()) {
+                QWidget *boite = trouver(w, voie);
+                if (!boite || !saisissable(boite, w))
+                    return;
+                e = ligneDe(boite);
+                e->setFocus(Qt::MouseFocusReason);
+                QCoreApplication::processEvents();
+                avant = e->text();
+                QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            } else {
+                grille = grilleDe(w);
+                const int colonne = grille ? colonneSaisissable(*grille) : -1;
+                if (colonne < 0)
+                    return;
+                grille->setFocus();
+                grille->setCurrentCell(0, colonne);
+                grille->editCurrent();
+                e = grille->cellEditor();
+                if (!e)
+                    return;
+                e->selectAll();
+            }
+            taperTexte(e, valeur);
+            const QString tape = e->text();
+            out.atteinte = true;
+            qsizetype messages = ui.messages.size();
+            qsizetype erreurs = ui.errorDialogs.size();
+            if (ailleurs) {
+                // Another program: none of the program's windows is active.
+                QApplication::setActiveWindow(nullptr);
+                QCoreApplication::processEvents();
+                out.ditsAilleurs = textesDits(ui, messages, erreurs);
+                w->window()->activateWindow();
+                QApplication::setActiveWindow(w->window());
+                QCoreApplication::processEvents();
+                out.ditsAilleurs += textesDits(ui, messages, erreurs);
+                out.revenue = fenetre && e && e->text() == tape;
+                if (!out.revenue)
+                    out.montre = e ? e->text() : QStringLiteral("[fermée]");
+                out.focusRevenu = out.revenue && e->hasFocus();
+                messages = ui.messages.size();
+                erreurs = ui.errorDialogs.size();
+                // Where the window put the focus as it came back, the user
+                // goes back into the box to leave it.
+                if (out.revenue && !out.focusRevenu) {
+                    e->setFocus(Qt::MouseFocusReason);
+                    QCoreApplication::processEvents();
+                }
+            }
+            if (e && fenetre)
+                QTest::keyClick(e, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            out.dits = textesDits(ui, messages, erreurs);
+            if (grille)
+                out.montre = grille->currentText();
+            else if (e)
+                out.montre = e->text();
+            if (grille)
+                grille->dropRowChanges();
+            else if (e && fenetre && e->hasFocus()) {
+                e->selectAll();
+                e->insert(avant);
+                e->clearFocus();
+            }
+        });
+        for (const Garde &g : gardes({}, {}))
+            out.gardees << decrire(g);
+        remettre();
+        return out;
+    }
+
+    // --- A right click beside what is typed ------------------------------
+
+    // The grids of a window shown with a row, by name.
+    static QStringList grillesDe(QWidget *w)
+    {
+        QStringList out;
+        for (grid::ui::GridView *g : w->findChildren<grid::ui::GridView *>())
+            if (g->isVisibleTo(w) && g->isEnabled() && g->gridModel() && g->gridModel()->rowCount() > 0 &&
+                !g->objectName().isEmpty() && !out.contains(g->objectName()))
+                out << g->objectName();
+        return out;
+    }
+
+    // The cells of the first row the user can type into: their columns.
+    static QList<int> colonnesSaisissables(grid::ui::GridView &g)
+    {
+        QList<int> out;
+        for (int c = 0; c < g.gridModel()->columnCount(); ++c)
+            if (!g.isColumnHidden(c) && (g.gridModel()->flags(g.gridModel()->index(0, c)) & Qt::ItemIsEditable))
+                out << c;
+        return out;
+    }
+
+    // What a right click on the grid's first row left.
+    struct Surgi {
+        bool atteinte = false;
+        QString tenu;            // the cell typed and not left
+        QStringList dits;        // told by the right click
+        QStringList items;       // the popup shown: its items shown and enabled; none shown: empty
+        bool enSaisie = false;   // the cell still being typed after it
+        bool ligneTapee = false; // its row still being typed
+        QStringList gardees;
+        QString lance;          // the item run
+        QStringList ditsItem;   // told by the item (its question aside)
+        bool ligneOtee = false; // the row typed gone from the grid
+        QString champ;          // the field of the cell typed
+        QString decrire() const
+        {
+            return QStringLiteral("« %1 » : dit [%2], popup [%3]%4%5 ; %6dit [%7], gardé [%8]")
+                .arg(tenu, dits.join(QStringLiteral(" | ")), items.join(QLatin1Char(',')),
+                     enSaisie ? QStringLiteral(", cellule en saisie") : QString(),
+                     ligneTapee ? QStringLiteral(", ligne en saisie") : QString(),
+                     lance.isEmpty() ? QString() : lance + QStringLiteral(" : "), ditsItem.join(QStringLiteral(" | ")),
+                     gardees.join(QStringLiteral(" | ")));
+        }
+    };
+
+    // The grid of that name shown by the window, its first row's cell of
+    // that column typed over with `valeur` and not left (nothing typed with
+    // no column), then a right click, as the window system gives it, on
+    // another cell of the row; `item` (its object name) then run from the
+    // popup shown, its question answered Yes.
+    Surgi surgir(const Fenetre &f, const QString &nomGrille, int colonne, const QString &valeur,
+                 const QString &item = {})
+    {
+        Surgi out;
+        f.avec([&](QWidget *w) {
+            if (!w)
+                return;
+            grid::ui::GridView *g = nullptr;
+            for (grid::ui::GridView *x : w->findChildren<grid::ui::GridView *>(nomGrille))
+                if (x->isVisibleTo(w) && x->gridModel() && x->gridModel()->rowCount() > 0)
+                    g = x;
+            if (!g)
+                return;
+            const QPointer<grid::ui::GridView> grille = g;
+            w->activateWindow();
+            QApplication::setActiveWindow(w->window());
+            g->setFocus();
+            // The cell clicked: the one beside the cell typed, shown.
+            int autre = -1;
+            const int depart = std::max(colonne, 0);
+            for (int c = depart + 1; c < g->gridModel()->columnCount() && autre < 0; ++c)
+                if (!g->isColumnHidden(c))
+                    autre = c;
+            for (int c = depart - 1; c >= 0 && autre < 0; --c)
+                if (!g->isColumnHidden(c))
+                    autre = c;
+            if (colonne < 0 && !g->isColumnHidden(0))
+                autre = 0;
+            if (autre < 0)
+                return;
+            g->setCurrentCell(0, colonne >= 0 ? colonne : autre);
+            const QVariant cle = g->gridModel()->key(0);
+            if (colonne >= 0)
+                out.champ = g->gridModel()->columnDef(colonne).field;
+            if (colonne >= 0) {
+                g->editCurrent();
+                QLineEdit *e = g->cellEditor();
+                if (!e)
+                    return;
+                e->selectAll();
+                taperTexte(e, valeur);
+                out.tenu = e->text();
+            }
+            // The typing-help list shown under the cell is put away first,
+            // as the user does (a click outside it only closes it).
+            for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i)
+                QApplication::activePopupWidget()->close();
+            QCoreApplication::processEvents();
+            const QRect cellule = g->visualRect(g->gridModel()->index(0, autre));
+            if (!g->viewport()->rect().contains(cellule.center()))
+                return;
+            out.atteinte = true;
+            const qsizetype messages = ui.messages.size();
+            const qsizetype erreurs = ui.errorDialogs.size();
+            const QPoint ou = g->viewport()->mapTo(g->window(), cellule.center());
+            QTest::mouseClick(g->window()->windowHandle(), Qt::RightButton, {}, ou);
+            QCoreApplication::processEvents();
+            out.dits = textesDits(ui, messages, erreurs);
+            QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (menu)
+                for (QAction *a : menu->actions())
+                    if (a->isVisible() && a->isEnabled() && !a->isSeparator() && !a->menu())
+                        out.items << a->objectName();
+            out.enSaisie = grille && grille->isEditing();
+            out.ligneTapee = grille && grille->typedRow() >= 0;
+            if (menu && !item.isEmpty()) {
+                QAction *a = nullptr;
+                for (QAction *x : menu->actions())
+                    if (x->objectName() == item)
+                        a = x;
+                out.lance = item;
+                if (a) {
+                    const qsizetype m2 = ui.messages.size();
+                    const qsizetype e2 = ui.errorDialogs.size();
+                    ui.answer(Answer::Yes);
+                    menu->close();
+                    a->trigger();
+                    QCoreApplication::processEvents();
+                    ui.forgetAnswers();
+                    for (qsizetype i = m2; i < ui.messages.size(); ++i)
+                        if (!ui.messages[i].text.contains(QStringLiteral("Voul")))
+                            out.ditsItem << ui.messages[i].text;
+                    for (qsizetype i = e2; i < ui.errorDialogs.size(); ++i)
+                        out.ditsItem << ui.errorDialogs[i].message;
+                    out.ligneTapee = grille && grille->typedRow() >= 0;
+                    out.ligneOtee = grille && !cle.isNull() && grille->gridModel()->rowOfKey(cle) < 0;
+                }
+            }
+            if (menu)
+                menu->close();
+            if (grille)
+                grille->dropRowChanges();
+        });
+        for (const Garde &g : gardes({}, {}))
+            out.gardees << decrire(g);
+        ui.forgetAnswers();
+        remettre();
+        return out;
     }
 
     // The cross and Ekiden competitions made, every window reached, the
@@ -1496,6 +1976,15 @@ struct Banc : BancCompetitions {
         // A club to change in the clubs window.
         db().exec("INSERT INTO tClub (noclub, sigleclub, nomclub, noligue, nature, clubactif) "
                   "VALUES ('069001', 'ACL', 'AC LYON', 'ARA', 'C', -1)");
+        // The records the cross's results beat, detected: the candidates'
+        // window has rows to type into.
+        ouvrirCompetition(cross);
+        cliquer(cleCourse);
+        QVERIFY(ws().commandes().run(QStringLiteral("GestionRecordCompet"), {true}));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *candidats = qobject_cast<workspace::FenetreGestionRecord *>(w);
+                candidats && candidats->isVisible())
+                candidats->close();
         // The competitions were last opened by their year.
         reglages().SetOuvrirAnnee(ui, QStringLiteral("2025"));
         reglages().startup.ouvrirAnnee = QStringLiteral("2025");
@@ -1981,6 +2470,14 @@ private Q_SLOTS:
     void hostileValuesTypedIntoEveryBox();
     void everyBoxEndedEveryWay_data();
     void everyBoxEndedEveryWay();
+    void everyWindowClosedEveryWay_data();
+    void everyWindowClosedEveryWay();
+    void anotherWindowLeavesEveryBoxAsItIs_data();
+    void anotherWindowLeavesEveryBoxAsItIs();
+    void everyGridPopupBesideWhatIsTyped_data();
+    void everyGridPopupBesideWhatIsTyped();
+    void everyListPopupIsNamed();
+    void wheelOverEveryListScrollsThePage();
 
 private:
     Banc &banc();
@@ -1998,8 +2495,20 @@ Banc &TestTypedBoxes::banc()
     return *m_banc;
 }
 
+// The sweeps run in two programs at once, each on its own core: the run
+// that leaves a function to the other names it in QP_LAISSES (a function
+// added later runs in the first).
+static bool laissee()
+{
+    return qEnvironmentVariable("QP_LAISSES")
+        .split(QLatin1Char(','), Qt::SkipEmptyParts)
+        .contains(QString::fromLatin1(QTest::currentTestFunction()).remove(QStringLiteral("_data")));
+}
+
 void TestTypedBoxes::init()
 {
+    if (laissee())
+        QSKIP("run by the other program");
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^Erreur non traitée")));
 }
 
@@ -2197,7 +2706,10 @@ void TestTypedBoxes::everyBoxEndedEveryWay_data()
     QTest::addColumn<int>("fin");
     Banc &b = banc();
     // On a page Escape does nothing (the page then kept without the focus
-    // leaving is the case of its own), and a paste reaches no box: once.
+    // leaving is the case of its own). A paste reaches no box of a page (its
+    // Ctrl with a letter is the workspace's), whichever key is let go first:
+    // the key let go alone after Ctrl reaches the box's own handling of the
+    // keys let go (its type-ahead), every order is tried.
     const QList<std::pair<Fin, QStringList>> facons{
         {Fin::Entree, {"1e3", "0"}},
         {Fin::Echap, {"1e3"}},
@@ -2218,7 +2730,7 @@ void TestTypedBoxes::everyBoxEndedEveryWay_data()
                         QTest::newRow(qPrintable(nom + nomFin(fin) + " « " + v + " »")) << f << voie << v << int(fin);
             if (!fen.listes.contains(voie))
                 continue;
-            for (const auto &[fin, v] : fen.page ? collages.mid(0, 1) : collages)
+            for (const auto &[fin, v] : collages)
                 QTest::newRow(qPrintable(nom + nomFin(fin) + " « " + v + " »")) << f << voie << v << int(fin);
         }
     }
@@ -2238,6 +2750,467 @@ void TestTypedBoxes::everyBoxEndedEveryWay()
     const QStringList fautes = fautesDuCas(f.nom, nomBoite(boite), is, propres);
     QVERIFY2(fautes.isEmpty(),
              qPrintable(fautes.join(QStringLiteral(" ; ")) + QStringLiteral(" — ") + decrireCas(is, propres)));
+}
+
+// Every window and dialog, every page of the competition window, closed
+// with a box or a cell typed and not left: by its close box, Escape and
+// Alt+F4 (the window system's request to close the active window: a
+// window of the main window's area has none of its own, Alt+F4 closes the
+// program there), a page with its competition window ("Oui" to saving it).
+// The window keeps and tells what its closing button ("Fermer", "Annuler",
+// "OK") keeps and tells, whose click leaves the box first; a window without
+// one, what the box left with Tab then keeps: a value the window takes is
+// written as "Fermer" writes it, a value refused is told once and nothing of
+// it stored. Escape that does not close the window (it belongs to a grid, or
+// to nothing) tells nothing and keeps nothing. Every box of each window and
+// page is closed over by the close box with "1e3" (no number, a text), its
+// first box with "1" too and by the other ways, its grid's first cell with
+// both by every way; a window without either is closed with nothing typed.
+// One window of each class is taken (a page of each and its boxes).
+void TestTypedBoxes::everyWindowClosedEveryWay_data()
+{
+    QTest::addColumn<int>("fenetre");
+    QTest::addColumn<QString>("boite"); // its path; "" the grid's first cell, "-" nothing typed
+    QTest::addColumn<QString>("valeur");
+    QTest::addColumn<int>("comment");
+    if (laissee()) {
+        QTest::newRow("laissée") << 0 << QString() << QString() << 0;
+        return;
+    }
+    Banc &b = banc();
+    using F = Banc::Fermeture;
+    const QList<std::pair<F, QString>> facons{{F::Case, "case"}, {F::Echap, "Échap"}, {F::AltF4, "Alt+F4"}};
+    QSet<QString> classes;
+    for (int i = 0; i < b.fenetres.size(); ++i) {
+        const Fenetre &f = b.fenetres[i];
+        if (!f.ouverte || (!f.page && classes.contains(f.classe)))
+            continue;
+        classes.insert(f.classe);
+        const auto ligne = [&](const QString &boite, const QString &valeur, F comment, const QString &nom) {
+            const QString quoi = boite == QLatin1String("-") ? QStringLiteral("rien")
+                                 : boite.isEmpty()           ? QStringLiteral("cellule")
+                                                             : nomBoite(boite);
+            QTest::newRow(qPrintable(QStringLiteral("%1 / %2 « %3 » / %4").arg(f.nom, quoi, valeur, nom)))
+                << i << boite << valeur << int(comment);
+        };
+        // A page is closed with its competition window.
+        const QList<std::pair<F, QString>> ici = f.page ? facons.mid(0, 1) : f.dansLEspace ? facons.mid(0, 2) : facons;
+        for (const QString &voie : f.boites)
+            ligne(voie, QStringLiteral("1e3"), F::Case, facons[0].second);
+        if (!f.boites.isEmpty())
+            for (const auto &[comment, nom] : ici)
+                for (const char *v : {"1", "1e3"})
+                    if (comment != F::Case || qstrcmp(v, "1") == 0)
+                        ligne(f.boites.first(), QString::fromLatin1(v), comment, nom);
+        if (f.grille)
+            for (const auto &[comment, nom] : ici)
+                for (const char *v : {"1", "1e3"})
+                    ligne(QString(), QString::fromLatin1(v), comment, nom);
+        if (f.boites.isEmpty() && !f.grille && !f.page)
+            for (const auto &[comment, nom] : ici)
+                ligne(QStringLiteral("-"), QString(), comment, nom);
+    }
+}
+
+void TestTypedBoxes::everyWindowClosedEveryWay()
+{
+    QFETCH(int, fenetre);
+    QFETCH(QString, boite);
+    QFETCH(QString, valeur);
+    QFETCH(int, comment);
+    Banc &b = banc();
+    const Fenetre &f = b.fenetres[fenetre];
+    const auto facon = Banc::Fermeture(comment);
+    const Banc::Fermee fermee = b.fermer(f, boite, valeur, facon);
+    QVERIFY2(fermee.atteinte, qPrintable("not driven: " + f.nom));
+    QVERIFY2(fermee.dits.size() <= 1, qPrintable("told more than once: " + fermee.decrire()));
+    // Escape that leaves the window open tells nothing and keeps nothing of
+    // what was typed: what the window keeps when nothing is typed.
+    if (facon == Banc::Fermeture::Echap && fermee.ouverte) {
+        const Banc::Fermee rien = b.fermer(f, QStringLiteral("-"), {}, facon);
+        QVERIFY2(fermee.dits.isEmpty() && fermee.gardees == rien.gardees,
+                 qPrintable(fermee.decrire() + QStringLiteral(" ; nothing typed: ") + rien.decrire()));
+        return;
+    }
+    const Banc::Fermee regle = b.fermerParLeBouton(f, boite, valeur, facon);
+    const QString cas = QStringLiteral("« %1 » : %2 ; closed by its button (or left first): %3")
+                            .arg(fermee.tenu, fermee.decrire(), regle.decrire());
+    QVERIFY2(fermee.gardees == regle.gardees, qPrintable(cas));
+    if (regle.parLeBouton) {
+        QVERIFY2(fermee.dits == regle.dits && fermee.ouverte == regle.ouverte, qPrintable(cas));
+    } else if (!fermee.dits.isEmpty()) {
+        // A window that drops what is typed as it closes may close without
+        // a word; one that tells, tells the box's refusal, and keeps the
+        // user there.
+        QVERIFY2(fermee.dits == regle.dits && fermee.ouverte && regle.ouverte, qPrintable(cas));
+    }
+}
+
+// Every box of every window and page, and the first cell of each of their
+// grids, typed over with "1e3" (no number, no time, no date, no code, no
+// item of a list, and too long for a letter's field): another program
+// activated and this one given back leaves it as it is, nothing told while
+// the user is away, the box with the focus and the text typed when he comes
+// back; then left with Tab, it tells, shows and keeps what it does left
+// straight away (told once where it refuses). (Another window of the
+// program given back runs the activation of the windows that have one, as
+// the print dialog's set-up: the records window's box and a grid's cell are
+// tried that way by their own tests.)
+void TestTypedBoxes::anotherWindowLeavesEveryBoxAsItIs_data()
+{
+    QTest::addColumn<int>("fenetre");
+    QTest::addColumn<QString>("boite"); // its path; "" the grid's first cell
+    if (laissee()) {
+        QTest::newRow("laissée") << 0 << QString();
+        return;
+    }
+    Banc &b = banc();
+    QSet<QString> grilles;
+    for (int i = 0; i < b.fenetres.size(); ++i) {
+        const Fenetre &f = b.fenetres[i];
+        if (!f.ouverte)
+            continue;
+        for (const QString &voie : f.boites)
+            QTest::newRow(qPrintable(f.nom + QStringLiteral(" / ") + nomBoite(voie))) << i << voie;
+        if (f.grille && !grilles.contains(f.classe + f.nom.section(QLatin1Char(':'), 0, 0))) {
+            grilles.insert(f.classe + f.nom.section(QLatin1Char(':'), 0, 0));
+            QTest::newRow(qPrintable(f.nom + QStringLiteral(" / cellule"))) << i << QString();
+        }
+    }
+}
+
+void TestTypedBoxes::anotherWindowLeavesEveryBoxAsItIs()
+{
+    QFETCH(int, fenetre);
+    QFETCH(QString, boite);
+    Banc &b = banc();
+    const Fenetre &f = b.fenetres[fenetre];
+    const QString valeur = QStringLiteral("1e3");
+    const Banc::Quittee detour = b.quitter(f, boite, valeur, true);
+    QVERIFY2(detour.atteinte, qPrintable("not driven: " + f.nom));
+    QVERIFY2(detour.ditsAilleurs.isEmpty(), qPrintable("told while away: " + detour.ditsAilleurs.join(" | ")));
+    QVERIFY2(detour.revenue, qPrintable("back, the box has lost what was typed: « " + detour.montre + " »"));
+    // Back, the box has the focus, but in the athlete search, which puts the
+    // cursor in the licence box each time it is activated (its rule).
+    if (f.classe != QLatin1String("RechercheAthleteDialog"))
+        QVERIFY2(detour.focusRevenu, "back, the box has lost the focus");
+    QVERIFY2(detour.dits.size() <= 1, qPrintable("told more than once: " + detour.decrire()));
+    const Banc::Quittee droit = b.quitter(f, boite, valeur, false);
+    QVERIFY2(detour.dits == droit.dits && detour.montre == droit.montre && detour.gardees == droit.gardees,
+             qPrintable(detour.decrire() + QStringLiteral(" ; left straight away: ") + droit.decrire()));
+}
+
+namespace
+{
+
+// What an item of a window's own popup does with the row being typed, by
+// the window's class and the item's name (the workspace's popups are its
+// registry's, classed by the row commands' own test):
+// - Ecrite: it writes into the row or copies it: the row typed is written
+//   first;
+// - Otee: it deletes the row: the row goes with what was typed (its
+//   question answered Yes).
+enum class Classe { Ecrite, Otee };
+const QHash<QString, Classe> &classesDesPopups()
+{
+    static const QHash<QString, Classe> classes{
+        // "Champion", "Vice champion", "3ème", "Effacer podium", "Dupliquer
+        // podium", "Valider podium".
+        {"FenetrePodium/mnuPodium1(0)", Classe::Ecrite},
+        {"FenetrePodium/mnuPodium1(1)", Classe::Ecrite},
+        {"FenetrePodium/mnuPodium1(2)", Classe::Ecrite},
+        {"FenetrePodium/mnuPodium1(4)", Classe::Otee},
+        {"FenetrePodium/mnuPodium1(5)", Classe::Ecrite},
+        {"FenetrePodium/mnuPodium1(6)", Classe::Ecrite},
+        // "Dupliquer", "Valider", "Supprimer...".
+        {"FenetreGestionRecord/mnuRecord1(0)", Classe::Ecrite},
+        {"FenetreGestionRecord/mnuRecord1(1)", Classe::Ecrite},
+        {"FenetreGestionRecord/mnuRecord1(2)", Classe::Otee},
+        // "Supprimer".
+        {"FenetreQualifiable/mnuSaisieQualif_sm1(0)", Classe::Otee},
+    };
+    return classes;
+}
+
+bool itemDeLEspace(const QString &nom)
+{
+    for (const workspace::PopupMenu &m : workspace::popupMenus())
+        for (const workspace::PopupItem &i : m.items) {
+            if (i.name == nom)
+                return true;
+            for (const workspace::PopupItem &j : i.items)
+                if (j.name == nom)
+                    return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// Every grid of every window and page with a row, right-clicked as the user
+// does (on another cell of the first row), with nothing typed, with a cell
+// typed and not left, each cell the user can type into tried with "1e3"
+// (no number, time, code or item) and with "1". A value the cell refuses is
+// told once by the right click, no popup opens (its items ran beside the
+// refused cell: "3ème" wrote a place, "Dupliquer podium" made a podium), the
+// cell stays in edit and nothing is stored. Otherwise the grid's popup
+// opens, the same with something typed or not; each of its items is the
+// workspace's (its registry) or named here with what it does with the row
+// typed, and run: a command that writes into the row or copies it writes
+// the row typed first, nothing told; a deletion takes the row with what was
+// typed.
+void TestTypedBoxes::everyGridPopupBesideWhatIsTyped_data()
+{
+    QTest::addColumn<int>("fenetre");
+    QTest::addColumn<QString>("grille");
+    if (laissee()) {
+        QTest::newRow("laissée") << 0 << QString();
+        return;
+    }
+    Banc &b = banc();
+    QSet<QString> vues;
+    for (int i = 0; i < b.fenetres.size(); ++i) {
+        const Fenetre &f = b.fenetres[i];
+        if (!f.ouverte || !f.grille)
+            continue;
+        f.avec([&](QWidget *w) {
+            if (!w)
+                return;
+            for (const QString &g : Banc::grillesDe(w))
+                if (const QString cle = f.classe + QLatin1Char('/') + g; !vues.contains(cle)) {
+                    vues.insert(cle);
+                    QTest::newRow(qPrintable(f.nom + QStringLiteral(" / ") + g)) << i << g;
+                }
+        });
+        b.remettre();
+    }
+}
+
+void TestTypedBoxes::everyGridPopupBesideWhatIsTyped()
+{
+    QFETCH(int, fenetre);
+    QFETCH(QString, grille);
+    Banc &b = banc();
+    const Fenetre &f = b.fenetres[fenetre];
+    const Banc::Surgi rien = b.surgir(f, grille, -1, {});
+    QVERIFY2(rien.atteinte, qPrintable("not driven: " + f.nom));
+    QVERIFY2(rien.dits.isEmpty(), qPrintable(rien.decrire()));
+    // The columns the user can type into.
+    QList<int> colonnes;
+    QStringList champs;
+    f.avec([&](QWidget *w) {
+        for (grid::ui::GridView *g : w ? w->findChildren<grid::ui::GridView *>(grille) : QList<grid::ui::GridView *>())
+            if (g->isVisibleTo(w) && g->gridModel() && g->gridModel()->rowCount() > 0) {
+                colonnes = Banc::colonnesSaisissables(*g);
+                champs.clear();
+                for (const int c : std::as_const(colonnes))
+                    champs << g->gridModel()->columnDef(c).field;
+            }
+    });
+    b.remettre();
+    QStringList fautes;
+    bool refusee = false;
+    QStringList vus = rien.items;
+    for (qsizetype k = 0; k < colonnes.size(); ++k)
+        for (const char *v : {"1e3", "1"}) {
+            const int colonne = colonnes.at(k);
+            // A results grid reads the bib once the cell's edit has closed,
+            // the cursor gone on: what it refuses is told after the click.
+            if (f.classe.startsWith(QLatin1String("PageResultats")) && champs.at(k) == QLatin1String("dossard"))
+                continue;
+            const Banc::Surgi tape = b.surgir(f, grille, colonne, QString::fromLatin1(v));
+            if (!tape.atteinte)
+                continue;
+            for (const QString &item : tape.items)
+                if (!vus.contains(item))
+                    vus << item;
+            const QString cas = QStringLiteral("colonne %1 (%2) : %3").arg(colonne).arg(tape.champ, tape.decrire());
+            if (!tape.dits.isEmpty()) {
+                // Refused: told once, no popup, nothing stored of the row
+                // (what the page keeps when nothing is typed aside).
+                refusee = true;
+                if (tape.dits.size() != 1 || !tape.items.isEmpty() || tape.gardees != rien.gardees)
+                    fautes << cas;
+                continue;
+            }
+            if (!tape.ligneTapee || qstrcmp(v, "1") != 0)
+                continue;
+            // A row typed: each item of the window's own popup run on it.
+            for (const QString &item : tape.items) {
+                const auto classe = classesDesPopups().constFind(f.classe + QLatin1Char('/') + item);
+                if (classe == classesDesPopups().cend())
+                    continue;
+                const Banc::Surgi lance = b.surgir(f, grille, colonne, QString::fromLatin1(v), item);
+                const bool ok = *classe == Classe::Ecrite
+                                    ? lance.ditsItem.isEmpty() && !lance.ligneTapee && !lance.gardees.isEmpty()
+                                    : lance.ligneOtee && !lance.ligneTapee;
+                if (!ok)
+                    fautes << QStringLiteral("colonne %1 (%2) : %3").arg(colonne).arg(lance.champ, lance.decrire());
+            }
+        }
+    // Every item shown is the workspace's or named here.
+    for (const QString &item : std::as_const(vus))
+        if (!itemDeLEspace(item) && !classesDesPopups().contains(f.classe + QLatin1Char('/') + item))
+            fautes << QStringLiteral("item %1 of %2 not classed").arg(item, f.classe);
+    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
+    // A value refused was tried on every grid with a popup.
+    QVERIFY2(refusee || vus.isEmpty(), "no cell refused \"1e3\" nor \"1\"");
+}
+
+// Every list of every window and page with a popup of its own (a right
+// click on its first row, as the window system gives it): each item shown is
+// the workspace's (its registry, whose commands meet the rows typed by the
+// row commands' test) or named here, so that an item added later is looked
+// at. These act on the list; a frame typed beside it keeps its window's own
+// rule (a record or a category shown again drops what its frame showed
+// unsaved; the jury asks before).
+void TestTypedBoxes::everyListPopupIsNamed()
+{
+    static const QStringList nommes{
+        // Records: "Ajouter un record", "Supprimer le record" (asked).
+        QStringLiteral("FenetreRecord/mnuRecord1(0)"), QStringLiteral("FenetreRecord/mnuRecord1(1)"),
+        // Categories: "Ajouter", "Supprimer" (asked).
+        QStringLiteral("CategoryWindow/mnuLvwSaisieCateg_sm1_0"),
+        QStringLiteral("CategoryWindow/mnuLvwSaisieCateg_sm1_1"),
+        // Chronometer over a duration: the times shifted from the row on.
+        QStringLiteral("ChronoWindow/mnuSaisieTemps_sm1(0)"), QStringLiteral("ChronoWindow/mnuSaisieTemps_sm1(1)"),
+        // Results filters: every category ticked or unticked.
+        QStringLiteral("FenetreFiltreResultat/mnuLvwCategAut(0)"),
+        QStringLiteral("FenetreFiltreResultat/mnuLvwCategAut(1)"),
+        // Jury: "Ajouter un jury", "Supprimer un jury", "Dupliquer un jury".
+        QStringLiteral("FenetreJury/mnuJury1_0"), QStringLiteral("FenetreJury/mnuJury1_1"),
+        QStringLiteral("FenetreJury/mnuJury1_2")};
+    Banc &b = banc();
+    QStringList fautes;
+    QSet<QString> vues;
+    int listes = 0;
+    for (const Fenetre &f : b.fenetres) {
+        if (!f.ouverte || vues.contains(f.classe + f.nom.section(QLatin1Char(':'), 0, 0)))
+            continue;
+        vues.insert(f.classe + f.nom.section(QLatin1Char(':'), 0, 0));
+        f.avec([&](QWidget *w) {
+            if (!w)
+                return;
+            w->activateWindow();
+            QApplication::setActiveWindow(w->window());
+            for (QAbstractItemView *l : w->findChildren<QAbstractItemView *>()) {
+                if (qobject_cast<grid::ui::GridView *>(l) || !l->isVisible() ||
+                    l->contextMenuPolicy() != Qt::CustomContextMenu || !l->model())
+                    continue;
+                ++listes;
+                const QModelIndex premier = l->model()->index(0, 0);
+                if (premier.isValid())
+                    l->setCurrentIndex(premier);
+                const QPoint ou = premier.isValid() ? l->visualRect(premier).center() : l->viewport()->rect().center();
+                QTest::mouseClick(l->window()->windowHandle(), Qt::RightButton, {},
+                                  l->viewport()->mapTo(l->window(), ou));
+                QCoreApplication::processEvents();
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu)
+                    continue;
+                for (QAction *a : menu->actions())
+                    if (a->isVisible() && !a->isSeparator() && !a->menu() && !itemDeLEspace(a->objectName()) &&
+                        !nommes.contains(f.classe + QLatin1Char('/') + a->objectName()))
+                        fautes << f.classe + QLatin1Char('/') + a->objectName() + QStringLiteral(" « ") + a->text() +
+                                      QStringLiteral(" »");
+                menu->close();
+            }
+        });
+        b.remettre(true);
+    }
+    QVERIFY(listes > 5);
+    QVERIFY2(fautes.isEmpty(), qPrintable("popup items not named: " + fautes.join(QStringLiteral(", "))));
+}
+
+// The wheel turned over every list and spin box of every page and window
+// that scrolls (at 800x600, the guide's smallest screen), the box not typed
+// in: the box keeps its value and the page scrolls (the wheel over the
+// focused "Sexe course" turned M into F, saved unnoticed). A list chosen
+// from keeps its value with the focus too; only its own list, opened, takes
+// the wheel.
+void TestTypedBoxes::wheelOverEveryListScrollsThePage()
+{
+    Banc &b = banc();
+    const auto tourner = [](QWidget *boite) {
+        const QPoint centre = boite->rect().center();
+        QWheelEvent roue(centre, boite->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&roue);
+        qApp->notify(boite, &roue);
+    };
+    const auto valeur = [](QWidget *boite) {
+        if (auto *c = qobject_cast<QComboBox *>(boite))
+            return QStringLiteral("%1|%2").arg(c->currentIndex()).arg(c->currentText());
+        return static_cast<QAbstractSpinBox *>(boite)->text();
+    };
+    QStringList fautes;
+    QSet<QString> vues;
+    int tournees = 0;
+    const QSize petit(800, 600);
+    const QSize avant = b.app->mainWindow().size();
+    for (const Fenetre &f : b.fenetres) {
+        if (!f.ouverte || vues.contains(f.nom))
+            continue;
+        vues.insert(f.nom);
+        f.avec([&](QWidget *w) {
+            if (!w)
+                return;
+            w->window()->resize(petit);
+            w->activateWindow();
+            QApplication::setActiveWindow(w->window());
+            QCoreApplication::processEvents();
+            QList<QWidget *> listes;
+            for (QComboBox *c : w->findChildren<QComboBox *>())
+                listes << c;
+            for (QAbstractSpinBox *sb : w->findChildren<QAbstractSpinBox *>())
+                listes << sb;
+            for (QWidget *boite : std::as_const(listes)) {
+                if (!boite->isVisible() || !boite->isEnabled() || dansUneGrille(boite))
+                    continue;
+                // The page that scrolls around the box.
+                QScrollArea *zone = nullptr;
+                for (QWidget *x = boite->parentWidget(); x && !zone; x = x->isWindow() ? nullptr : x->parentWidget())
+                    zone = qobject_cast<QScrollArea *>(x);
+                if (!zone || zone->verticalScrollBar()->maximum() == 0)
+                    continue;
+                zone->ensureWidgetVisible(boite);
+                QScrollBar *barre = zone->verticalScrollBar();
+                const bool auBout = barre->value() == barre->maximum();
+                const QString nom = f.nom + QStringLiteral(" / ") + chemin(boite, w);
+                for (const bool focus : {false, true}) {
+                    auto *liste = qobject_cast<QComboBox *>(boite);
+                    // Typed in: its wheel is the user's.
+                    if (focus && (!liste || liste->isEditable()))
+                        continue;
+                    if (focus) {
+                        boite->setFocus(Qt::MouseFocusReason);
+                        if (!boite->hasFocus()) {
+                            fautes << nom + QStringLiteral(" : no focus given");
+                            continue;
+                        }
+                    } else if (boite->hasFocus() || boite->isAncestorOf(QApplication::focusWidget()))
+                        w->setFocus();
+                    const QString v = valeur(boite);
+                    const int haut = barre->value();
+                    const qsizetype dits = b.ui.messages.size();
+                    tourner(boite);
+                    ++tournees;
+                    if (valeur(boite) != v)
+                        fautes << nom + (focus ? QStringLiteral(" (focus) : ") : QStringLiteral(" : ")) + v +
+                                      QStringLiteral(" → ") + valeur(boite);
+                    if (!auBout && barre->value() <= haut && haut < barre->maximum())
+                        fautes << nom + QStringLiteral(" : the page did not scroll");
+                    if (b.ui.messages.size() != dits)
+                        fautes << nom + QStringLiteral(" : told ") + b.ui.messages.last().text;
+                    barre->setValue(haut);
+                }
+            }
+        });
+        b.remettre(true);
+    }
+    b.app->mainWindow().resize(avant);
+    QVERIFY(tournees > 20);
+    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
 }
 
 QP_PROGRAM_TEST_MAIN(TestTypedBoxes)

@@ -483,8 +483,8 @@ enum class Attendu {
     CelluleQuittee, // it ends the cell's edit and starts nothing else
 };
 
-// The main window's items that must be there, by object name: every item of
-// the menu bar but the window list.
+// The main window's items, by object name: every item of the menu bar but
+// the window list, and no other.
 QStringList itemsDuMenu()
 {
     using namespace shell::menu;
@@ -848,6 +848,30 @@ void TestTypedRowCommands::everyCommandMeetsTheRowTyped()
             menusSansLignes().contains(nom) ? Attendu::Lancee : Attendu::Ecrite, [a] { a->trigger(); }, true, fautes);
     }
     manque(QStringLiteral("menu"), itemsDuMenu(), tousLesMenus);
+    // Exactly those: an item added later is named here with its class (it
+    // ran under the default one unnoticed).
+    {
+        QStringList attendus = itemsDuMenu(), vus = tousLesMenus;
+        attendus.sort();
+        vus.sort();
+        if (vus != attendus)
+            fautes << QStringLiteral("menus : %1 au lieu de %2")
+                          .arg(vus.join(QLatin1Char(',')), attendus.join(QLatin1Char(',')));
+    }
+    // "Fermer l'impression", shown while a print preview is open, tried as
+    // the preview shows it.
+    {
+        const int niveau = p.app->context().session.niveauMenu;
+        w.GestionMenuPrincipal(niveau, {1});
+        QAction *a = w.action(shell::menu::kFermerImp);
+        if (!a || !a->isVisible() || !a->isEnabled())
+            fautes << QStringLiteral("menu Fermer l'impression : pas montré avec un aperçu");
+        else
+            essayer(
+                p, refusee, QStringLiteral("menu %1 (aperçu ouvert)").arg(a->text()), Attendu::Lancee,
+                [a] { a->trigger(); }, true, fautes);
+        w.GestionMenuPrincipal(niveau);
+    }
     {
         QStringList attendus = horsDePortee(saisie.ekiden()), vus = horsDeLaMain;
         attendus.sort();

@@ -2228,8 +2228,10 @@ void TestWorkspaceWindow::shortcutsNeverReachTheControls()
 
 // The wheel turned over a combo box of a page that does not have the focus
 // changes nothing and goes on to what holds the box: the page scrolls; the
-// wheel never gives such a box the focus. Once the box has the focus, the
-// wheel changes its value.
+// wheel never gives such a box the focus. A list chosen from keeps its
+// value with the focus too (the wheel over "Sexe course" turned M into F);
+// its own list, opened, takes the wheel. (Every box of every page: the typed
+// boxes' sweep.)
 void TestWorkspaceWindow::wheelOverABoxScrollsThePage()
 {
     Run r;
@@ -2265,8 +2267,11 @@ void TestWorkspaceWindow::wheelOverABoxScrollsThePage()
     QVERIFY(!poste->hasFocus());
     QVERIFY(r.tree()->hasFocus());
     poste->setFocus();
+    QVERIFY(!poste->isEditable());
+    const int ensuite = zone->verticalScrollBar()->value();
     tourner();
-    QVERIFY(poste->currentText() != avant);
+    QCOMPARE(poste->currentText(), avant);
+    QVERIFY(zone->verticalScrollBar()->value() > ensuite);
 }
 
 // The jury window is in front of the workspace whenever the workspace is
@@ -2565,10 +2570,12 @@ void TestWorkspaceWindow::racePageBoxesTakeNumbersAlone_data()
     const QString incorrecte = "Valeur incorrecte.";
     const QString duree = "La durée de la course est manquante ou incorrecte";
     // A duration refused when its box is left is refused again by the save,
-    // the stored one kept: the save read its digits ("1e3" was 13 seconds).
+    // which reads the box as leaving it does, the stored one kept: the save
+    // read its digits ("1e3" was 13 seconds).
     for (const char *t : {"1e3", "+5", "-1", "4b", ".5", "12."})
         QTest::newRow(qPrintable(QStringLiteral("durée %1").arg(t)))
-            << true << "txtDuree" << t << duree << "Duree" << 10000;
+            << true << "txtDuree" << t << "Format de performance non valide"
+            << "Duree" << 10000;
     // A time of zero is no time: the box is emptied, and a race over a
     // duration needs one.
     QTest::newRow("durée 000000") << true << "txtDuree"
@@ -2652,48 +2659,92 @@ void TestWorkspaceWindow::racePageBoxesTakeNumbersAlone()
     QTest::keyClick(boite, Qt::Key_Delete);
     QTest::keyClicks(boite, typed);
     nom->setFocus(Qt::MouseFocusReason);
+    // Left, a duration the box refuses is told, the cursor back in the box.
+    const qsizetype enQuittant = r.ui.messages.size();
+    QCOMPARE(enQuittant, qsizetype(message.startsWith(QLatin1String("Format")) ? 1 : 0));
     QTest::mouseClick(page->findChild<QPushButton *>("cmdActionCourse(0)"), Qt::LeftButton);
     if (message.isEmpty())
         QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.messageTexts().join(u'|')));
     else
         QVERIFY2(r.ui.lastMessage().startsWith(message), qPrintable(r.ui.messageTexts().join(u'|')));
+    // The click on "Enregistrer" tells a refusal once (a duration refused
+    // was told by the box, by the save, then by the box again).
+    QCOMPARE(r.ui.messages.size() - enQuittant, qsizetype(message.isEmpty() ? 0 : 1));
     QCOMPARE(r.db().scalar(QString("SELECT %1 FROM tCourse").arg(field)).toInt(), stored);
 }
 
 void TestWorkspaceWindow::racePageSavedWithTheCursorInTheDuration_data()
 {
+    QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("messages"); // after the question
-    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("closed");
-    QTest::newRow("a time") << "2000" << QStringList{} << 2000 << true;
-    QTest::newRow("the box's own text") << "20'00''" << QStringList{} << 2000 << true;
-    const QStringList duree{"La durée de la course est manquante ou incorrecte\r\n"};
-    QTest::newRow("no number") << "1e3" << duree << 10000 << false;
-    QTest::newRow("blanks") << "   " << duree << 10000 << false;
+    QTest::newRow("a time") << "txtDuree"
+                            << "2000" << QStringList{} << "Duree"
+                            << "2000" << true;
+    QTest::newRow("the box's own text") << "txtDuree"
+                                        << "20'00''" << QStringList{} << "Duree"
+                                        << "2000" << true;
+    // Read as leaving the box reads it: refused by the box's rule.
+    QTest::newRow("no number") << "txtDuree"
+                               << "1e3" << QStringList{"Format de performance non valide\r\n"} << "Duree"
+                               << "10000" << false;
+    QTest::newRow("blanks") << "txtDuree"
+                            << "   " << QStringList{"La durée de la course est manquante ou incorrecte\r\n"} << "Duree"
+                            << "10000" << false;
+    // The start time's four digits are hh:mm, as "Enregistrer" (whose click
+    // leaves the box first) reads them ("Valeur incorrecte.", nothing saved).
+    QTest::newRow("start time of four digits") << "txtHeureCourse"
+                                               << "1030" << QStringList{} << "HeureCourse"
+                                               << "1899-12-30T10:30:00" << true;
+    QTest::newRow("start time as shown") << "txtHeureCourse"
+                                         << "10:30" << QStringList{} << "HeureCourse"
+                                         << "1899-12-30T10:30:00" << true;
+    // The category completed from its list as leaving it completes it ("1e3"
+    // begins no category: none, where it was saved as typed); too long, told.
+    QTest::newRow("category begun") << "cboCategorie"
+                                    << "1e3" << QStringList{} << "Categorie"
+                                    << "" << true;
+    QTest::newRow("category too long") << "cboCategorie"
+                                       << "SENIORS" << QStringList{"La valeur saisie est trop longue\r\n(5car.)"}
+                                       << "Categorie"
+                                       << "" << false;
+    QTest::newRow("start time refused") << "txtHeureCourse"
+                                        << "2590" << QStringList{"Format horaire non valide (saisir 4 chiffres)\r\n"}
+                                        << "HeureCourse"
+                                        << "1899-12-30T10:00:00" << false;
 }
 
-// The window closed with the cursor still in the duration box (its close
-// button takes no focus) and "Oui" to saving: the race is saved and shown
-// again, with nothing more said. Shown again while the cursor was in the
-// box, the saved time was read as typed when the cursor left it: "Format de
-// performance non valide" after the save, the cursor back in the box.
+// The window closed with the cursor still in a box of the race page (its
+// close button takes no focus) and "Oui" to saving: the box is read as
+// leaving it reads it, the race saved and shown again, with nothing more
+// said; a value the box refuses is told once, nothing saved, the window kept.
+// Shown again while the cursor was in the duration box, the saved time was
+// read as typed when the cursor left it: "Format de performance non valide"
+// after the save, the cursor back in the box.
 void TestWorkspaceWindow::racePageSavedWithTheCursorInTheDuration()
 {
+    QFETCH(QString, box);
     QFETCH(QString, typed);
     QFETCH(QStringList, messages);
-    QFETCH(int, stored);
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
     QFETCH(bool, closed);
     Run r;
     const QString race = competitionWithARace(r);
     r.db().exec("UPDATE tCourse SET NomCourse = 'Course', EpreuveDuree = -1, OrdreTri = 'D', Duree = 10000, "
-                "DistanceDepart = 100, DistanceTour = 400");
+                "DistanceDepart = 100, DistanceTour = 400, HeureCourse = '1899-12-30T10:00:00'");
     QWidget *page = raceShownAgain(r, race);
-    auto *boite = page->findChild<QLineEdit *>("txtDuree");
+    QLineEdit *boite = page->findChild<QLineEdit *>(box);
+    if (auto *liste = page->findChild<QComboBox *>(box))
+        boite = liste->lineEdit();
     QVERIFY(boite && boite->isVisibleTo(page));
     QVERIFY(QTest::qWaitForWindowActive(&r.window()));
     boite->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(boite->text(), QString("10000"));
+    if (box == QLatin1String("txtDuree"))
+        QCOMPARE(boite->text(), QString("10000"));
     boite->selectAll();
     QTest::keyClicks(boite, typed);
     QTest::keyClick(boite, Qt::Key_Return);
@@ -2704,7 +2755,7 @@ void TestWorkspaceWindow::racePageSavedWithTheCursorInTheDuration()
     QVERIFY(fenetre);
     QCOMPARE(fenetre->close(), closed);
     QCOMPARE(r.ui.messageTexts(), QStringList{"Voulez-vous enregistrer vos modifications ?"} + messages);
-    QCOMPARE(r.db().scalar("SELECT Duree FROM tCourse").toInt(), stored);
+    QCOMPARE(r.db().scalar(QString("SELECT %1 FROM tCourse").arg(field)).toString(), stored);
 }
 
 void TestWorkspaceWindow::racePageRefusedBoxDroppedWithNo_data()

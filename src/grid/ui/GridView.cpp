@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -357,6 +358,8 @@ void GridView::direEnLachant(const QString &note, const std::function<void(const
     // on into the cell or row the cursor stays on. Held while the refusal is
     // told (those typed during a long wait, not read yet, taken in first),
     // said in its box, then dropped.
+    if (m_dansPression)
+        m_clicRefuse = true;
     holdKeys();
     const auto lacher = qScopeGuard([this] { releaseKeys(HeldKeys::Dropped); });
     // The events read meanwhile (the keys, a window activated) may move the
@@ -846,6 +849,10 @@ void GridView::mousePressEvent(QMouseEvent *event)
     // its text kept, the click goes nowhere: the cell keeps its editor and
     // the focus, its refusal told once, nothing else selected (the grid
     // showed the refused text as if stored while another cell was current).
+    // A refusal told by the press (the cell's check, the row's, the page's
+    // own as the cell is written) opens no popup on the right button.
+    m_clicRefuse = false;
+    const QScopedValueRollback pression(m_dansPression, true);
     if (isEditing() && (event->button() == Qt::RightButton || indexAt(event->position().toPoint()) != currentIndex()) &&
         !commitEditor() && isEditing()) {
         event->accept();
@@ -864,6 +871,10 @@ void GridView::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
     if (!m_menuProvider)
+        return;
+    // The right press sent the cell being typed: refused, no popup opens,
+    // whose items would run beside the refusal ("3ème" wrote a place).
+    if (event->reason() == QContextMenuEvent::Mouse && std::exchange(m_clicRefuse, false))
         return;
     if (m_menuWhen == MenuWhen::RowsSelected ? selectedRowNumbers().isEmpty() : currentRow() < 0)
         return;
@@ -894,6 +905,16 @@ void GridView::sortOnHeader(int section)
         return;
     setCurrentCell(m_sortKeepsRow ? std::max(*at, 0) : 0, column >= 0 ? column : section);
     emit sorted(m_model->sort());
+}
+
+bool leaveRowsBeforeClosing(QCloseEvent &event, std::initializer_list<GridView *> grids)
+{
+    for (GridView *grid : grids)
+        if (grid && !grid->leaveRow()) {
+            event.ignore();
+            return false;
+        }
+    return true;
 }
 
 } // namespace qp::grid::ui

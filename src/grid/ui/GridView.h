@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QCloseEvent;
 class QLineEdit;
 class QMenu;
 
@@ -268,11 +269,19 @@ private:
     bool m_refusEnCours = false;     // a refusal is being told (direEnLachant)
     bool m_fermetureEditeur = false; // the cell editor is being closed
     bool m_listeACacher = false;     // the typing-help list hidden once it is
+    bool m_dansPression = false;     // a mouse press is being handled
+    bool m_clicRefuse = false;       // a refusal was told by the last press
     Qt::KeyboardModifiers m_headerModifiers;
     bool m_sortKeepsRow = true;
     std::unique_ptr<KeyHold> m_keyHold;
     int m_touchesEnCours = 0;      // keys being handled, nested (ToucheEnCours)
     int m_avertissementsTenus = 0; // holds of warnings told meanwhile
 };
+
+// A window closes once the row being typed in each of its grids is written,
+// as its "Fermer" writes it, whichever way it is closed (its close box,
+// Alt+F4, Escape, "Fermer"); a row refused is told once and the window stays
+// open on it (the close ignored). True when the window may close.
+bool leaveRowsBeforeClosing(QCloseEvent &event, std::initializer_list<GridView *> grids);
 
 } // namespace qp::grid::ui

@@ -2,6 +2,7 @@
 
 #include "reference/ui/PickListWidgets.h"
 #include "reference/ui/PlacementEcran.h"
+#include "reference/ui/SaisieAvantBouton.h"
 
 #include <QAbstractPrintDialog>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,6 +44,7 @@ namespace
 {
 
 const char *kNomProp = "qp_nom";
+const QString kAnnuler = QStringLiteral("cmdPrinter(2)");
 
 // Controls laid out side by side.
 const QList<QStringList> &rangees()
@@ -561,12 +564,25 @@ void DialogueImpression::donnerFocus(const QString &nom)
 bool DialogueImpression::eventFilter(QObject *watched, QEvent *event)
 {
     const QString nom = watched->property(kNomProp).toString();
-    if (!nom.isEmpty() && !m_maj) {
+    // Another window, a message or the box's own list taking the focus (and
+    // giving it back, the box entered again is no new entry) leaves the box
+    // as it is: checked when the user leaves it (a margin refused was told
+    // as the user went away).
+    const bool reste = event->type() == QEvent::FocusOut &&
+                       reference::ui::focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason());
+    if (!nom.isEmpty() && !m_maj && !reste) {
         switch (event->type()) {
         case QEvent::FocusIn:
             m_modele.focusEntre(nom);
             break;
         case QEvent::FocusOut:
+            // Left for "Annuler", which closes the dialog over what its boxes
+            // show, as Escape and the close box do: nothing read from the box
+            // (a box said its value was not valid over the dialog being
+            // closed, and "Annuler", its click taken by that box, never
+            // closed it).
+            if (QApplication::focusWidget() && QApplication::focusWidget() == m_widgets.value(kAnnuler))
+                break;
             m_modele.focusQuitte(nom);
             break;
         case QEvent::KeyRelease:
@@ -586,7 +602,7 @@ bool DialogueImpression::eventFilter(QObject *watched, QEvent *event)
 
 void DialogueImpression::reject()
 {
-    m_modele.cliquer(QStringLiteral("cmdPrinter(2)"));
+    m_modele.cliquer(kAnnuler);
 }
 
 void DialogueImpression::closeEvent(QCloseEvent *event)

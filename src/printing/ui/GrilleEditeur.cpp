@@ -5,7 +5,6 @@
 #include "model/athletes/TypingHelpLists.h"
 #include "platform/Error.h"
 
-#include <QCloseEvent>
 #include <QPushButton>
 
 namespace qp::printing
@@ -65,10 +64,7 @@ void GrilleEditeur::ajouter(const std::function<QVariant()> &inserer, const grid
 
 bool GrilleEditeur::fermeturePermise(QCloseEvent *event)
 {
-    if (m_vue->leaveRow())
-        return true;
-    event->ignore();
-    return false;
+    return grid::ui::leaveRowsBeforeClosing(*event, {m_vue});
 }
 
 QVariant GrilleEditeur::cleCourante() const

@@ -510,6 +510,13 @@ void FenetreQualifiable::supprimerSelection()
             cles << m_modele->key(l).toLongLong();
     const int suivante = lignes.isEmpty() ? 0 : lignes.last() + 1;
     const QVariant cleSuivante = suivante < m_modele->rowCount() ? m_modele->key(suivante) : QVariant();
+    // The row being typed goes with what was typed when it is deleted; any
+    // other is written first (it was dropped without a word), and refused,
+    // nothing is deleted.
+    if (const int tapee = m_vue->typedRow(); tapee >= 0 && lignes.contains(tapee))
+        m_vue->dropRowChanges();
+    else if (!m_vue->leaveRow())
+        return;
     try {
         m_modele->discardChanges();
         SupprimerLignes(m_ctx.session.database, cles);
@@ -782,11 +789,12 @@ bool FenetreQualifiable::preparerQuitter()
 
 void FenetreQualifiable::closeEvent(QCloseEvent *event)
 {
-    if (!preparerQuitter()) {
+    if (m_occupe) {
         event->ignore();
         return;
     }
-    QWidget::closeEvent(event);
+    if (grid::ui::leaveRowsBeforeClosing(*event, {m_vue}))
+        QWidget::closeEvent(event);
 }
 
 } // namespace qp::qualification

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -416,8 +417,10 @@ bool CategoryWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_liste->header()->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         m_shiftAuClic = static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier);
-    } else if (watched == m_sexe && event->type() == QEvent::FocusOut) {
-        // Completed to the first entry that begins with the typed text, or emptied.
+    } else if (watched == m_sexe && event->type() == QEvent::FocusOut &&
+               !ui::focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason())) {
+        // Completed to the first entry that begins with the typed text, or
+        // emptied; not for its own list, a message or another window.
         const QString saisi = m_sexe->currentText();
         QString choisi;
         for (int i = 0; i < m_sexe->count(); ++i) {

@@ -6,10 +6,13 @@
 #include "platform/Interaction.h"
 #include "reference/Clubs.h"
 #include "reference/ReferenceAdapter.h"
+#include "reference/ui/SaisieAvantBouton.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -494,7 +497,14 @@ void ClubWindow::supprimer()
 
 bool ClubWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    // Left for another control of the window: not for another window or a
+    // message (the user away, the box checked when he leaves it), nor as the
+    // window closes ("Fermer", its close box, Escape: what its tabs show is
+    // dropped unsaved; a box said the date was not valid over the window
+    // being closed, and "Fermer", its click taken by that box, never closed
+    // it).
+    if (event->type() == QEvent::FocusOut && !ui::focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason()) &&
+        isVisible() && QApplication::focusWidget() != m_fermer) {
         for (int n = 0; n < 2; ++n) {
             if (watched == m_tab[n].dateRadiation && !dateValide(n)) {
                 QLineEdit *date = m_tab[n].dateRadiation;

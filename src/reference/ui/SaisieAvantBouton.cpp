@@ -105,6 +105,11 @@ private:
 
 } // namespace
 
+bool focusStaysWithTheBox(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
+
 void quitterSaisieAvantBoutons(QWidget &fenetre)
 {
     if (!fenetre.findChild<QObject *>(QLatin1String(kBoutonSuivi), Qt::FindDirectChildrenOnly))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/qnamespace.h>
+
 class QWidget;
 
 namespace qp::reference::ui
@@ -15,5 +17,11 @@ namespace qp::reference::ui
 // elsewhere. A grid's cell being typed ends its own way, and a button that
 // takes no focus on a click leaves the box as it is. Set once per window.
 void quitterSaisieAvantBoutons(QWidget &fenetre);
+
+// A focus change for the box's own list, a message of the program or
+// another window (the user away, then back): the box being typed is not
+// left. Its leaving rule waits for the user's next leave. One reading for
+// every window.
+bool focusStaysWithTheBox(Qt::FocusReason reason);
 
 } // namespace qp::reference::ui

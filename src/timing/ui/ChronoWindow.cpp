@@ -6,6 +6,7 @@
 #include "core/StatusMessage.h"
 #include "grid/ui/KeyHold.h"
 #include "platform/Database.h"
+#include "reference/ui/SaisieAvantBouton.h"
 #include "workspace/CodeTouche.h"
 
 #include <QApplication>
@@ -638,16 +639,12 @@ bool ChronoWindow::touchePrise(const QKeyEvent *e) const
 bool ChronoWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && (watched == m_txtDistanceDepart || watched == m_txtDistanceTour)) {
-        // Not left when its own menu, or a box opened meanwhile, takes the
-        // focus, which comes back to it: the box a Tab had just given the
-        // focus to was read as the other's refusal opened, and told a second
-        // "Valeur incorrecte." for the same text.
-        const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
-        const QWidget *boite = QApplication::activeModalWidget();
-        const QWidget *menu = QApplication::activePopupWidget();
-        const bool versUneBoite = raison == Qt::ActiveWindowFocusReason && boite && boite != window();
-        const bool sonMenu = raison == Qt::PopupFocusReason && menu && menu->parentWidget() == watched;
-        if (!versUneBoite && !sonMenu)
+        // Not left when its own menu, a box opened meanwhile or another
+        // window takes the focus, which comes back to it: the box a Tab had
+        // just given the focus to was read as the other's refusal opened, and
+        // told a second "Valeur incorrecte." for the same text; a refusal was
+        // told as the user went to another window.
+        if (!reference::ui::focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason()))
             distancesQuittees();
     } else if (event->type() == QEvent::MouseButtonRelease) {
         // A button acts on its release: "Enregistrer temps" takes that time.

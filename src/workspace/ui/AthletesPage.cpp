@@ -174,7 +174,7 @@ void AthletesPage::shown()
     // panel and in the filter.
     // The panel's save checks its category again.
     if (auto *combo = qobject_cast<QComboBox *>(m_panel->control(QStringLiteral("categorie"))))
-        limiterLongueurAvantSauvegarde(*combo, m_ws.ui(), 5);
+        limiterLongueurAvantSauvegarde(*combo, m_ws.ui(), 5, {button(kEnregistrerAthlete)});
     for (FormPanel *panneau : {m_panel, m_filters})
         for (const char *tag : {"categorie", "typeparticipant"})
             if (auto *combo = qobject_cast<QComboBox *>(panneau->control(QLatin1String(tag))))
@@ -250,6 +250,10 @@ bool AthletesPage::eventFilter(QObject *watched, QEvent *event)
     // A message of the program or another window taking the focus, or a
     // box's own list opening, leaves the box as it is being typed.
     if (focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason()))
+        return QWidget::eventFilter(watched, event);
+    // Nor when its page goes (the competition closed over it, the panel
+    // dropped unsaved): nothing is left then.
+    if (event->type() == QEvent::FocusOut && !static_cast<QWidget *>(watched)->isVisible())
         return QWidget::eventFilter(watched, event);
     athletes::cInfoAthlete &info = c->infoAthlete();
     const auto est = [this, watched](const char *tag) { return watched == m_panel->control(QLatin1String(tag)); };

@@ -58,11 +58,6 @@ void lier(QComboBox &combo)
 
 } // namespace
 
-bool focusStaysWithTheBox(Qt::FocusReason reason)
-{
-    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
-}
-
 void lierALaListe(QComboBox &combo, std::function<void()> ensuite)
 {
     if (dejaPose(combo, QStringLiteral("lierALaListe")))

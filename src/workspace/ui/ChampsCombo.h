@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reference/ui/PickListWidgets.h"
+#include "reference/ui/SaisieAvantBouton.h"
 
 #include <QtCore/qnamespace.h>
 
@@ -17,7 +18,7 @@ namespace qp::workspace
 
 // A focus change for the box's own list, a message of the program or
 // another window: the box being typed is not left.
-bool focusStaysWithTheBox(Qt::FocusReason reason);
+using reference::ui::focusStaysWithTheBox;
 // While typing: reference::completerEnTapant.
 using reference::completerEnTapant;
 // Left, the box holds the first item that begins with its text, or nothing;

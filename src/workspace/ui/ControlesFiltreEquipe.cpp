@@ -64,9 +64,11 @@ protected:
             if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
                 reference::autoCompleterCombo(&m_combo, k->key(), k->text());
         } else if (event->type() == QEvent::FocusOut) {
-            // Not when the box's own list or a message takes the focus.
+            // Not when the box's own list or a message takes the focus, nor
+            // when its page goes (the competition closed over it: the
+            // filter was applied to a ranking no longer there).
             const int i = m_combo.currentIndex();
-            if (!focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason()) &&
+            if (!focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason()) && m_combo.isVisible() &&
                 !m_combo.currentText().isEmpty() && (i < 0 || m_combo.itemText(i) != m_combo.currentText()))
                 m_combo.setEditText(QString());
         }

@@ -163,10 +163,13 @@ void EntryFormPage::shown()
         if (QWidget *w = m_panel->control(QLatin1String(tag)))
             w->installEventFilter(this);
     }
-    // The form's save checks both again.
+    // The form's save checks both again: "Enregistrer", and "Nouveau", which
+    // saves the form first.
+    const QList<QPointer<QAbstractButton>> sauvegardes{button(kEnregistrerEngagement),
+                                                       button(QStringLiteral("cmdActionInfoAthleteEngagement(0)"))};
     for (const char *tag : {"categorie", "typeparticipant"})
         if (auto *combo = qobject_cast<QComboBox *>(m_panel->control(QLatin1String(tag))))
-            limiterLongueurAvantSauvegarde(*combo, m_ws.ui(), 5);
+            limiterLongueurAvantSauvegarde(*combo, m_ws.ui(), 5, sauvegardes);
     const auto combo = [this](const char *tag) { return qobject_cast<QComboBox *>(m_panel->control(tag)); };
     for (const char *tag : {"nodept", "nomequipe", "typeparticipant"})
         if (QComboBox *c = combo(tag))
@@ -235,6 +238,11 @@ bool EntryFormPage::eventFilter(QObject *watched, QEvent *event)
     // of entry of two letters was told again over the save's own refusal,
     // and told as the user went to another program.
     if (focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason()))
+        return QWidget::eventFilter(watched, event);
+    // Nor when its page goes (the competition closed over it, its form
+    // dropped): the type of entry refused was told at each move of the
+    // focus as the window went.
+    if (event->type() == QEvent::FocusOut && !static_cast<QWidget *>(watched)->isVisible())
         return QWidget::eventFilter(watched, event);
     if (watched == m_panel->control(QStringLiteral("perfengagement"))) {
         if (event->type() == QEvent::FocusIn)

@@ -277,15 +277,21 @@ void FenetreGestionRecord::ValiderRecord()
 
 void FenetreGestionRecord::SupprimerRecords()
 {
-    if (m_modele->rowCount() == 0 || !m_vue->leaveRow())
+    if (m_modele->rowCount() == 0)
         return;
     QList<int> lignes = m_vue->selectedRowNumbers();
-    if (lignes.isEmpty() && m_vue->currentRow() >= 0) {
+    if (lignes.isEmpty() && m_vue->currentRow() >= 0)
         lignes = {m_vue->currentRow()};
-        m_vue->selectRow(lignes.front());
-    }
     if (lignes.isEmpty())
         return;
+    // The row being typed, among those deleted, goes with what was typed
+    // once the question is answered Yes; another one is written first.
+    const int tapee = m_vue->typedRow();
+    const bool prise = tapee >= 0 && lignes.contains(tapee);
+    if (!prise && !m_vue->leaveRow())
+        return;
+    if (m_vue->selectedRowNumbers().isEmpty())
+        m_vue->selectRow(lignes.front());
     // Asked before anything is written.
     if (m_ui.message(QStringLiteral("Vous allez supprimer les records sélectionnés.\r\nVoulez-vous continuer ?"),
                      Buttons::YesNo, Icon::Question) != Answer::Yes)
@@ -294,6 +300,8 @@ void FenetreGestionRecord::SupprimerRecords()
     for (int l : lignes)
         if (const QVariant cle = m_modele->key(l); !cle.isNull())
             cles << cle.toInt();
+    if (prise)
+        m_vue->dropRowChanges();
     reporter([&] {
         rules::SupprimerCandidats(m_db, cles);
         ChargerRecords({});
@@ -312,12 +320,8 @@ void FenetreGestionRecord::keyPressEvent(QKeyEvent *event)
 
 void FenetreGestionRecord::closeEvent(QCloseEvent *event)
 {
-    // The edited row is written first, or the window stays.
-    if (!m_vue->leaveRow()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    if (grid::ui::leaveRowsBeforeClosing(*event, {m_vue}))
+        QDialog::closeEvent(event);
 }
 
 } // namespace qp::workspace

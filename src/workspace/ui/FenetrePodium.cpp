@@ -7,6 +7,7 @@
 #include "reference/ui/FlowLayout.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -144,6 +145,13 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
         if (entrees[i].isEmpty())
             continue;
         connect(a, &QAction::triggered, this, [this, i] {
+            // "Effacer podium" takes the podium with what was typed on its
+            // row; the other items write into the row or copy it: the row
+            // typed is written first, and refused, nothing runs.
+            if (i == 4)
+                m_vue->dropRowChanges();
+            else if (!m_vue->leaveRow())
+                return;
             const int ligne = m_vue->currentRow();
             if (ligne < 0)
                 return;
@@ -293,6 +301,14 @@ void FenetrePodium::executer(const std::function<void()> &commande)
 void FenetrePodium::apresSaisie(int ligne)
 {
     executer([this, ligne] { m_modele.MajLibellePodium(ligne); });
+}
+
+void FenetrePodium::closeEvent(QCloseEvent *event)
+{
+    // "Fermer" and unloading the window are one step: the close box writes
+    // the cell being typed as "Fermer" does.
+    if (grid::ui::leaveRowsBeforeClosing(*event, {m_vue}))
+        QWidget::closeEvent(event);
 }
 
 QMenu *FenetrePodium::menuPodium()

@@ -50,6 +50,9 @@ public:
     // nullptr without a current row.
     QMenu *menuPodium();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void afficherGroupe();
     void afficherCompteur();

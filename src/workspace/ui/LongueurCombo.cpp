@@ -5,6 +5,7 @@
 #include "platform/Interaction.h"
 #include "workspace/ui/ChampsCombo.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -20,9 +21,10 @@ const QString kNom = QStringLiteral("limiteLongueur");
 class LimiteLongueur : public QObject
 {
 public:
-    LimiteLongueur(QComboBox &combo, Interaction &ui, int max, std::function<void()> ensuite, bool sauvegardeVerifie)
+    LimiteLongueur(QComboBox &combo, Interaction &ui, int max, std::function<void()> ensuite, bool sauvegardeVerifie,
+                   QList<QPointer<QAbstractButton>> sauvegardes = {})
         : QObject(&combo), m_combo(combo), m_ui(ui), m_max(max), m_ensuite(std::move(ensuite)),
-          m_sauvegardeVerifie(sauvegardeVerifie)
+          m_sauvegardeVerifie(sauvegardeVerifie), m_sauvegardes(std::move(sauvegardes))
     {
         setObjectName(kNom);
         combo.installEventFilter(this);
@@ -45,6 +47,11 @@ public:
         // checks the text itself: it was told twice.
         if (m_sauvegardeVerifie && raison == Qt::OtherFocusReason && !QApplication::focusWidget())
             return false;
+        // Nor when a click takes it to a button that saves the panel: the
+        // save tells it (told by the box, then by the save).
+        if (raison == Qt::MouseFocusReason && QApplication::focusWidget() &&
+            m_sauvegardes.contains(qobject_cast<QAbstractButton *>(QApplication::focusWidget())))
+            return false;
         if (m_combo.currentText().size() <= m_max) {
             if (m_ensuite)
                 m_ensuite();
@@ -62,22 +69,25 @@ private:
     int m_max;
     std::function<void()> m_ensuite;
     bool m_sauvegardeVerifie;
+    QList<QPointer<QAbstractButton>> m_sauvegardes;
 };
 
 } // namespace
 
-void limiterLongueur(QComboBox &combo, Interaction &ui, int max, std::function<void()> ensuite)
+void limiterLongueur(QComboBox &combo, Interaction &ui, int max, std::function<void()> ensuite,
+                     QList<QPointer<QAbstractButton>> sauvegardes)
 {
     if (combo.findChild<QObject *>(kNom, Qt::FindDirectChildrenOnly))
         return;
-    new LimiteLongueur(combo, ui, max, std::move(ensuite), false);
+    new LimiteLongueur(combo, ui, max, std::move(ensuite), false, std::move(sauvegardes));
 }
 
-void limiterLongueurAvantSauvegarde(QComboBox &combo, Interaction &ui, int max)
+void limiterLongueurAvantSauvegarde(QComboBox &combo, Interaction &ui, int max,
+                                    QList<QPointer<QAbstractButton>> sauvegardes)
 {
     if (combo.findChild<QObject *>(kNom, Qt::FindDirectChildrenOnly))
         return;
-    new LimiteLongueur(combo, ui, max, {}, true);
+    new LimiteLongueur(combo, ui, max, {}, true, std::move(sauvegardes));
 }
 
 } // namespace qp::workspace

@@ -7,6 +7,7 @@
 #include "platform/Interaction.h"
 #include "workspace/ui/ChampsCombo.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -177,8 +179,22 @@ void MajLicencieDialog::ajouterLigne(const athletes::AthleteAMettreAJour &athlet
     item->setCheckState(Nom, Qt::Unchecked);
 }
 
+void MajLicencieDialog::closeEvent(QCloseEvent *event)
+{
+    // The close box while the list is read or the athletes updated (the
+    // events of the window system come through between rows): the window
+    // stays, as "Fermer", which takes no click then, keeps it. It hid over
+    // an update that went on out of sight.
+    if (m_occupe) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 void MajLicencieDialog::charger()
 {
+    const QScopedValueRollback occupe(m_occupe, true);
     m_charge = true;
     masquerDetail();
     m_count->clear();
@@ -294,6 +310,7 @@ void MajLicencieDialog::mettreAJour()
         m_context.ui.message(messageError(10813).description(), Buttons::Ok, Icon::Information);
         return;
     }
+    const QScopedValueRollback occupe(m_occupe, true);
     progression(0);
     for (qsizetype i = 0; i < checked.size(); ++i) {
         // A row leaves the list once its athlete was handed to the update,

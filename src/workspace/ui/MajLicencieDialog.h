@@ -41,6 +41,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -62,6 +63,9 @@ private:
     QTreeWidgetItem *m_detailRow = nullptr;
     bool m_checking = false;
     bool m_charge = false;
+    // The list is being read or the athletes updated: the window stays open
+    // until it is done, as "Fermer" cannot be pressed meanwhile.
+    bool m_occupe = false;
 };
 
 } // namespace qp::workspace

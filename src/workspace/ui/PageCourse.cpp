@@ -1,6 +1,7 @@
 #include "workspace/ui/PageCourse.h"
 
 #include "core/ErrorHandler.h"
+#include "database/Catalogue.h"
 #include "grid/ui/GridView.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/events/cEpreuve.h"
@@ -13,6 +14,7 @@
 #include "workspace/ui/LongueurCombo.h"
 #include "workspace/ui/PopupCategories.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -38,6 +40,7 @@ namespace
 {
 
 const QString kEnregistrerCourse = QStringLiteral("cmdActionCourse(0)");
+constexpr int kLongueurCategorie = 5;
 const QString kIncoherent = QStringLiteral("Attention, les critères de classement par équipe ne sont pas cohérents");
 const QString kCourseSupprimee =
     QStringLiteral("Cette course a été supprimée par un autre poste : les paramètres n'ont pas été enregistrés.");
@@ -227,11 +230,17 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
 
     m_binding->setState(&m_page.form());
     // The boxes whose leaving the page handles.
-    for (const char *tag : {"heurecourse", "duree", "codeappel"})
+    for (const char *tag : {"heurecourse", "duree", "codeappel", "categorie"})
         m_binding->control(QLatin1String(tag))->installEventFilter(this);
-    // A category of five characters at most, completed from its list.
-    limiterLongueur(*qobject_cast<QComboBox *>(m_binding->control(QStringLiteral("categorie"))), m_ws.ui(), 5,
-                    [this] { lancer([&] { m_page.quitte(QStringLiteral("categorie")); }); });
+    // A category of five characters at most, completed from its list; left
+    // for "Enregistrer", read by the save.
+    limiterLongueur(*qobject_cast<QComboBox *>(m_binding->control(QStringLiteral("categorie"))), m_ws.ui(),
+                    kLongueurCategorie,
+                    [this] {
+                        m_boiteEnSaisie.clear();
+                        lancer([&] { m_page.quitte(QStringLiteral("categorie")); });
+                    },
+                    {m_enregistrer});
     connect(m_binding, &FormBinding::edited, this,
             [this](const QString &tag) { lancer([&] { m_page.modifie(tag); }); });
     connect(m_enregistrer, &QPushButton::clicked, this, [this] { enregistrer(); });
@@ -273,8 +282,9 @@ PageCourse::PageCourse(Workspace &workspace, QWidget *parent)
         if (m_ws.state().pages().visible() != competition::Page::Race)
             return;
         // A race shown starts at the top of its fields, whatever the last
-        // one was scrolled to.
+        // one was scrolled to, with no box being typed.
         defilement->verticalScrollBar()->setValue(0);
+        m_boiteEnSaisie.clear();
         lancer([&] { m_page.AfficheParam(); });
     });
 }
@@ -332,13 +342,32 @@ bool PageCourse::eventFilter(QObject *watched, QEvent *event)
     // longer shown, and once more at each move of the focus.
     if (event->type() == QEvent::FocusOut && !static_cast<QWidget *>(watched)->isVisible())
         return QWidget::eventFilter(watched, event);
+    // The category's leaving is its length's rule (which then completes it
+    // from the list): here only its being typed is noted.
+    if (watched == m_binding->control(QStringLiteral("categorie"))) {
+        // (Refused, the box took the focus back already.)
+        const auto *boite = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::FocusIn)
+            m_boiteEnSaisie = QStringLiteral("categorie");
+        else if (!boite->hasFocus() && (raison != Qt::MouseFocusReason || QApplication::focusWidget() != m_enregistrer))
+            m_boiteEnSaisie.clear();
+        return QWidget::eventFilter(watched, event);
+    }
     for (const char *tag : {"heurecourse", "duree", "codeappel"}) {
         if (watched != m_binding->control(QLatin1String(tag)))
             continue;
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
             lancer([&] { m_page.entre(QLatin1String(tag)); });
-        else
-            lancer([&] { m_page.quitte(QLatin1String(tag)); });
+            m_boiteEnSaisie = QLatin1String(tag);
+            break;
+        }
+        // Left for "Enregistrer" with the mouse: the save reads the box as
+        // leaving it does, and tells a refusal once (the box told it, then
+        // the save, then the box again as the save gave it the focus back).
+        if (raison == Qt::MouseFocusReason && QApplication::focusWidget() == m_enregistrer)
+            break;
+        m_boiteEnSaisie.clear();
+        lancer([&] { m_page.quitte(QLatin1String(tag)); });
         break;
     }
     return QWidget::eventFilter(watched, event);
@@ -354,6 +383,25 @@ bool PageCourse::enregistrer()
     races::cCourse *c = m_ws.course();
     if (!c)
         return false;
+    // The box being typed is read as leaving it reads it, whatever asks for
+    // the save ("Enregistrer", the window's closing answered "Oui"): "1030"
+    // typed in the start time is 10:30 (it was refused, read as typed). A
+    // refusal is told, the cursor back in the box, and nothing is saved.
+    if (const QString tag = std::exchange(m_boiteEnSaisie, {}); !tag.isEmpty()) {
+        // A category longer than its field is told as leaving its box tells
+        // it ("1e3" typed was saved as a category no list holds).
+        const QString texte = m_page.form().text(tag);
+        if (tag == QLatin1String("categorie") && texte.size() > kLongueurCategorie) {
+            TraiteErreur(m_ws.ui(), messageError(schema::kMessageValueTooLong),
+                         {.contexte = QStringLiteral("(%1car.)").arg(kLongueurCategorie)});
+            m_page.form().focus(tag);
+            return false;
+        }
+        bool lu = true;
+        lancer([&] { lu = m_page.quitte(tag); });
+        if (!lu)
+            return false;
+    }
     events::cEpreuve &epreuve = c->epreuve();
     races::EnregistrementPage bilan{races::EnregistrementPage::Etat::Echec};
     lancer([&] { bilan = m_page.enregistrer(); });

@@ -69,6 +69,9 @@ private:
     std::array<QWidget *, 2> m_ligneCode{}; // the official code's label and list
     QWidget *m_boiteCode = nullptr;         // the box of the list
     std::array<QWidget *, 2> m_ligneNom{};  // the name's label and box
+    // The box with a leaving rule that has the focus and was not left yet
+    // (its tag): the save reads it as leaving it does.
+    QString m_boiteEnSaisie;
 };
 
 } // namespace qp::workspace

@@ -250,6 +250,11 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
     connect(&m_ws.state().pages(), &competition::Pages::visibleChanged, this, [this] {
         if (m_ws.state().pages().isVisible(competition::Page::TeamResults))
             charger();
+        else
+            // The page's commands read the race's team results object, which
+            // may go with the competition (the window closed): they are made
+            // again when the page shows.
+            m_commandes.reset();
     });
 }
 
@@ -290,14 +295,16 @@ void PageResultatsEquipe::charger()
     // Points typed: the teams were ranked with them; the grid shows the new
     // places once the write is over, on the team the cursor went to (the
     // next team clicked, whose points are typed next), else the same team.
-    connect(m_modele.get(), &grid::GridModel::rowWritten, this, [this](int row) {
+    connect(m_modele.get(), &grid::GridModel::rowWritten, this, [this, resultats](int row) {
         if (m_commandes)
             m_commandes->AfficherConstatsEcriture();
         const QVariant ecrite = m_modele ? m_modele->key(row) : QVariant();
         QMetaObject::invokeMethod(
             this,
-            [this, ecrite, modele = QPointer<grid::GridModel>(m_modele.get())] {
-                if (!modele || modele != m_modele.get() || modele->hasPending())
+            [this, ecrite, modele = QPointer<grid::GridModel>(m_modele.get()), resultats] {
+                // Nor once the competition is gone (the window closed over
+                // the points typed): the page's commands read its objects.
+                if (!modele || modele != m_modele.get() || modele->hasPending() || m_ws.resultatEq() != resultats)
                     return;
                 const int courante = m_grille->currentRow();
                 const QVariant cle = courante >= 0 && courante < modele->rowCount() ? modele->key(courante) : ecrite;
