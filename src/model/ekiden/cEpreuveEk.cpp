@@ -123,11 +123,20 @@ void cEpreuveEk::DeleteEngagement(bool several)
     try {
         if (several) {
             QList<qint32> engagements;
+            QHash<qint32, schema::FieldValues> lus;
             for (const int row : donnees.selectedRows(grid::Grille::EngagementEkiden))
-                if (const QVariant cle = m->key(row); !cle.isNull())
+                if (const QVariant cle = m->key(row); !cle.isNull()) {
                     engagements << cle.toInt();
-            // Those with a leg result stay, without a word.
-            rules::SupprimerEngagementsEkiden(s.db(), engagements);
+                    lus.insert(cle.toInt(), m->recordOf(row, QStringLiteral("tEngagementEkiden")));
+                }
+            // Those with a leg result stay, without a word; one another
+            // workstation changed since keeps them all, and is told.
+            try {
+                rules::SupprimerEngagementsEkiden(s.db(), engagements, lus);
+            } catch (const Error &) {
+                RefreshEngagement(0, true);
+                throw;
+            }
             RefreshEngagement(0, true);
             return;
         }
@@ -136,7 +145,16 @@ void cEpreuveEk::DeleteEngagement(bool several)
             return;
         // The check for leg results and the deletion are one transaction;
         // the refusal is told once it is over.
-        if (!rules::SupprimerEngagementsEkiden(s.db(), {m->key(row).toInt()}).isEmpty())
+        QList<qint32> gardes;
+        try {
+            gardes = rules::SupprimerEngagementsEkiden(
+                s.db(), {m->key(row).toInt()},
+                {{m->key(row).toInt(), m->recordOf(row, QStringLiteral("tEngagementEkiden"))}});
+        } catch (const Error &) {
+            RefreshEngagement(m->key(row).toInt(), true);
+            throw;
+        }
+        if (!gardes.isEmpty())
             throw messageError(rules::message::kAthleteAvecResultat);
         // The team entry or a leg of it being typed went with what was
         // typed; refused (a leg has a result), they stay as typed.

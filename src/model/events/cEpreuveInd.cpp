@@ -334,19 +334,38 @@ void cEpreuveInd::DeleteEngagement(bool several)
     try {
         // The check for results and the deletion are one transaction: a
         // result typed meanwhile on another workstation keeps its entry.
+        // An entry is deleted only while it holds what the list read of it:
+        // a runner, a bib or a value another workstation typed there since
+        // is never deleted unseen (nothing is, and that is told). An entry
+        // it deleted is gone as asked.
+        const auto supprimer = [&](int row) {
+            try {
+                schema::deleteRow(s.db(), kEntries, m->key(row).toLongLong(), {m->recordOf(row, kEntries)});
+                return true;
+            } catch (const Error &e) {
+                const std::optional<schema::RowCollision> c = schema::collisionOf(e);
+                if (!c)
+                    throw;
+                return c->deleted();
+            }
+        };
         if (several) {
+            qsizetype changees = 0;
             {
                 const SansAffichage sans(s);
                 Transaction t(s.db());
                 for (int row : s.donnees().selectedRows(grille)) {
                     const QVariant k = m->key(row);
                     // An entry with a result is left, without a message.
-                    if (!k.isNull() && !hasResult(k.toInt()))
-                        s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {k});
+                    if (!k.isNull() && !hasResult(k.toInt()) && !supprimer(row))
+                        ++changees;
                 }
-                t.commit();
+                if (changees == 0)
+                    t.commit();
             }
             RefreshEngagement(0, true);
+            if (changees > 0)
+                throw schema::notDeleted(changees, kEntries);
             return;
         }
         const int row = s.donnees().currentRow(grille);
@@ -357,7 +376,11 @@ void cEpreuveInd::DeleteEngagement(bool several)
             Transaction t(s.db());
             if (hasResult(m->key(row).toInt()))
                 throw messageError(kSuppressionImpossible);
-            s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {m->key(row)});
+            if (!supprimer(row)) {
+                t.rollback();
+                RefreshEngagement(m->key(row).toInt(), true);
+                throw schema::notDeleted(1, kEntries);
+            }
             t.commit();
         }
         // The entry being typed went with what was typed; refused (it has
