@@ -202,12 +202,30 @@ std::optional<CategoryEditor::Ajout> CategoryEditor::ajouter()
     }
 }
 
-QList<std::pair<QString, QString>> CategoryEditor::supprimer(const QList<std::pair<QString, QString>> &categories)
+QList<std::pair<QString, QString>> CategoryEditor::supprimer(const QList<std::pair<QString, QString>> &categories,
+                                                             const std::optional<CategorieLigne> &lue)
 {
     QList<std::pair<QString, QString>> supprimees;
     try {
         Transaction t(m_db);
         for (const auto &c : categories) {
+            if (lue && lue->categorie == c.first && lue->sexe == c.second) {
+                try {
+                    schema::checkRow(m_db, QStringLiteral("tCategorie"),
+                                     {{QStringLiteral("categorie"), c.first}, {QStringLiteral("sexe"), c.second}},
+                                     {{{QStringLiteral("nomcategorie"), lue->nomCategorie},
+                                       {QStringLiteral("ordre"), lue->ordre},
+                                       {QStringLiteral("agedebut"), lue->ageDebut},
+                                       {QStringLiteral("agefin"), lue->ageFin}}});
+                } catch (const Error &e) {
+                    const std::optional<schema::RowCollision> collision = schema::collisionOf(e);
+                    if (!collision)
+                        throw;
+                    if (collision->deleted())
+                        continue;
+                    throw schema::notDeleted(1, QStringLiteral("tCategorie"));
+                }
+            }
             if (m_db.exec(QStringLiteral("DELETE FROM tCategorie WHERE Categorie = ? AND Sexe = ? "
                                          "AND COALESCE(CategOfficiel, 0) = 0"),
                           {c.first, c.second}) > 0)

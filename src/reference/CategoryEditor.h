@@ -86,7 +86,11 @@ public:
 
     // Deletes the non-official categories among those given, in one
     // transaction; official ones are never deleted. The deleted ones.
-    QList<std::pair<QString, QString>> supprimer(const QList<std::pair<QString, QString>> &categories);
+    // Given `lue`, the category the window shows as it read it: deleted only
+    // while it holds it (one another workstation changed since leaves every
+    // category in place, told; one it deleted is gone as asked).
+    QList<std::pair<QString, QString>> supprimer(const QList<std::pair<QString, QString>> &categories,
+                                                 const std::optional<CategorieLigne> &lue = std::nullopt);
 
     // "1 catégorie", "12 catégories".
     static QString libelleNombre(qsizetype n);

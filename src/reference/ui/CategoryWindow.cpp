@@ -400,9 +400,18 @@ void CategoryWindow::SupprimerCategories()
     for (QTreeWidgetItem *item : m_liste->selectedItems())
         if (item->data(0, kRoleIcone).toString() == kNoSecure)
             choisies.append({item->data(0, kRoleTag).toString(), item->data(0, kRoleSexe).toString()});
-    const auto supprimees = m_editeur.supprimer(choisies);
+    const auto supprimees = m_editeur.supprimer(choisies, m_courant);
     for (const auto &c : supprimees)
         delete itemDeCle(c.first + c.second + QStringLiteral("_C"));
+    // The category shown, kept (changed elsewhere meanwhile), shows as it
+    // now stands.
+    if (m_courant && !supprimees.contains({m_courant->categorie, m_courant->sexe}))
+        if (QTreeWidgetItem *item = itemDeCle(m_courant->cle()))
+            if (const std::optional<CategorieLigne> l = m_editeur.ligne(m_courant->categorie, m_courant->sexe)) {
+                RemplirItem(item, *l);
+                m_courant = l;
+                AfficherProprietes();
+            }
     Q_EMIT EVENTCategorieCountChanged();
     if (m_liste->topLevelItemCount() > 0)
         afficherItem(m_liste->topLevelItem(0));
