@@ -216,14 +216,15 @@ KeyCondition keyCondition(const TableDef &table, const RowKey &key)
     KeyCondition k;
     for (const auto &[name, value] : key) {
         const FieldDef *def = table.field(name);
+        // A key no field of the table holds is a program fault.
         if (!def)
-            throw Error(kRecordDeletedNumber, u"Champ de clé inconnu : "_s + name, table.name);
+            throw rt::error(rt::kInvalidCall, table.name + u"."_s + name);
         std::optional<QVariant> stored = convertValue(value, def->type);
         k.sql += (k.sql.isEmpty() ? QString() : u" AND "_s) + def->name + u" = ?"_s;
         k.params << (stored ? std::move(*stored) : value);
     }
     if (k.sql.isEmpty())
-        throw Error(kRecordDeletedNumber, u"Ligne sans clé."_s, table.name);
+        throw rt::error(rt::kInvalidCall, table.name);
     return k;
 }
 

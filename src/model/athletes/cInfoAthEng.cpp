@@ -536,10 +536,10 @@ std::optional<Error> cInfoAthEng::Update()
             }
         }
 
-        // The entry the panel was filled from, saved again: only what the
-        // user changed since is written, and only while the rows still hold
-        // what was read of them (another workstation's value, or another
-        // runner put on the entry, is never written over).
+        // The entry the panel was filled from, saved again: only what
+        // differs from the rows the list read is written, and only while the
+        // rows still hold what was read of them (another workstation's value,
+        // or another runner put on the entry, is never written over).
         const bool relue = m_saisieLue.lue() && !m_fiche.noEngagement.isNull() &&
                            schema::valueOf(m_saisieLue.ligne(), QStringLiteral("noengagement")).toLongLong() ==
                                m_fiche.noEngagement.toLongLong();
@@ -555,8 +555,7 @@ std::optional<Error> cInfoAthEng::Update()
             m_fiche.noAthlete = QVariant();
         } else if (relue && !noAthlete.isNull() && noAthlete.toLongLong() == athleteLu.toLongLong() &&
                    !athleteLu.isNull()) {
-            // The athlete read: the fields changed (and what they give: the
-            // category of a birth or sex, the licence's data).
+            // The athlete read, the entry's runner as read.
             OrderedDict fields(KeyMode::LowerCase);
             for (const QString &tag : p.tags()) {
                 if (kValidesAthlete.contains(tag))

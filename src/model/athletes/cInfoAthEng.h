@@ -131,8 +131,8 @@ private:
     QString m_perfAvant;
     // The entry, its athlete and its team as the source read them when the
     // panel was filled, and what the panel showed: a save of that entry
-    // writes what the user changed since, while the rows still hold what was
-    // read of them (their links included).
+    // writes what differs from them, while the rows still hold what was read
+    // of them (their links included).
     struct Lu {
         schema::FieldValues engagement;
         schema::FieldValues athlete;

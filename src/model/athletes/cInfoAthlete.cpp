@@ -197,11 +197,10 @@ grid::GridModel &cInfoAthlete::liste()
         m_liste = std::make_unique<grid::GridModel>(m_parent.state().db(), std::move(d));
         // The panel shows the athlete of the current row as read when the
         // row became current: a row written since (left, or before a
-        // command such as "Filtrer") shows there again, unless the panel
-        // holds changes of its own. Its "Enregistrer" wrote the values read
-        // before back over what the grid had just written.
-        // What the panel holds of its own stays typed over it, and the row
-        // as the grid wrote it is what the panel's save then checks.
+        // command such as "Filtrer") shows there again, what the panel holds
+        // of its own kept typed over it, and is what the panel's save then
+        // compares with (its "Enregistrer" wrote the values read before
+        // back over what the grid had just written).
         QObject::connect(m_liste.get(), &grid::GridModel::rowWritten, m_liste.get(), [this](int row) {
             competition::WorkspaceState &s = m_parent.state();
             if (row != currentRow())
@@ -433,9 +432,17 @@ void cInfoAthlete::RemplirPagePropriete()
             break;
         case FieldKind::Combo:
             if (tag == QLatin1String("noclub")) {
-                p.setText(tag, v.isNull() ? QString()
-                                          : nzText(m.value(row, QStringLiteral("noclubreel"))) + QStringLiteral(" - ") +
-                                                nzText(m.value(row, QStringLiteral("nomclub"))));
+                // The real club, else the item of the club stored (shown
+                // " - ", the next save wrote that text as the club).
+                const QString reel = nzText(m.value(row, QStringLiteral("noclubreel")));
+                QString texte = v.isNull()
+                                    ? QString()
+                                    : reel + QStringLiteral(" - ") + nzText(m.value(row, QStringLiteral("nomclub")));
+                if (!v.isNull() && reel.isEmpty())
+                    for (const QString &item : p.items(tag).texts())
+                        if (item.startsWith(nzText(v) + QStringLiteral(" - ")))
+                            texte = item;
+                p.setText(tag, texte);
             } else if (tag == QLatin1String("noligue") || tag == QLatin1String("nodept") ||
                        tag == QLatin1String("nationalite")) {
                 p.setText(tag, nzText(v));

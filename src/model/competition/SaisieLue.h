@@ -15,10 +15,10 @@ namespace qp::competition
 {
 
 // What a form read when it filled itself: the row as stored then, and what
-// its controls showed. A save writes only the fields whose controls the user
-// changed since, checked against the values read (the row written only while
-// it still holds them); a collision fills the form again from the row as it
-// now stands, with what the user typed put back over it.
+// its controls showed. A save writes what differs from the row read, checked
+// against the values read (the row written only while it still holds them);
+// a collision fills the form again from the row as it now stands, with what
+// the user typed put back over it.
 class SaisieLue
 {
 public:
@@ -32,7 +32,6 @@ public:
 
     // The controls the user changed since the fill, over every form.
     QStringList changes() const;
-    bool change(const QString &tag) const { return changes().contains(tag); }
     // Of `values`, those of the fields named (the fields of the controls
     // changed, and what they carry along).
     static schema::FieldValues parmi(const schema::FieldValues &values, const QStringList &fields);
@@ -54,7 +53,6 @@ public:
                     const std::function<void()> &remplir);
 
 private:
-    FormState *formeDe(const QString &tag) const;
     QList<FormState *> m_forms;
     QList<FormState::Releve> m_releves;
     std::optional<schema::FieldValues> m_ligne;

@@ -71,9 +71,10 @@ bool cEpreuve::Update(const rules::EpreuveRow &saisie, const std::optional<Lue> 
     const schema::RowKey cle{{QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition()}};
     try {
         if (lue) {
-            // What another workstation saved in a box left alone here stays;
-            // a box it changed too is a collision.
-            schema::writeTyped(state().db(), tables().epreuve, champs(saisie), champs(lue->montre), cle, lue->ligne);
+            // What differs from the row read (an emptied box stores the empty
+            // text over no value), only while the row still holds what was
+            // read of it: another workstation's value is never written over.
+            schema::writeChanged(state().db(), tables().epreuve, champs(saisie), cle, lue->ligne);
         } else {
             schema::writeRow(state().db(), tables().epreuve, champs(saisie), cle, {});
         }
