@@ -204,28 +204,45 @@ Condition asReadCondition(const TableDef &table, const RowAsRead &asRead)
     return c;
 }
 
-QString keyField(const TableDef &table)
+// The row's key as a condition: each of its fields equal to its value, as
+// stored.
+struct KeyCondition {
+    QString sql;
+    QVariantList params;
+};
+
+KeyCondition keyCondition(const TableDef &table, const RowKey &key)
 {
-    const IndexDef *primary = table.primaryIndex();
-    return primary && !primary->fields.isEmpty() ? primary->fields.first() : QString();
+    KeyCondition k;
+    for (const auto &[name, value] : key) {
+        const FieldDef *def = table.field(name);
+        // A key no field of the table holds is a program fault.
+        if (!def)
+            throw rt::error(rt::kInvalidCall, table.name + u"."_s + name);
+        std::optional<QVariant> stored = convertValue(value, def->type);
+        k.sql += (k.sql.isEmpty() ? QString() : u" AND "_s) + def->name + u" = ?"_s;
+        k.params << (stored ? std::move(*stored) : value);
+    }
+    if (k.sql.isEmpty())
+        throw rt::error(rt::kInvalidCall, table.name);
+    return k;
 }
 
 // Why nothing was found: the row gone, or the fields of the condition that
 // no longer hold what was read.
-[[noreturn]] void throwCollision(Database &db, const TableDef &table, qint64 key, const Condition &c)
+[[noreturn]] void throwCollision(Database &db, const TableDef &table, const KeyCondition &k, const Condition &c)
 {
     QString select;
     for (const FieldDef *f : c.fields)
         select += (select.isEmpty() ? QString() : u","_s) + f->name;
-    const QString where = u" FROM "_s + table.name + u" WHERE "_s + keyField(table) + u" = ?"_s;
-    if (select.isEmpty() ? !db.scalar(u"SELECT 1"_s + where, {key}).isValid()
-                         : db.rows(u"SELECT "_s + select + where, {key}).isEmpty())
-        throw Error(kRecordDeletedNumber,
-                    u"Cette ligne a été supprimée sur un autre poste : rien n'a été enregistré."_s,
-                    kCollisionSource + table.name);
+    const QString where = u" FROM "_s + table.name + u" WHERE "_s + k.sql;
+    const QList<QVariantMap> rows =
+        db.rows(u"SELECT "_s + (select.isEmpty() ? u"1 AS present"_s : select) + where, k.params);
+    if (rows.isEmpty())
+        throw rowDeleted(table.name);
     QStringList changed;
     for (qsizetype i = 0; i < c.fields.size(); ++i) {
-        const QVariant now = db.scalar(u"SELECT "_s + c.fields[i]->name + where, {key});
+        const QVariant now = rows.first().value(c.fields[i]->name.toLower());
         if (!sameStored(now, c.params[i], c.fields[i]->type))
             changed << c.fields[i]->name.toLower();
     }
@@ -252,27 +269,57 @@ std::optional<RowCollision> collisionOf(const Error &e)
     return c;
 }
 
-qint64 writeRow(Database &db, const QString &tableName, const FieldValues &values, qint64 key, const RowAsRead &asRead)
+Error rowDeleted(const QString &table)
+{
+    return Error(kRecordDeletedNumber, u"Cette ligne a été supprimée sur un autre poste : rien n'a été enregistré."_s,
+                 kCollisionSource + table);
+}
+
+Error notDeleted(qsizetype changed, const QString &table)
+{
+    return Error(kRecordChangedNumber,
+                 changed == 1
+                     ? u"Cette ligne a été modifiée sur un autre poste depuis que vous l'avez lue : rien n'a été "
+                       u"supprimé.\r\nElle est affichée telle qu'elle est maintenant."_s
+                     : u"%1 de ces lignes ont été modifiées sur un autre poste depuis que vous les avez lues : rien "
+                       u"n'a été supprimé.\r\nElles sont affichées telles qu'elles sont maintenant."_s.arg(changed),
+                 table);
+}
+
+RowKey rowKey(const QString &tableName, qint64 key)
+{
+    const IndexDef *primary = schema::table(tableName).primaryIndex();
+    return {{primary && !primary->fields.isEmpty() ? primary->fields.first() : QString(), key}};
+}
+
+void writeRow(Database &db, const QString &tableName, const FieldValues &values, const RowKey &key,
+              const RowAsRead &asRead)
 {
     const TableDef &table = schema::table(tableName);
     const QList<detail::EtapeEcriture> plan = detail::planEcriture(table, values);
     if (plan.isEmpty()) {
         checkRow(db, tableName, key, asRead);
-        return key;
+        return;
     }
     QVariantList params;
-    params.reserve(plan.size() + 1 + asRead.values.size());
+    params.reserve(plan.size() + key.size() + asRead.values.size());
     QString sql = u"UPDATE "_s + table.name + u" SET "_s;
     for (qsizetype i = 0; i < plan.size(); ++i) {
         sql += (i ? u" = ?, "_s : QString()) + plan[i].champ->name;
         params << detail::valeurEcrite(plan[i], values);
     }
+    const KeyCondition k = keyCondition(table, key);
     const Condition c = asReadCondition(table, asRead);
-    sql += u" = ? WHERE "_s + keyField(table) + u" = ?"_s + c.sql;
-    params << key;
+    sql += u" = ? WHERE "_s + k.sql + c.sql;
+    params << k.params;
     params << c.params;
     if (db.exec(sql, params) == 0)
-        throwCollision(db, table, key, c);
+        throwCollision(db, table, k, c);
+}
+
+qint64 writeRow(Database &db, const QString &tableName, const FieldValues &values, qint64 key, const RowAsRead &asRead)
+{
+    writeRow(db, tableName, values, rowKey(tableName, key), asRead);
     return key;
 }
 
@@ -302,25 +349,140 @@ std::pair<FieldValues, RowAsRead> changedSinceRead(const QString &tableName, con
     return out;
 }
 
-void checkRow(Database &db, const QString &tableName, qint64 key, const RowAsRead &asRead)
+void checkRow(Database &db, const QString &tableName, const RowKey &key, const RowAsRead &asRead)
 {
     const TableDef &table = schema::table(tableName);
+    const KeyCondition k = keyCondition(table, key);
     const Condition c = asReadCondition(table, asRead);
-    QVariantList params{key};
+    QVariantList params = k.params;
     params << c.params;
-    if (!db.scalar(u"SELECT 1 FROM "_s + table.name + u" WHERE "_s + keyField(table) + u" = ?"_s + c.sql, params)
-             .isValid())
-        throwCollision(db, table, key, c);
+    if (!db.scalar(u"SELECT 1 FROM "_s + table.name + u" WHERE "_s + k.sql + c.sql, params).isValid())
+        throwCollision(db, table, k, c);
+}
+
+void checkRow(Database &db, const QString &tableName, qint64 key, const RowAsRead &asRead)
+{
+    checkRow(db, tableName, rowKey(tableName, key), asRead);
+}
+
+void deleteRow(Database &db, const QString &tableName, const RowKey &key, const RowAsRead &asRead)
+{
+    const TableDef &table = schema::table(tableName);
+    const KeyCondition k = keyCondition(table, key);
+    const Condition c = asReadCondition(table, asRead);
+    QVariantList params = k.params;
+    params << c.params;
+    if (db.exec(u"DELETE FROM "_s + table.name + u" WHERE "_s + k.sql + c.sql, params) == 0)
+        throwCollision(db, table, k, c);
 }
 
 void deleteRow(Database &db, const QString &tableName, qint64 key, const RowAsRead &asRead)
 {
+    deleteRow(db, tableName, rowKey(tableName, key), asRead);
+}
+
+std::optional<FieldValues> readRow(Database &db, const QString &tableName, const RowKey &key)
+{
     const TableDef &table = schema::table(tableName);
-    const Condition c = asReadCondition(table, asRead);
-    QVariantList params{key};
-    params << c.params;
-    if (db.exec(u"DELETE FROM "_s + table.name + u" WHERE "_s + keyField(table) + u" = ?"_s + c.sql, params) == 0)
-        throwCollision(db, table, key, c);
+    const KeyCondition k = keyCondition(table, key);
+    QString select;
+    for (const FieldDef &f : table.fields)
+        select += (select.isEmpty() ? QString() : u","_s) + f.name;
+    const QList<QVariantMap> rows =
+        db.rows(u"SELECT "_s + select + u" FROM "_s + table.name + u" WHERE "_s + k.sql, k.params);
+    if (rows.isEmpty())
+        return std::nullopt;
+    FieldValues out;
+    out.reserve(table.fields.size());
+    for (const FieldDef &f : table.fields)
+        out.append({f.name.toLower(), rows.first().value(f.name.toLower())});
+    return out;
+}
+
+std::optional<FieldValues> readRow(Database &db, const QString &tableName, qint64 key)
+{
+    return readRow(db, tableName, rowKey(tableName, key));
+}
+
+QVariant valueOf(const FieldValues &values, const QString &field)
+{
+    for (const auto &[name, value] : values)
+        if (sameName(name, field))
+            return value;
+    return {};
+}
+
+FieldValues writeChanged(Database &db, const QString &table, const FieldValues &values, const RowKey &key,
+                         const FieldValues &read)
+{
+    auto [changed, asRead] = changedSinceRead(table, values, read);
+    writeRow(db, table, changed, key, asRead);
+    return changed;
+}
+
+FieldValues writeTyped(Database &db, const QString &table, const FieldValues &values, const FieldValues &shown,
+                       const RowKey &key, const FieldValues &read)
+{
+    const FieldValues changed = changedSinceRead(table, values, shown).first;
+    writeRow(db, table, changed, key, asReadOf(changed, read));
+    return changed;
+}
+
+RowAsRead asReadOf(const FieldValues &written, const FieldValues &read)
+{
+    RowAsRead asRead;
+    for (const auto &[name, value] : written)
+        for (const auto &[n, v] : read)
+            if (sameName(n, name) && !isLinkField(n))
+                asRead.values.append({name, v});
+    for (const auto &[name, value] : read)
+        if (isLinkField(name))
+            asRead.values.append({name, value});
+    return asRead;
+}
+
+QList<ChangedField> changedBetween(const ShownValues &before, const ShownValues &now)
+{
+    QList<ChangedField> out;
+    for (const auto &[caption, value] : now)
+        for (const auto &[c, v] : before)
+            if (c == caption && v != value)
+                out.append({caption, value, v});
+    return out;
+}
+
+QStringList typedOver(const ShownValues &shown, const ShownValues &typed)
+{
+    QStringList out;
+    for (const auto &[caption, value] : typed)
+        for (const auto &[c, v] : shown)
+            if (c == caption && v != value)
+                out << u"« %1 » : %2"_s.arg(caption, value.isEmpty() ? u"vide"_s : value);
+    return out;
+}
+
+QString collisionText(const RowCollision &collision, const QString &row, const QList<ChangedField> &changes,
+                      const QStringList &typed, TypedKept kept)
+{
+    const auto shown = [](const QString &v) { return v.isEmpty() ? u"vide"_s : v; };
+    QStringList lines;
+    lines << (collision.deleted()
+                  ? u"Cette ligne a été supprimée sur un autre poste : rien n'a été enregistré."_s
+                  : u"Cette ligne a été modifiée sur un autre poste depuis que vous l'avez lue : rien n'a été "
+                    u"enregistré."_s);
+    if (!row.isEmpty())
+        lines << row;
+    if (!collision.deleted())
+        for (const ChangedField &c : changes)
+            lines << u"« %1 » vaut maintenant %2 (avant : %3)"_s.arg(c.caption, shown(c.now), shown(c.before));
+    if (!typed.isEmpty()) {
+        if (kept == TypedKept::InTheBoxes)
+            lines << u"Votre saisie (%1) est restée dans sa case : enregistrez de nouveau pour qu'elle remplace "
+                     u"celle de l'autre poste."_s.arg(typed.join(u", "_s));
+        else
+            lines << u"Votre saisie (%1) n'a pas été enregistrée."_s.arg(typed.join(u", "_s));
+    }
+    return lines.join(u"\r\n"_s);
 }
 
 RowInserter::RowInserter(Database &db, const QString &table) : m_db(db), m_table(schema::table(table)) {}

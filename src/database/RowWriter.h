@@ -78,6 +78,74 @@ void checkRow(Database &db, const QString &table, qint64 key, const RowAsRead &a
 // collision otherwise (3167 when it is already gone).
 void deleteRow(Database &db, const QString &table, qint64 key, const RowAsRead &asRead);
 
+// The collision of a row found gone (3167), as writeRow throws it.
+Error rowDeleted(const QString &table);
+// The error told when rows asked to be deleted were changed elsewhere since
+// they were read (`changed` of them): nothing deleted, shown as they stand.
+Error notDeleted(qsizetype changed, const QString &table);
+
+// The fields and values that find one row: its counter key, or the fields of
+// a key of its own (a club's number, a category's code and sex).
+using RowKey = FieldValues;
+RowKey rowKey(const QString &table, qint64 key);
+// writeRow, checkRow and deleteRow of a row found by its own key.
+void writeRow(Database &db, const QString &table, const FieldValues &values, const RowKey &key,
+              const RowAsRead &asRead);
+void checkRow(Database &db, const QString &table, const RowKey &key, const RowAsRead &asRead);
+void deleteRow(Database &db, const QString &table, const RowKey &key, const RowAsRead &asRead);
+
+// The row as stored now, each field of the table with its value; nothing
+// when the row is gone. What a form keeps of the row it fills itself from.
+std::optional<FieldValues> readRow(Database &db, const QString &table, const RowKey &key);
+std::optional<FieldValues> readRow(Database &db, const QString &table, qint64 key);
+// The value of a field among values read (Null when they lack it).
+QVariant valueOf(const FieldValues &values, const QString &field);
+
+// The values of `values` that differ from `read` (the row as the form read
+// it), written only while the row still holds what was read of them and its
+// links: a field the user left alone is neither written nor compared. None
+// changed, the row is only checked for its links. Throws the collision;
+// answers the values written.
+FieldValues writeChanged(Database &db, const QString &table, const FieldValues &values, const RowKey &key,
+                         const FieldValues &read);
+
+// What a row held, as `read`, of the fields `written` and of its links: the
+// condition of a write of those fields made as the row was read.
+RowAsRead asReadOf(const FieldValues &written, const FieldValues &read);
+// The same where the form's own writing of a value is not the stored one (a
+// text trimmed, a number read from its box): the values of `values` that
+// differ from `shown` (what the form gave as it was filled) are written, only
+// while the row still holds `read` (the row as stored then) for them and its
+// links.
+FieldValues writeTyped(Database &db, const QString &table, const FieldValues &values, const FieldValues &shown,
+                       const RowKey &key, const FieldValues &read);
+
+// One field another workstation changed, as a form shows it: its caption,
+// its value now and as this workstation read it.
+struct ChangedField {
+    QString caption;
+    QString now;
+    QString before;
+};
+// What is done with what the user typed, once the collision is told.
+enum class TypedKept {
+    InTheBoxes, // kept in its boxes over the row as it now stands, to be saved again
+    Dropped,    // not carried over (the row is gone, or another runner's)
+};
+// A form's values as it shows them, each caption with its value: two
+// showings compared give what changed between them (the row read again after
+// a collision, against the row as read), the values typed against the row as
+// read give what was typed ("« caption » : value").
+using ShownValues = QList<std::pair<QString, QString>>;
+QList<ChangedField> changedBetween(const ShownValues &before, const ShownValues &now);
+QStringList typedOver(const ShownValues &shown, const ShownValues &typed);
+
+// What a form tells of a collision, in French: the sentence of the collision
+// (changed, or deleted), the row (`row`, as "Course « 10 km »"), what changed
+// there, and what was typed here (each "« caption » : value") and where it is.
+QString collisionText(const RowCollision &collision, const QString &row, const QList<ChangedField> &changes,
+                      const QStringList &typed, TypedKept kept);
+
 namespace detail
 {
 // One value written: the position of the value it comes from, its field,

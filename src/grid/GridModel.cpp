@@ -286,6 +286,22 @@ QVariant GridModel::value(int row, int column) const
     return m_rows.at(row).at(column);
 }
 
+schema::FieldValues GridModel::recordOf(int row, const QString &table) const
+{
+    schema::FieldValues out;
+    if (row < 0 || row >= m_rows.size())
+        return out;
+    const schema::TableDef &def = schema::table(table);
+    for (int c = 0; c < m_decl.columns.size(); ++c) {
+        const Column &col = m_decl.columns[c];
+        if (!schema::sameName(col.table, table) || !def.hasField(col.field) ||
+            std::ranges::any_of(out, [&col](const auto &v) { return schema::sameName(v.first, col.field); }))
+            continue;
+        out.append({col.field, m_rows[row][c]});
+    }
+    return out;
+}
+
 QVariant GridModel::recordValue(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_decl.columns.size())
@@ -760,7 +776,7 @@ std::optional<int> GridModel::appendRow(const QVariantMap &initial)
     return row;
 }
 
-void GridModel::deleteRows(QList<int> rows)
+void GridModel::deleteRows(QList<int> rows, const std::function<void(const QVariant &key)> &avant)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -782,6 +798,8 @@ void GridModel::deleteRows(QList<int> rows)
                     held.values.append({f, m_rows[r][c]});
             }
             try {
+                if (avant)
+                    avant(k);
                 schema::deleteRow(m_db, m_decl.base.table, k.toLongLong(), held);
             } catch (const Error &e) {
                 const std::optional<schema::RowCollision> c = schema::collisionOf(e);
@@ -804,15 +822,7 @@ void GridModel::deleteRows(QList<int> rows)
                 emitRowChanged(r);
             }
         }
-        throw Error(kRowChangedNumber,
-                    changed.size() == 1
-                        ? QStringLiteral("Cette ligne a été modifiée sur un autre poste depuis que vous l'avez lue : "
-                                         "rien n'a été supprimé.\r\nElle est affichée telle qu'elle est maintenant.")
-                        : QStringLiteral("%1 de ces lignes ont été modifiées sur un autre poste depuis que vous les "
-                                         "avez lues : rien n'a été supprimé.\r\nElles sont affichées telles qu'elles "
-                                         "sont maintenant.")
-                              .arg(changed.size()),
-                    m_decl.base.table);
+        throw schema::notDeleted(changed.size(), m_decl.base.table);
     }
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         if (*it < 0 || *it >= m_rows.size())

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -101,6 +102,10 @@ public:
     const { return value(row, column(c)); }
     // The value as read from the database (before the pending edit).
     QVariant recordValue(int row, int column) const;
+    // What the grid read of a row for the fields of one table (the base or a
+    // joined one), each field once: what a form filled from the row compares
+    // its write with.
+    schema::FieldValues recordOf(int row, const QString &table) const;
     QVariant key(int row) const;
     int rowOfKey(const QVariant &key) const;
     // True when the row is the last one and its `field` is not Null (the
@@ -147,8 +152,12 @@ public:
     // field, and its row; nothing when the pending row could not be left first.
     std::optional<int> appendRow(const QVariantMap &initial = {});
     // Deletes the rows from the base table by key, in one transaction, and
-    // from the grid. A failure leaves both unchanged and is thrown.
-    void deleteRows(QList<int> rows);
+    // from the grid. A failure leaves both unchanged and is thrown. A row is
+    // deleted only while it holds what the grid read of it (else nothing is
+    // deleted, the rows shown as they stand and the collision thrown); one
+    // already deleted elsewhere is gone as asked. `avant` runs in the same
+    // transaction before each row's deletion (what refers to it let go).
+    void deleteRows(QList<int> rows, const std::function<void(const QVariant &key)> &avant = {});
     // Takes the rows of the keys out of the grid, the base untouched (their
     // owner deleted them); the pending row, not among them, stays as typed.
     void forgetRows(const QList<QVariant> &keys);

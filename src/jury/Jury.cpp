@@ -327,7 +327,8 @@ SaisieJury sansBlancsSeuls(SaisieJury s)
 } // namespace
 
 Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional<qint32> noJury,
-                               const SaisieJury &saisieTapee, const SaisieJury *avantTape)
+                               const SaisieJury &saisieTapee, const SaisieJury *avantTape,
+                               const schema::FieldValues *lu)
 {
     const SaisieJury saisie = sansBlancsSeuls(saisieTapee);
     const std::optional<SaisieJury> avantLu =
@@ -366,17 +367,30 @@ Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional
         poser("prenom", texteStocke(names::cased(saisie.prenom).left(15)));
     if (change(&SaisieJury::noClub))
         poser("noclub", nulSiVide(saisie.noClub));
+    // Left alone on a stored official read by the frame: brought in step
+    // with its list only while the row still holds it as read.
+    QList<std::pair<QStringList, QVariantList>> enPas;
     {
         const Qualif fonction = GetJuryQualif(db, TypeDonnee::Fonction, saisie.fonction);
         e.fonctionAjoutee = fonction.ajoute;
-        poser("fonction", texteStocke(fonction.libelle));
-        poser("ordreeditfonction", nulSiAbsent(fonction.ordreEdit));
+        if (lu && noJury && !change(&SaisieJury::fonction)) {
+            enPas.append({{QStringLiteral("fonction"), QStringLiteral("ordreeditfonction")},
+                          {texteStocke(fonction.libelle), nulSiAbsent(fonction.ordreEdit)}});
+        } else {
+            poser("fonction", texteStocke(fonction.libelle));
+            poser("ordreeditfonction", nulSiAbsent(fonction.ordreEdit));
+        }
     }
     {
         const Qualif sousDomaine = GetJuryQualif(db, TypeDonnee::SousDomaine, saisie.sousDomaine);
         e.sousDomaineAjoute = sousDomaine.ajoute;
-        poser("sousdomaine", texteStocke(sousDomaine.libelle));
-        poser("ordreeditsousdomaine", nulSiAbsent(sousDomaine.ordreEdit));
+        if (lu && noJury && !change(&SaisieJury::sousDomaine)) {
+            enPas.append({{QStringLiteral("sousdomaine"), QStringLiteral("ordreeditsousdomaine")},
+                          {texteStocke(sousDomaine.libelle), nulSiAbsent(sousDomaine.ordreEdit)}});
+        } else {
+            poser("sousdomaine", texteStocke(sousDomaine.libelle));
+            poser("ordreeditsousdomaine", nulSiAbsent(sousDomaine.ordreEdit));
+        }
     }
     if (change(&SaisieJury::qualite)) {
         e.qualiteAjoutee = ajouterQualiteDEO(db, saisie.qualite, e.abreviation);
@@ -394,6 +408,32 @@ Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional
                           .arg(colonnes.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(colonnes.size())),
                       valeurs));
         transaction.commit();
+        return e;
+    }
+    if (lu) {
+        // The fields changed, only while the row still holds what the frame
+        // read of them: another workstation's value typed there meanwhile is
+        // never written over. Deleted there: told as before.
+        schema::FieldValues ecrits;
+        for (qsizetype i = 0; i < colonnes.size(); ++i)
+            ecrits.append({colonnes[i], valeurs[i]});
+        try {
+            schema::writeRow(db, QStringLiteral("tJury"), ecrits,
+                             {{QStringLiteral("nojury"), *noJury}, {QStringLiteral("nocompetition"), noCompetition}},
+                             schema::asReadOf(ecrits, *lu));
+        } catch (const Error &err) {
+            const std::optional<schema::RowCollision> c = schema::collisionOf(err);
+            if (!c || !c->deleted())
+                throw;
+            transaction.rollback();
+            return {Enregistrement::Issue::OfficielDisparu};
+        }
+        for (const auto &[champs, enPasValeurs] : std::as_const(enPas))
+            db.exec(QStringLiteral("UPDATE tJury SET %1 = ?, %2 = ? WHERE nojury = ? AND %1 IS ? COLLATE BINARY")
+                        .arg(champs[0], champs[1]),
+                    {enPasValeurs[0], enPasValeurs[1], *noJury, schema::valueOf(*lu, champs[0])});
+        transaction.commit();
+        e.noJury = *noJury;
         return e;
     }
     // The row of that official in that competition, by its number: another
@@ -415,12 +455,47 @@ Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional
     return e;
 }
 
-void SupprimerJury(Database &db, const QList<qint32> &noJurys)
+void SupprimerJury(Database &db, const QList<qint32> &noJurys, const QHash<qint32, schema::FieldValues> &lus)
 {
     Transaction transaction(db);
-    for (qint32 no : noJurys)
-        db.exec(QStringLiteral("DELETE FROM tJury WHERE nojury = ?"), {no});
+    qsizetype changes = 0;
+    for (qint32 no : noJurys) {
+        if (!lus.contains(no)) {
+            db.exec(QStringLiteral("DELETE FROM tJury WHERE nojury = ?"), {no});
+            continue;
+        }
+        try {
+            schema::deleteRow(db, QStringLiteral("tJury"), no, {lus.value(no)});
+        } catch (const Error &e) {
+            const std::optional<schema::RowCollision> c = schema::collisionOf(e);
+            if (!c)
+                throw;
+            if (!c->deleted())
+                ++changes;
+        }
+    }
+    if (changes > 0)
+        throw schema::notDeleted(changes, QStringLiteral("tJury"));
     transaction.commit();
+}
+
+std::optional<schema::FieldValues> LireLigneJury(Database &db, qint32 noJury)
+{
+    return schema::readRow(db, QStringLiteral("tJury"), noJury);
+}
+
+schema::ShownValues valeursAffichees(const SaisieJury &s)
+{
+    return {{QStringLiteral("Licence"), s.licence},
+            {QStringLiteral("Nom"), s.nom},
+            {QStringLiteral("Prénom"), s.prenom},
+            {QStringLiteral("Club"), s.noClub},
+            {QStringLiteral("Fonction"), s.fonction},
+            {QStringLiteral("Sous-domaine"), s.sousDomaine},
+            {QStringLiteral("Qualité"), s.qualite},
+            {QStringLiteral("Date"),
+             s.date && s.date->isValid() ? s.date->toString(QStringLiteral("dd/MM/yyyy")) : QString()},
+            {QStringLiteral("Ligue"), s.noLigue}};
 }
 
 std::optional<qint32> DupliquerJury(Database &db, const QList<qint32> &noJurys, const QList<QDate> &jours)

@@ -6,7 +6,10 @@
 // one official with the reference rows a typed value adds, deletion and
 // duplication. Each write is one transaction; failures are thrown (qp::Error).
 
+#include "database/RowWriter.h"
+
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -145,7 +148,8 @@ struct Enregistrement {
 // official gets only the fields the user changed since (the others keep
 // their stored values).
 Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional<qint32> noJury,
-                               const SaisieJury &saisie, const SaisieJury *avant = nullptr);
+                               const SaisieJury &saisie, const SaisieJury *avant = nullptr,
+                               const schema::FieldValues *lu = nullptr);
 
 // The label and order of a function or sub-domain, the row added when the
 // list lacks it (its first character upper-cased, the order after every
@@ -158,8 +162,21 @@ struct Qualif {
 Qualif GetJuryQualif(Database &db, TypeDonnee type, const QString &texte);
 qint32 GetOrdreEditJuryQualif(Database &db, TypeDonnee type);
 
-// Deletes the officials, in one transaction.
-void SupprimerJury(Database &db, const QList<qint32> &noJurys);
+// Given `lu`, the row as the frame read it, the fields changed are written
+// only while the row still holds what was read of them: else the collision
+// is thrown (schema::collisionOf), nothing written; the function and the
+// sub-domain left alone are brought in step with their lists only while the
+// row still holds them as read.
+//
+// Deletes the officials, in one transaction. Given `lus` (the rows as the
+// list read them, by number), an official another workstation changed since
+// is not deleted unseen: nothing is, and schema::notDeleted is thrown.
+void SupprimerJury(Database &db, const QList<qint32> &noJurys, const QHash<qint32, schema::FieldValues> &lus = {});
+// The official's row as stored now; nothing when gone.
+std::optional<schema::FieldValues> LireLigneJury(Database &db, qint32 noJury);
+// The frame's boxes as an official shows in them, each caption with its
+// value.
+schema::ShownValues valeursAffichees(const SaisieJury &saisie);
 // Copies each official, in one transaction, to the day after his day among
 // `jours`; answers the last copy's number, nothing when none was copied.
 std::optional<qint32> DupliquerJury(Database &db, const QList<qint32> &noJurys, const QList<QDate> &jours);

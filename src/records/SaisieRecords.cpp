@@ -103,49 +103,101 @@ std::optional<RefusRecord> ControleRecord(const RecordSaisi &r)
     return std::nullopt;
 }
 
-qint32 EnregistrerRecord(Database &db, const RecordSaisi &r)
+namespace
 {
-    if (const std::optional<RefusRecord> refus = ControleRecord(r))
-        throw Error(customError(714), refus->message, QStringLiteral("EnregistrerRecord"));
+
+// The values of tRecord a record writes, in the fields' order: a text left
+// empty over a field that held no value (in `ancien`) leaves it without one.
+schema::FieldValues valeursRecord(Database &db, const RecordSaisi &r, const std::optional<QVariantMap> &ancien)
+{
     const bool croissant = nzText(db.scalar(QStringLiteral("SELECT OrdreTri FROM tEpreuve WHERE CodeAppel = ?"),
                                             {r.codeAppel})) == QLatin1String("C");
     const qint32 chiffres = ExtraireNombre(r.performance);
-    const QVariantList valeurs{texteNonNul(r.codeAppel),
-                               texteNonNul(r.categorie),
-                               texteNonNul(r.sexe),
-                               texteNonNul(r.niveau),
-                               texteNonNul(r.rattachement),
-                               texteNonNul(r.chrono),
-                               texteNonNul(r.performance),
-                               croissant ? chiffres : -chiffres,
-                               texteNonNul(r.nom),
-                               texteNonNul(r.prenom),
-                               texteNonNul(r.nomClub.left(100)),
-                               r.dateRecord.isValid() ? QVariant(r.dateRecord) : QVariant()};
+    schema::FieldValues v{{QStringLiteral("codeappel"), texteNonNul(r.codeAppel)},
+                          {QStringLiteral("categorie"), texteNonNul(r.categorie)},
+                          {QStringLiteral("sexe"), texteNonNul(r.sexe)},
+                          {QStringLiteral("record"), texteNonNul(r.niveau)},
+                          {QStringLiteral("rattachement"), texteNonNul(r.rattachement)},
+                          {QStringLiteral("chrono"), texteNonNul(r.chrono)},
+                          {QStringLiteral("performance"), texteNonNul(r.performance)},
+                          {QStringLiteral("performancen"), croissant ? chiffres : -chiffres},
+                          {QStringLiteral("nom"), texteNonNul(r.nom)},
+                          {QStringLiteral("prenom"), texteNonNul(r.prenom)},
+                          {QStringLiteral("nomclub"), texteNonNul(r.nomClub.left(100))},
+                          {QStringLiteral("daterecord"), r.dateRecord.isValid() ? QVariant(r.dateRecord) : QVariant()}};
+    // A text left empty over a field that held no value leaves it without
+    // one: the record is saved as its frame shows it, and a club or a name
+    // it never had became an empty text at each save.
+    if (ancien)
+        for (auto &[champ, valeur] : v)
+            if (QStringList{"record", "chrono", "performance", "nom", "prenom", "nomclub"}.contains(champ) &&
+                valeur.toString().isEmpty() && ancien->value(champ).isNull())
+                valeur = QVariant();
+    return v;
+}
+
+QVariantList liste(const schema::FieldValues &v)
+{
+    QVariantList out;
+    for (const auto &[champ, valeur] : v)
+        out << valeur;
+    return out;
+}
+
+} // namespace
+
+schema::ShownValues valeursAffichees(const RecordSaisi &r)
+{
+    return {{QStringLiteral("Epreuve"), r.codeAppel},
+            {QStringLiteral("Catégorie"), r.categorie},
+            {QStringLiteral("Sexe"), r.sexe},
+            {QStringLiteral("Niveau"), r.niveau},
+            {QStringLiteral("Rattachement"), r.rattachement},
+            {QStringLiteral("Chrono"), r.chrono},
+            {QStringLiteral("Performance"), r.performance},
+            {QStringLiteral("Nom"), r.nom},
+            {QStringLiteral("Prénom"), r.prenom},
+            {QStringLiteral("Club"), r.nomClub},
+            {QStringLiteral("Date"),
+             r.dateRecord.isValid() ? r.dateRecord.toString(QStringLiteral("dd/MM/yyyy")) : QString()}};
+}
+
+std::optional<RecordLu> LireRecordLu(Database &db, qint32 noRecord, const RecordSaisi &montre)
+{
+    std::optional<schema::FieldValues> ligne = schema::readRow(db, QStringLiteral("tRecord"), noRecord);
+    if (!ligne)
+        return std::nullopt;
+    return RecordLu{montre, std::move(*ligne)};
+}
+
+qint32 EnregistrerRecord(Database &db, const RecordSaisi &r, const std::optional<RecordLu> &lu)
+{
+    if (const std::optional<RefusRecord> refus = ControleRecord(r))
+        throw Error(customError(714), refus->message, QStringLiteral("EnregistrerRecord"));
     Transaction t(db);
     if (r.noRecord) {
-        QVariantList p = valeurs;
-        // A text left empty over a field that held no value leaves it
-        // without one: the record is saved as its frame shows it, and a
-        // club or a name it never had became an empty text at each save.
         const QList<QVariantMap> ancien =
             db.rows(QStringLiteral("SELECT Record, Chrono, Performance, Nom, Prenom, NomClub FROM tRecord "
                                    "WHERE NoRecord = ?"),
                     {*r.noRecord});
         if (!ancien.isEmpty()) {
-            const std::pair<qsizetype, const char *> textes[] = {{3, "record"}, {5, "chrono"}, {6, "performance"},
-                                                                 {8, "nom"},    {9, "prenom"}, {10, "nomclub"}};
-            for (const auto &[i, champ] : textes)
-                if (p.at(i).toString().isEmpty() && ancien.front().value(QLatin1String(champ)).isNull())
-                    p[i] = QVariant();
-        }
-        p << *r.noRecord;
-        const int changes =
-            db.exec(QStringLiteral("UPDATE tRecord SET CodeAppel = ?, Categorie = ?, Sexe = ?, Record = ?, "
-                                   "Rattachement = ?, Chrono = ?, Performance = ?, PerformanceN = ?, Nom = ?, "
-                                   "Prenom = ?, NomClub = ?, DateRecord = ? WHERE NoRecord = ?"),
-                    p);
-        if (changes > 0) {
+            if (lu) {
+                // What another workstation saved in a box left alone here
+                // stays; a box it changed too is a collision. The empty
+                // texts read as the row read held them.
+                QVariantMap lue;
+                for (const auto &[champ, valeur] : lu->ligne)
+                    lue.insert(champ, valeur);
+                schema::writeChanged(db, QStringLiteral("tRecord"), valeursRecord(db, r, lue),
+                                     schema::rowKey(QStringLiteral("tRecord"), *r.noRecord), lu->ligne);
+            } else {
+                QVariantList p = liste(valeursRecord(db, r, ancien.first()));
+                p << *r.noRecord;
+                db.exec(QStringLiteral("UPDATE tRecord SET CodeAppel = ?, Categorie = ?, Sexe = ?, Record = ?, "
+                                       "Rattachement = ?, Chrono = ?, Performance = ?, PerformanceN = ?, Nom = ?, "
+                                       "Prenom = ?, NomClub = ?, DateRecord = ? WHERE NoRecord = ?"),
+                        p);
+            }
             t.commit();
             return *r.noRecord;
         }
@@ -155,14 +207,26 @@ qint32 EnregistrerRecord(Database &db, const RecordSaisi &r)
     const auto no = static_cast<qint32>(db.insert(
         QStringLiteral("INSERT INTO tRecord (CodeAppel, Categorie, Sexe, Record, Rattachement, Chrono, Performance, "
                        "PerformanceN, Nom, Prenom, NomClub, DateRecord) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        valeurs));
+        liste(valeursRecord(db, r, std::nullopt))));
     t.commit();
     return no;
 }
 
-void SupprimerRecord(Database &db, qint32 noRecord)
+void SupprimerRecord(Database &db, qint32 noRecord, const std::optional<RecordLu> &lu)
 {
-    db.exec(QStringLiteral("DELETE FROM tRecord WHERE NoRecord = ?"), {noRecord});
+    if (!lu) {
+        db.exec(QStringLiteral("DELETE FROM tRecord WHERE NoRecord = ?"), {noRecord});
+        return;
+    }
+    // A record another workstation changed since it was shown is not
+    // deleted unseen; one it deleted is gone as asked.
+    try {
+        schema::deleteRow(db, QStringLiteral("tRecord"), noRecord, {lu->ligne});
+    } catch (const Error &e) {
+        const std::optional<schema::RowCollision> c = schema::collisionOf(e);
+        if (!c || !c->deleted())
+            throw;
+    }
 }
 
 QString GetFormatPerfChrono(const QString &masque, const QString &chrono)

@@ -3,6 +3,8 @@
 // The reference records as the records window keeps them by hand: the
 // filtered list, one record read, checked and saved, deleted.
 
+#include "database/RowWriter.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -83,8 +85,24 @@ std::optional<RefusRecord> ControleRecord(const RecordSaisi &record);
 // row is gone. The numeric performance is
 // the digits of the text (99999999 when it holds none), signed by the
 // event's sort order: as they are for "C", negative otherwise.
-qint32 EnregistrerRecord(Database &db, const RecordSaisi &record);
-void SupprimerRecord(Database &db, qint32 noRecord);
+// Given `lu`, the record as the window read and showed it, only what was
+// changed since is written, while the row still holds what was read of it:
+// another workstation's change there throws the collision
+// (schema::collisionOf), nothing written. A row deleted meanwhile is still
+// added as a new one.
+struct RecordLu {
+    RecordSaisi montre;
+    schema::FieldValues ligne;
+};
+qint32 EnregistrerRecord(Database &db, const RecordSaisi &record, const std::optional<RecordLu> &lu = std::nullopt);
+// Given `lu`, only while the row still holds what was read of it (one
+// deleted elsewhere is gone as asked).
+void SupprimerRecord(Database &db, qint32 noRecord, const std::optional<RecordLu> &lu = std::nullopt);
+// The record's row as stored now, with `montre`, what the window shows of it.
+std::optional<RecordLu> LireRecordLu(Database &db, qint32 noRecord, const RecordSaisi &montre);
+// The update frame's boxes as a record shows in them, each caption with its
+// value.
+schema::ShownValues valeursAffichees(const RecordSaisi &record);
 
 // The mask a performance is typed in: the event's mask, less its last "x"
 // for a manual timing ("M"); empty for a timing kind other than "E", "M" or

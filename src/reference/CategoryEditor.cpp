@@ -4,6 +4,7 @@
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
+#include "database/RowWriter.h"
 #include "platform/Database.h"
 
 namespace qp::reference
@@ -64,11 +65,39 @@ std::optional<CategorieLigne> CategoryEditor::ligne(const QString &categorie, co
     return CategorieLigne::depuisLigne(rows.first());
 }
 
-std::optional<CategorieLigne> CategoryEditor::enregistrer(const QString &categorie, const QString &sexe,
-                                                          const CategorieSaisie &saisie)
+namespace
+{
+
+// The window's boxes as a category shows in them.
+schema::ShownValues affichees(const CategorieLigne &l)
+{
+    return {{QStringLiteral("Code"), l.categorie},
+            {QStringLiteral("Sexe"), l.sexe == QLatin1String("T") ? QString() : l.sexe},
+            {QStringLiteral("Nom"), nzText(l.nomCategorie)},
+            {QStringLiteral("Ordre"), nzText(l.ordre)},
+            {QStringLiteral("Age début"), nzText(l.ageDebut)},
+            {QStringLiteral("Age fin"), nzText(l.ageFin)}};
+}
+
+schema::ShownValues affichees(const CategorieSaisie &s)
+{
+    return {{QStringLiteral("Code"), s.categorie.trimmed()}, {QStringLiteral("Sexe"), s.sexe},
+            {QStringLiteral("Nom"), s.nomCategorie},         {QStringLiteral("Ordre"), s.ordre},
+            {QStringLiteral("Age début"), s.ageDebut},       {QStringLiteral("Age fin"), s.ageFin}};
+}
+
+} // namespace
+
+CategoryEditor::Enregistrement CategoryEditor::enregistrer(const QString &categorie, const QString &sexe,
+                                                           const CategorieSaisie &saisie,
+                                                           const std::optional<CategorieLigne> &lue)
 {
     try {
         const auto actuelle = ligne(categorie, sexe);
+        // Gone since the window read it (deleted, or given another code or
+        // sex elsewhere): told as deleted, nothing written.
+        if (!actuelle && lue)
+            throw schema::rowDeleted(QStringLiteral("tCategorie"));
         if (!actuelle || actuelle->officiel)
             rt::raise(rt::kInvalidCall); // the window never offers it
 
@@ -108,13 +137,51 @@ std::optional<CategorieLigne> CategoryEditor::enregistrer(const QString &categor
                 .toInt() > 0;
         if (autre)
             raiseMessage(651);
-        m_db.exec(QStringLiteral("UPDATE tCategorie SET Categorie = ?, Sexe = ?, NomCategorie = ?, Ordre = ?, "
-                                 "AgeDebut = ?, AgeFin = ? WHERE Categorie = ? AND Sexe = ?"),
-                  {code, nouveauSexe, nom, ordre, ageDebut, ageFin, categorie, sexe});
-        return ligne(code, nouveauSexe).value_or(CategorieLigne{});
+        if (lue) {
+            // What another workstation saved in a box left alone here stays;
+            // a box it changed too is a collision, nothing written.
+            schema::writeChanged(m_db, QStringLiteral("tCategorie"),
+                                 {{QStringLiteral("categorie"), code},
+                                  {QStringLiteral("sexe"), nouveauSexe},
+                                  {QStringLiteral("nomcategorie"), nom},
+                                  {QStringLiteral("ordre"), ordre},
+                                  {QStringLiteral("agedebut"), ageDebut},
+                                  {QStringLiteral("agefin"), ageFin}},
+                                 {{QStringLiteral("categorie"), categorie}, {QStringLiteral("sexe"), sexe}},
+                                 {{QStringLiteral("categorie"), lue->categorie},
+                                  {QStringLiteral("sexe"), lue->sexe},
+                                  {QStringLiteral("nomcategorie"), lue->nomCategorie},
+                                  {QStringLiteral("ordre"), lue->ordre},
+                                  {QStringLiteral("agedebut"), lue->ageDebut},
+                                  {QStringLiteral("agefin"), lue->ageFin}});
+        } else {
+            m_db.exec(QStringLiteral("UPDATE tCategorie SET Categorie = ?, Sexe = ?, NomCategorie = ?, Ordre = ?, "
+                                     "AgeDebut = ?, AgeFin = ? WHERE Categorie = ? AND Sexe = ?"),
+                      {code, nouveauSexe, nom, ordre, ageDebut, ageFin, categorie, sexe});
+        }
+        return {.ecrite = ligne(code, nouveauSexe).value_or(CategorieLigne{})};
     } catch (const Error &e) {
+        if (const std::optional<schema::RowCollision> c = schema::collisionOf(e); c && lue) {
+            // Told once: what changed there and what was typed here, which
+            // stays in its box to be saved again over the row as it now
+            // stands.
+            Enregistrement r{.collision = true};
+            try {
+                r.relue = ligne(categorie, sexe);
+            } catch (const Error &) {
+            }
+            TraiteErreur(
+                m_ui, Error(c->number,
+                            schema::collisionText(*c, QStringLiteral("Catégorie « %1 »").arg(lue->categorie),
+                                                  r.relue ? schema::changedBetween(affichees(*lue), affichees(*r.relue))
+                                                          : QList<schema::ChangedField>{},
+                                                  schema::typedOver(affichees(*lue), affichees(saisie)),
+                                                  r.relue ? schema::TypedKept::InTheBoxes : schema::TypedKept::Dropped),
+                            e.source()));
+            return r;
+        }
         TraiteErreur(m_ui, e);
-        return std::nullopt;
+        return {};
     }
 }
 
@@ -135,12 +202,30 @@ std::optional<CategoryEditor::Ajout> CategoryEditor::ajouter()
     }
 }
 
-QList<std::pair<QString, QString>> CategoryEditor::supprimer(const QList<std::pair<QString, QString>> &categories)
+QList<std::pair<QString, QString>> CategoryEditor::supprimer(const QList<std::pair<QString, QString>> &categories,
+                                                             const std::optional<CategorieLigne> &lue)
 {
     QList<std::pair<QString, QString>> supprimees;
     try {
         Transaction t(m_db);
         for (const auto &c : categories) {
+            if (lue && lue->categorie == c.first && lue->sexe == c.second) {
+                try {
+                    schema::checkRow(m_db, QStringLiteral("tCategorie"),
+                                     {{QStringLiteral("categorie"), c.first}, {QStringLiteral("sexe"), c.second}},
+                                     {{{QStringLiteral("nomcategorie"), lue->nomCategorie},
+                                       {QStringLiteral("ordre"), lue->ordre},
+                                       {QStringLiteral("agedebut"), lue->ageDebut},
+                                       {QStringLiteral("agefin"), lue->ageFin}}});
+                } catch (const Error &e) {
+                    const std::optional<schema::RowCollision> collision = schema::collisionOf(e);
+                    if (!collision)
+                        throw;
+                    if (collision->deleted())
+                        continue;
+                    throw schema::notDeleted(1, QStringLiteral("tCategorie"));
+                }
+            }
             if (m_db.exec(QStringLiteral("DELETE FROM tCategorie WHERE Categorie = ? AND Sexe = ? "
                                          "AND COALESCE(CategOfficiel, 0) = 0"),
                           {c.first, c.second}) > 0)

@@ -62,8 +62,18 @@ public:
     // row as stored; nothing after a refusal, which was shown: 639 the
     // pending code, 648 an empty code, 641 an order not above 100, 651 a code
     // and sex already used, 714 a text too long.
-    std::optional<CategorieLigne> enregistrer(const QString &categorie, const QString &sexe,
-                                              const CategorieSaisie &saisie);
+    // Given `lue`, the row as the window read and showed it, only the values
+    // changed since are written, while the row still holds what was read of
+    // them: a collision is told (what changed, what was typed) and `relue`
+    // gives the row as it now stands (Null: deleted), for the window to
+    // compare the next save with while the typed values stay in their boxes.
+    struct Enregistrement {
+        std::optional<CategorieLigne> ecrite;
+        bool collision = false;
+        std::optional<CategorieLigne> relue;
+    };
+    Enregistrement enregistrer(const QString &categorie, const QString &sexe, const CategorieSaisie &saisie,
+                               const std::optional<CategorieLigne> &lue = std::nullopt);
 
     // Adds the pending row ("XXXXX", "T", order 99999). When one already
     // exists, gives that one with `nouvelle` false: the window shows it, then
@@ -76,7 +86,11 @@ public:
 
     // Deletes the non-official categories among those given, in one
     // transaction; official ones are never deleted. The deleted ones.
-    QList<std::pair<QString, QString>> supprimer(const QList<std::pair<QString, QString>> &categories);
+    // Given `lue`, the category the window shows as it read it: deleted only
+    // while it holds it (one another workstation changed since leaves every
+    // category in place, told; one it deleted is gone as asked).
+    QList<std::pair<QString, QString>> supprimer(const QList<std::pair<QString, QString>> &categories,
+                                                 const std::optional<CategorieLigne> &lue = std::nullopt);
 
     // "1 catégorie", "12 catégories".
     static QString libelleNombre(qsizetype n);

@@ -4,6 +4,7 @@
 #include "core/Names.h"
 #include "core/Runtime.h"
 #include "database/Catalogue.h"
+#include "database/RowWriter.h"
 #include "platform/Database.h"
 #include "reference/Clubs.h"
 
@@ -101,16 +102,53 @@ QString ClubEditor::creer(const QString &prefixe, const ClubSaisie &saisie)
     return numero;
 }
 
-void ClubEditor::modifier(const QString &noClub, const ClubSaisie &saisie)
+schema::ShownValues valeursAffichees(const ClubSaisie &s)
+{
+    const auto oui = [](bool b) { return b ? QStringLiteral("oui") : QStringLiteral("non"); };
+    schema::ShownValues v{{QStringLiteral("Nom du club"), s.nomClub},
+                          {QStringLiteral("Sigle du club"), s.sigleClub},
+                          {QStringLiteral("Nature"), s.nature},
+                          {QStringLiteral("Ligue"), s.noLigue},
+                          {QStringLiteral("Club maître"), oui(s.clubMaitre)},
+                          {QStringLiteral("Nom du club maître"), s.clubMaitre ? QString() : s.noClubMaitre},
+                          {QStringLiteral("Club actif"), oui(s.clubActif)},
+                          {QStringLiteral("Date radiation"), s.clubActif ? QString() : s.dateRadiation},
+                          {QStringLiteral("Club étranger"), oui(s.clubEtranger)}};
+    for (const ChampContact &c : kChampsContact)
+        v.append({QString::fromLatin1(c.colonne), s.contact.*c.valeur});
+    return v;
+}
+
+std::optional<ClubLu> ClubEditor::lu(const QString &noClub, const ClubSaisie &montre) const
+{
+    const schema::RowKey cle{{QStringLiteral("noclub"), noClub}};
+    std::optional<schema::FieldValues> club = schema::readRow(m_db, QStringLiteral("tClub"), cle);
+    if (!club)
+        return std::nullopt;
+    return ClubLu{montre, std::move(*club), schema::readRow(m_db, QStringLiteral("tClubInfo"), cle)};
+}
+
+void ClubEditor::modifier(const QString &noClub, const ClubSaisie &saisie, const std::optional<ClubLu> &lu)
 {
     Transaction t(m_db);
-    ecrire(noClub, saisie, false);
+    ecrire(noClub, saisie, false, lu);
     t.commit();
 }
 
-void ClubEditor::supprimer(const QString &noClub)
+void ClubEditor::supprimer(const QString &noClub, const std::optional<ClubLu> &lu)
 {
     Transaction t(m_db);
+    // A club another workstation changed since it was shown is not deleted
+    // unseen; one it deleted is gone as asked.
+    if (lu) {
+        try {
+            schema::deleteRow(m_db, QStringLiteral("tClub"), {{QStringLiteral("noclub"), noClub}}, {lu->club});
+        } catch (const Error &e) {
+            const std::optional<schema::RowCollision> c = schema::collisionOf(e);
+            if (!c || !c->deleted())
+                throw;
+        }
+    }
     m_db.exec(QStringLiteral("DELETE FROM tClub WHERE NoClub = ?"), {noClub});
     // The contact row goes with its club: a later club of the same number
     // gets its own.
@@ -118,22 +156,8 @@ void ClubEditor::supprimer(const QString &noClub)
     t.commit();
 }
 
-void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau)
+schema::FieldValues ClubEditor::valeursClub(const QString &noClub, const ClubSaisie &s) const
 {
-    const QString tClub = QStringLiteral("tClub");
-    verifier(tClub, QStringLiteral("nomclub"), s.nomClub);
-    verifier(tClub, QStringLiteral("sigleclub"), s.sigleClub);
-    verifier(tClub, QStringLiteral("nature"), s.nature);
-    QStringList colonnesContact;
-    QVariantList contact;
-    for (const ChampContact &c : kChampsContact) {
-        const QString colonne = QString::fromLatin1(c.colonne);
-        verifier(QStringLiteral("tClubInfo"), colonne.toLower(), s.contact.*c.valeur);
-        colonnesContact << colonne;
-        contact << texte(s.contact.*c.valeur);
-    }
-    contact << noClub;
-
     QVariant interRegion;
     if (!s.noLigue.isEmpty())
         interRegion = m_db.scalar(QStringLiteral("SELECT NoInterRegion FROM tLigue WHERE NoLigue = ?"), {s.noLigue});
@@ -146,8 +170,42 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
         if (d)
             dateRadie = *d;
     }
-
     QString sigleMaitre;
+    if (!maitre.isNull())
+        sigleMaitre = nzText(m_db.scalar(QStringLiteral("SELECT SigleClub FROM tClub WHERE NoClub = ?"), {maitre}));
+    Q_UNUSED(noClub);
+    return {{QStringLiteral("sigleclub"), texte(s.sigleClub)},
+            {QStringLiteral("nomclub"), texte(s.nomClub)},
+            {QStringLiteral("interregion"), interRegion},
+            {QStringLiteral("noligue"), nullSiVide(s.noLigue)},
+            {QStringLiteral("nature"), texte(s.nature)},
+            {QStringLiteral("noclubmaitre"), maitre},
+            {QStringLiteral("clubactif"), Database::toStored(s.clubActif)},
+            {QStringLiteral("dateradie"), dateRadie},
+            {QStringLiteral("clubetranger"), Database::toStored(s.clubEtranger)},
+            {QStringLiteral("libimpclubmsl"), GetLibImpClubMSL(maitre.isNull(), s.nomClub, sigleMaitre)}};
+}
+
+void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau, const std::optional<ClubLu> &lu)
+{
+    const QString tClub = QStringLiteral("tClub");
+    verifier(tClub, QStringLiteral("nomclub"), s.nomClub);
+    verifier(tClub, QStringLiteral("sigleclub"), s.sigleClub);
+    verifier(tClub, QStringLiteral("nature"), s.nature);
+    QStringList colonnesContact;
+    QVariantList contact;
+    schema::FieldValues champsContact;
+    for (const ChampContact &c : kChampsContact) {
+        const QString colonne = QString::fromLatin1(c.colonne);
+        verifier(QStringLiteral("tClubInfo"), colonne.toLower(), s.contact.*c.valeur);
+        colonnesContact << colonne;
+        contact << texte(s.contact.*c.valeur);
+        champsContact.append({colonne.toLower(), texte(s.contact.*c.valeur)});
+    }
+    contact << noClub;
+
+    const schema::FieldValues valeurs = valeursClub(noClub, s);
+    const QVariant maitre = schema::valueOf(valeurs, QStringLiteral("noclubmaitre"));
     if (maitre.isNull()) {
         // Its sub-sections show the new sigle at once.
         for (const QVariantMap &ligne : m_db.rows(
@@ -156,32 +214,24 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
             m_db.exec(QStringLiteral("UPDATE tClub SET LibImpClubMSL = ? WHERE NoClub = ?"),
                       {GetLibImpClubMSL(false, sous.nomClub, s.sigleClub), sous.noClub});
         }
-    } else {
-        sigleMaitre = nzText(m_db.scalar(QStringLiteral("SELECT SigleClub FROM tClub WHERE NoClub = ?"), {maitre}));
     }
-    const QString libelle = GetLibImpClubMSL(maitre.isNull(), s.nomClub, sigleMaitre);
 
-    const QVariantList valeurs = {texte(s.sigleClub),
-                                  texte(s.nomClub),
-                                  interRegion,
-                                  nullSiVide(s.noLigue),
-                                  texte(s.nature),
-                                  maitre,
-                                  Database::toStored(s.clubActif),
-                                  dateRadie,
-                                  Database::toStored(s.clubEtranger),
-                                  libelle,
-                                  noClub};
+    const schema::RowKey cle{{QStringLiteral("noclub"), noClub}};
     if (nouveau) {
+        QVariantList ligne;
+        for (const auto &[champ, valeur] : valeurs)
+            ligne << valeur;
+        ligne << noClub;
         m_db.exec(QStringLiteral("INSERT INTO tClub (SigleClub, NomClub, InterRegion, NoLigue, Nature, NoClubMaitre, "
                                  "ClubActif, DateRadie, ClubEtranger, LibImpClubMSL, NoClub) "
                                  "VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-                  valeurs);
+                  ligne);
+    } else if (lu) {
+        // What another workstation saved in a box left alone here stays; a
+        // box it changed too is a collision, nothing written.
+        schema::writeChanged(m_db, tClub, valeurs, cle, lu->club);
     } else {
-        m_db.exec(QStringLiteral("UPDATE tClub SET SigleClub = ?, NomClub = ?, InterRegion = ?, NoLigue = ?, "
-                                 "Nature = ?, NoClubMaitre = ?, ClubActif = ?, DateRadie = ?, ClubEtranger = ?, "
-                                 "LibImpClubMSL = ? WHERE NoClub = ?"),
-                  valeurs);
+        schema::writeRow(m_db, tClub, valeurs, cle, {});
     }
 
     // The contact row: replaced on creation (a row left by an older deletion
@@ -190,6 +240,10 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
     // word while the window showed them saved).
     if (nouveau)
         m_db.exec(QStringLiteral("DELETE FROM tClubInfo WHERE NoClub = ?"), {noClub});
+    if (!nouveau && lu && lu->contact) {
+        schema::writeChanged(m_db, QStringLiteral("tClubInfo"), champsContact, cle, *lu->contact);
+        return;
+    }
     const int modifiees = nouveau ? 0
                                   : m_db.exec(QStringLiteral("UPDATE tClubInfo SET %1 = ? WHERE NoClub = ?")
                                                   .arg(colonnesContact.join(QStringLiteral(" = ?, "))),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/RowWriter.h"
 #include "reference/ReferenceRows.h"
 
 #include <QDate>
@@ -52,6 +53,16 @@ inline constexpr ChampContact kChampsContact[] = {{"Correspondant", &ClubInfo::c
                                                   {"Fax", &ClubInfo::fax},
                                                   {"Email", &ClubInfo::email}};
 
+// A club as the club window read it when it showed it: what its boxes gave
+// then, and its rows as stored (none: no contact row).
+struct ClubLu {
+    ClubSaisie montre;
+    schema::FieldValues club;
+    std::optional<schema::FieldValues> contact;
+};
+// The boxes of the club window as they read, each caption with its value.
+schema::ShownValues valeursAffichees(const ClubSaisie &saisie);
+
 // A club with its contact row, as stored.
 struct ClubFiche {
     Club club;
@@ -75,18 +86,28 @@ public:
     // Creates a club numbered after `prefixe` (department, or three blanks)
     // with its own contact row; returns its number.
     QString creer(const QString &prefixe, const ClubSaisie &saisie);
+    // The club's rows as stored now, with `montre`, what the window shows of
+    // them; nothing when the club is gone.
+    std::optional<ClubLu> lu(const QString &noClub, const ClubSaisie &montre) const;
     // Stores the edits of a club and its contact row (created when missing).
-    void modifier(const QString &noClub, const ClubSaisie &saisie);
+    // Given `lu`, only the values changed since are written, while the rows
+    // still hold what was read of them: else the collision is thrown
+    // (schema::collisionOf), nothing written.
+    void modifier(const QString &noClub, const ClubSaisie &saisie, const std::optional<ClubLu> &lu = std::nullopt);
     // Deletes a club and its contact row; its sub-sections and the numbers
-    // held by athletes, teams and licensees are left as they are.
-    void supprimer(const QString &noClub);
+    // held by athletes, teams and licensees are left as they are. Given `lu`,
+    // only while the club still holds what was read of it.
+    void supprimer(const QString &noClub, const std::optional<ClubLu> &lu = std::nullopt);
 
     // A typed radiation date: nothing for an empty text, an invalid date for
     // a text that is not a date (a date without its year is of this year).
     std::optional<QDate> dateRadiation(const QString &texte) const;
 
 private:
-    void ecrire(const QString &noClub, const ClubSaisie &saisie, bool nouveau);
+    void ecrire(const QString &noClub, const ClubSaisie &saisie, bool nouveau, const std::optional<ClubLu> &lu = {});
+    // The values of the club's row a saisie gives (its inter-region and
+    // label looked up).
+    schema::FieldValues valeursClub(const QString &noClub, const ClubSaisie &s) const;
     Database &m_db;
     const Clock &m_clock;
 };

@@ -254,10 +254,33 @@ QVariant PlaceRetrouvee(Database &db, const ContexteCourse &c, qint64 noResultat
     return apres.place();
 }
 
-qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante)
+namespace
+{
+
+// The row a command starts from, checked in its transaction against what the
+// grid read of `champs` and of its runner: a command is never run from a row
+// that is no longer the one the user chose it on.
+void ligneTelleQueLue(Database &db, qint64 noResultat, const schema::FieldValues &lue, const QStringList &champs)
+{
+    if (lue.isEmpty())
+        return;
+    schema::RowAsRead tel;
+    for (const QString &champ :
+         champs + QStringList{QStringLiteral("noengagement"), QStringLiteral("nocompositionrelais")})
+        for (const auto &[nom, valeur] : lue)
+            if (schema::sameName(nom, champ))
+                tel.values.append({nom, valeur});
+    schema::checkRow(db, QStringLiteral("tResultat"), noResultat, tel);
+}
+
+} // namespace
+
+qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante, const schema::FieldValues &lue)
 {
     Transaction tr(db);
     const bool plage = c.reseau() && c.plage.active;
+    if (courante)
+        ligneTelleQueLue(db, *courante, lue, {plage ? QStringLiteral("placeplage") : QStringLiteral("place")});
     QVariant actuelle;
     if (courante)
         actuelle = db.scalar(plage ? QStringLiteral("SELECT placeplage FROM tResultat WHERE noresultat = ?")
@@ -287,10 +310,27 @@ qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante)
     return no;
 }
 
-std::optional<Numerotation> Supprimer(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats)
+std::optional<Numerotation> Supprimer(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats,
+                                      const QList<schema::FieldValues> &lus)
 {
     Transaction tr(db);
     plageTenue(db, c);
+    // A finish, a runner or a time another workstation typed on a row since
+    // it was read is never deleted unseen.
+    qsizetype changees = 0;
+    for (qsizetype i = 0; i < lus.size() && i < noResultats.size(); ++i) {
+        try {
+            schema::checkRow(db, QStringLiteral("tResultat"), noResultats[i], {lus[i]});
+        } catch (const Error &e) {
+            const std::optional<schema::RowCollision> collision = schema::collisionOf(e);
+            if (!collision)
+                throw;
+            if (!collision->deleted())
+                ++changees;
+        }
+    }
+    if (changees > 0)
+        throw schema::notDeleted(changees, QStringLiteral("tResultat"));
     supprimerDetails(db, noResultats);
     Statement del(db, QStringLiteral("DELETE FROM tResultat WHERE noresultat = ? AND nocourse = ?"));
     for (qint64 no : noResultats)
@@ -319,10 +359,11 @@ int SupprimerTout(Database &db, const ContexteCourse &c)
     return static_cast<int>(numbers.size());
 }
 
-int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin)
+int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin, const schema::FieldValues &lue)
 {
     Transaction tr(db);
     plageTenue(db, c);
+    ligneTelleQueLue(db, courante, lue, {QStringLiteral("performance"), QStringLiteral("performancen")});
     SelectionResultats s;
     s.ordre = OrdreResultats::PlaceField;
     std::vector<LigneResultat> rows = lireResultats(db, c, s);

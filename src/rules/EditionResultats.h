@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/RowWriter.h"
 #include "rules/ContexteCourse.h"
 #include "rules/Numerotation.h"
 
@@ -59,14 +60,22 @@ QVariant PlaceRetrouvee(Database &db, const ContexteCourse &c, qint64 noResultat
 // move down one place, in one transaction, and the new row takes the place
 // the current row had (at a status row or a row without a place, the place
 // after the last ranked row). Answers the new row's number.
-qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante);
+// Given `lue`, what the grid read of the current row: the insertion is made
+// only while that row still holds its place and runner as read (another
+// workstation's change there throws the collision, nothing written).
+qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante, const schema::FieldValues &lue = {});
 
 // Deletes results and their lap details, then (unless the workstation's
 // range is in force) numbers the race again from the place of the first
 // remaining row so that the gap closes. All in one transaction. While the
 // workstation's range is in force (here and in SupprimerTout and
 // DecaleTemps), error 1197 and nothing changed when it no longer holds it.
-std::optional<Numerotation> Supprimer(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats);
+// Given `lus` (what the grid read of each row, in the same order), a row is
+// deleted only while it still holds it: a row another workstation changed
+// since leaves every row in place and throws (schema::notDeleted); one it
+// deleted is gone as asked.
+std::optional<Numerotation> Supprimer(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats,
+                                      const QList<schema::FieldValues> &lus = {});
 
 // Deletes every result of the race (only the range's rows while the
 // workstation's range is in force) with their lap details. Answers the rows
@@ -82,7 +91,11 @@ int SupprimerTout(Database &db, const ContexteCourse &c);
 // On a relay leg the cumulative times move, whichever time the competition
 // types; the leg times are neither moved nor derived again. Answers the rows
 // whose time was written.
-int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin);
+// Given `lue`, what the grid read of the current row: the shift is made only
+// while that row still holds its time and runner as read (another
+// workstation's change there throws the collision, nothing written).
+int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin,
+                const schema::FieldValues &lue = {});
 
 // Every result of the race at place 1 (event adapted for young athletes),
 // except the DNF, DQ, DNS and NM rows, which keep their status place.

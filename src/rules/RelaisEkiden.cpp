@@ -155,26 +155,62 @@ QList<int> PositionsOrdreAthlete(Database &db, qint32 noCompositionRelais)
     return nbRelais < 2 ? QList<int>{} : positions;
 }
 
-void SupprimerRelais(Database &db, qint32 noCompositionRelais)
+namespace
 {
+
+// The row checked as the grid read it: false when another workstation
+// changed it since (a row it deleted is gone as asked).
+bool telQueLu(Database &db, const QString &table, qint32 no, const schema::FieldValues &lu)
+{
+    if (lu.isEmpty())
+        return true;
+    try {
+        schema::checkRow(db, table, no, {lu});
+    } catch (const Error &e) {
+        const std::optional<schema::RowCollision> c = schema::collisionOf(e);
+        if (!c)
+            throw;
+        return c->deleted();
+    }
+    return true;
+}
+
+} // namespace
+
+void SupprimerRelais(Database &db, qint32 noCompositionRelais, const schema::FieldValues &lu)
+{
+    Transaction t(db);
     if (db.scalar(QStringLiteral("SELECT count(*) FROM tResultat WHERE NoCompositionRelais = ?"), {noCompositionRelais})
             .toInt() > 0)
         throw messageError(message::kAthleteAvecResultat, kSourceRelais);
+    // A runner another workstation put on the leg since is not deleted
+    // unseen.
+    if (!telQueLu(db, QStringLiteral("tCompositionRelais"), noCompositionRelais, lu))
+        throw schema::notDeleted(1, QStringLiteral("tCompositionRelais"));
     db.exec(QStringLiteral("DELETE FROM tCompositionRelais WHERE NoCompositionRelais = ?"), {noCompositionRelais});
+    t.commit();
 }
 
-QList<qint32> SupprimerEngagementsEkiden(Database &db, const QList<qint32> &noEngagements)
+QList<qint32> SupprimerEngagementsEkiden(Database &db, const QList<qint32> &noEngagements,
+                                         const QHash<qint32, schema::FieldValues> &lus)
 {
     QList<qint32> gardes;
     Transaction t(db);
+    qsizetype changees = 0;
     for (qint32 no : noEngagements) {
         if (IsEngagementHaveResultat(db, no)) {
             gardes << no;
             continue;
         }
+        if (!telQueLu(db, QStringLiteral("tEngagementEkiden"), no, lus.value(no))) {
+            ++changees;
+            continue;
+        }
         db.exec(QStringLiteral("DELETE FROM tCompositionRelais WHERE NoEngagement = ?"), {no});
         db.exec(QStringLiteral("DELETE FROM tEngagementEkiden WHERE NoEngagement = ?"), {no});
     }
+    if (changees > 0)
+        throw schema::notDeleted(changees, QStringLiteral("tEngagementEkiden"));
     t.commit();
     return gardes;
 }

@@ -5,8 +5,10 @@
 // positions a runner may move to, deleting legs and team entries that have
 // no result. Positions run from 1 to 9 and are unique within a team entry.
 
+#include "database/RowWriter.h"
 #include "rules/Dossards.h"
 
+#include <QHash>
 #include <QList>
 #include <QVariant>
 #include <optional>
@@ -65,12 +67,19 @@ bool ChangeOrdreAthleteRelais(Database &db, qint32 noCompositionRelais, int nouv
 // legs.
 QList<int> PositionsOrdreAthlete(Database &db, qint32 noCompositionRelais);
 
-// Deletes a leg; throws 763 when it has a result (nothing deleted).
-void SupprimerRelais(Database &db, qint32 noCompositionRelais);
+// Deletes a leg; throws 763 when it has a result (nothing deleted). Given
+// `lu`, the leg as the grid read it, only while it still holds it: a leg
+// another workstation changed since throws schema::notDeleted; one it
+// deleted is gone as asked.
+void SupprimerRelais(Database &db, qint32 noCompositionRelais, const schema::FieldValues &lu = {});
 
 // Deletes the team entries that have no leg result, in one transaction, and
 // answers those kept because they have one (message 764 when not empty).
-QList<qint32> SupprimerEngagementsEkiden(Database &db, const QList<qint32> &noEngagements);
+// Given `lus` (the entries as the grid read them, by number), an entry
+// another workstation changed since leaves every entry in place and throws
+// schema::notDeleted.
+QList<qint32> SupprimerEngagementsEkiden(Database &db, const QList<qint32> &noEngagements,
+                                         const QHash<qint32, schema::FieldValues> &lus = {});
 
 // Whether the team entry has a leg result other than `noResultatExclu`, in
 // any leg of the event.

@@ -585,8 +585,62 @@ void FenetreRecord::AfficherItem(QTreeWidgetItem *item)
         m_prenom->setText(l->prenom);
         m_date->setText(l->dateRecord.isValid() ? l->dateRecord.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     }
+    // What a save compares with: the record as read and shown.
+    m_lu.reset();
+    if (l) {
+        try {
+            m_lu = records::LireRecordLu(m_db, l->noRecord, saisie(m_perf->text()));
+        } catch (const Error &e) {
+            TraiteErreur(m_ui, e);
+        }
+    }
     m_saisieActive = true;
     m_enregistrer->hide();
+}
+
+records::RecordSaisi FenetreRecord::saisie(const QString &perf) const
+{
+    records::RecordSaisi r;
+    const bool ajout = m_ajout || (m_item && m_item->data(0, Qt::UserRole + 1).toString() == kAjout);
+    if (!ajout && m_item)
+        r.noRecord = m_item->text(NoRecord).toInt();
+    r.codeAppel = m_epreuve->currentIndex() >= 0 ? m_epreuve->currentData().toString() : QString();
+    r.categorie = m_categ[0]->currentText();
+    r.sexe = m_sexe[0]->currentText();
+    r.niveau = codeNiveau(0);
+    r.rattachement = m_ratt[0]->isVisible() ? m_ratt[0]->currentText() : QString("");
+    r.chrono = codeChrono();
+    r.performance = perf;
+    r.nom = m_nom->text();
+    r.prenom = m_prenom->text();
+    r.nomClub = m_club->currentText();
+    r.dateRecord = parseDate(m_date->text(), m_clock.today());
+    return r;
+}
+
+void FenetreRecord::collision(const Error &e, const schema::RowCollision &c, const records::RecordSaisi &saisie)
+{
+    const schema::ShownValues avant = m_lu ? records::valeursAffichees(m_lu->montre) : schema::ShownValues{};
+    const QString ligne = m_item ? QStringLiteral("Record %1 %2 %3")
+                                       .arg(m_item->text(NomEpreuve), saisie.categorie, saisie.sexe)
+                                       .simplified()
+                                 : QString();
+    // Shown as it now stands, in the list and the frame.
+    if (m_item) {
+        try {
+            if (const std::optional<records::LigneRecord> l = records::LireRecord(m_db, m_item->text(NoRecord).toInt()))
+                ecrireItem(m_item, *l, m_item->data(0, kRoleFamille).toString());
+        } catch (const Error &relue) {
+            TraiteErreur(m_ui, relue);
+        }
+        AfficherItem(m_item);
+    }
+    const schema::ShownValues maintenant = m_lu ? records::valeursAffichees(m_lu->montre) : schema::ShownValues{};
+    TraiteErreur(m_ui, Error(c.number,
+                             schema::collisionText(c, ligne, schema::changedBetween(avant, maintenant),
+                                                   schema::typedOver(avant, records::valeursAffichees(saisie)),
+                                                   schema::TypedKept::Dropped),
+                             e.source()));
 }
 
 void FenetreRecord::choixFamille(int i)
@@ -791,8 +845,12 @@ bool FenetreRecord::SupprimerRecord()
     const bool ajout = m_item->data(0, Qt::UserRole + 1).toString() == kAjout;
     try {
         if (!ajout)
-            records::SupprimerRecord(m_db, m_item->text(NoRecord).toInt());
+            records::SupprimerRecord(m_db, m_item->text(NoRecord).toInt(), m_lu);
     } catch (const Error &e) {
+        if (const std::optional<schema::RowCollision> c = schema::collisionOf(e)) {
+            collision(e, *c, saisie(m_perf->text()));
+            return false;
+        }
         TraiteErreur(m_ui, e);
         return false;
     }
@@ -821,21 +879,7 @@ void FenetreRecord::Enregistrer()
         perfRefusee();
         return;
     }
-    records::RecordSaisi r;
-    const bool ajout = m_ajout || m_item->data(0, Qt::UserRole + 1).toString() == kAjout;
-    if (!ajout)
-        r.noRecord = m_item->text(NoRecord).toInt();
-    r.codeAppel = m_epreuve->currentIndex() >= 0 ? m_epreuve->currentData().toString() : QString();
-    r.categorie = m_categ[0]->currentText();
-    r.sexe = m_sexe[0]->currentText();
-    r.niveau = codeNiveau(0);
-    r.rattachement = m_ratt[0]->isVisible() ? m_ratt[0]->currentText() : QString("");
-    r.chrono = codeChrono();
-    r.performance = *perf;
-    r.nom = m_nom->text();
-    r.prenom = m_prenom->text();
-    r.nomClub = m_club->currentText();
-    r.dateRecord = parseDate(m_date->text(), m_clock.today());
+    const records::RecordSaisi r = saisie(*perf);
     // What the table would refuse is said before anything is written.
     if (const std::optional<records::RefusRecord> refus = records::ControleRecord(r)) {
         m_ui.message(refus->message, Buttons::Ok, Icon::Exclamation, DefaultButton::First,
@@ -844,8 +888,12 @@ void FenetreRecord::Enregistrer()
     }
     std::optional<records::LigneRecord> l;
     try {
-        l = records::LireRecord(m_db, records::EnregistrerRecord(m_db, r));
+        l = records::LireRecord(m_db, records::EnregistrerRecord(m_db, r, r.noRecord ? m_lu : std::nullopt));
     } catch (const Error &e) {
+        if (const std::optional<schema::RowCollision> c = schema::collisionOf(e)) {
+            collision(e, *c, r);
+            return;
+        }
         TraiteErreur(m_ui, e);
         return;
     }

@@ -60,6 +60,11 @@ public:
     // nothing when it holds no performance (a text that is none, 0).
     std::optional<QString> perfLue() const;
     void perfRefusee();
+    // The record as the update frame gives it, its performance `perf`.
+    records::RecordSaisi saisie(const QString &perf) const;
+    // A save or deletion that found the record changed elsewhere: the record
+    // shown as it now stands, told once with what changed and what was typed.
+    void collision(const Error &e, const schema::RowCollision &c, const records::RecordSaisi &saisie);
 
     QTreeWidget *liste() const { return m_liste; }
     QLabel *compteur() const { return m_compteur; }
@@ -154,6 +159,8 @@ private:
     // It stays a performance when the mask changes under it (an event
     // chosen for which the event list has none).
     QString m_perfEcrite;
+    // The record shown, as read and shown: a save compares with it.
+    std::optional<records::RecordLu> m_lu;
     QString m_formatPerfInit = QStringLiteral("-");
     QString m_cheminBase; // the file the window shows
     bool m_saisieActive = false;

@@ -23,6 +23,7 @@
 #include "core/Performance.h"
 #include "core/ProgramSettings.h"
 #include "database/Catalogue.h"
+#include "database/RowWriter.h"
 #include "grid/ui/GridView.h"
 #include "jury/ui/FenetreJury.h"
 #include "model/competition/FormState.h"
@@ -595,6 +596,98 @@ std::optional<qint64> limitePourcent(qint64 meilleure, double pourcent, bool dur
     return n;
 }
 
+// --- Two workstations ----------------------------------------------------------
+
+// The value typed that changes what a box shows: another item of its list,
+// the day after its date, its last digit or letter changed, "12" in an empty
+// box.
+const QString kValeurChangee = QStringLiteral("[sa valeur changée]");
+
+QString valeurChangee(QWidget *boite)
+{
+    const QString t = ligneDe(boite)->text();
+    if (auto *liste = qobject_cast<QComboBox *>(boite); liste && liste->count() > 1)
+        return kUnElement;
+    static const QRegularExpression date(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
+    if (const QRegularExpressionMatch m = date.match(t.trimmed()); m.hasMatch()) {
+        const QDate d = QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        return (d.isValid() ? d.addDays(d.day() < 28 ? 1 : -1) : QDate(2024, 5, 2))
+            .toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    if (t.trimmed().isEmpty())
+        return QStringLiteral("12");
+    QString v = t;
+    for (qsizetype i = v.size() - 1; i >= 0; --i) {
+        if (v[i].isDigit()) {
+            v[i] = v[i] == QLatin1Char('9') ? QLatin1Char('8') : QChar(v[i].unicode() + 1);
+            return v;
+        }
+    }
+    for (qsizetype i = v.size() - 1; i >= 0; --i) {
+        if (v[i].isLetter()) {
+            const bool a = v[i].toLower() == QLatin1Char('a');
+            const QChar n = a ? QLatin1Char('e') : QLatin1Char('a');
+            v[i] = v[i].isUpper() ? n.toUpper() : n;
+            return v;
+        }
+    }
+    return v + QStringLiteral("1");
+}
+
+// A value the other workstation writes into a field: none the row held nor
+// the one this workstation types, of the field's type and size.
+QVariant valeurDAutrePoste(const schema::FieldDef &f, const QVariant &avant, const QVariant &tapee)
+{
+    using schema::FieldType;
+    switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        for (const char *c : {"Poste2", "Poste3", "P2", "P3", "Q", "R"}) {
+            const QString v = f.size > 0 ? QString::fromLatin1(c).left(f.size) : QString::fromLatin1(c);
+            if (v != avant.toString() && v != tapee.toString())
+                return v;
+        }
+        return QStringLiteral("Z");
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: {
+        qint64 n = (avant.isNull() ? 0 : avant.toLongLong()) + 3;
+        if (f.type == FieldType::Byte)
+            n %= 200;
+        if (!tapee.isNull() && n == tapee.toLongLong())
+            ++n;
+        return n;
+    }
+    case FieldType::Double: {
+        double n = (avant.isNull() ? 0 : avant.toDouble()) + 3;
+        if (!tapee.isNull() && n == tapee.toDouble())
+            n += 1;
+        return n;
+    }
+    case FieldType::Date: {
+        QDate d = QDate::fromString(avant.toString().left(10), Qt::ISODate);
+        if (!d.isValid())
+            d = QDate(2024, 5, 1);
+        QDate v = d.addDays(2);
+        if (v.toString(Qt::ISODate) == tapee.toString().left(10))
+            v = d.addDays(3);
+        return v.toString(Qt::ISODate);
+    }
+    case FieldType::Boolean:
+        return Database::fromStored(avant) ? 0 : -1;
+    }
+    return {};
+}
+
+// The scenarios of the other workstation.
+const QStringList kScenarios{QStringLiteral("même champ"), QStringLiteral("autre champ"),
+                             QStringLiteral("ligne supprimée"), QStringLiteral("ligne reliée ailleurs")};
+
+bool ditParUnAutrePoste(const QString &t)
+{
+    return t.contains(QStringLiteral("autre poste"));
+}
+
 // --- The program ----------------------------------------------------------------
 
 struct Banc : BancCompetitions {
@@ -616,6 +709,20 @@ struct Banc : BancCompetitions {
     QHash<QString, QList<Garde>> gardesDeBase;
     // The object of the print dialogs the sweep types into.
     ImpressionNotee notee;
+    // The boxes that write a row the window read, with what they write.
+    struct Ecriture {
+        int fenetre = 0;
+        QString voie;
+        QString valeur; // what is typed (kValeurChangee, "Rennes", "12")
+        QString table;
+        qint64 rowid = 0;
+        QString champ;          // the box's field
+        QStringList ecrits;     // every field the window wrote on that row
+        QVariant stocke;        // what it stored there
+        bool fermeture = false; // closing the window answering Oui keeps it too
+    };
+    QList<Ecriture> ecritures;
+    bool ecrituresTrouvees = false;
 
     ~Banc() { app.reset(); }
 
@@ -1959,6 +2066,176 @@ struct Banc : BancCompetitions {
         return out;
     }
 
+    // --- Two workstations on one base ----------------------------------------
+
+    // How this workstation keeps what it typed: the window's button (with
+    // the mouse), the same as a shortcut or a command that takes no focus,
+    // or the window closed (a page left) answering Oui to its question.
+    enum class Garder { Bouton, SansFocus, Fermeture };
+
+    struct CasPoste {
+        bool atteinte = false;
+        QString tape;                  // the text typed (an item chosen of a list)
+        QString tenu;                  // the box's text once left (as the window writes it)
+        QList<Changement> changements; // what this workstation wrote
+        QStringList dits;              // what was told from the typing on
+        QString montre;                // the box's text once the window kept it
+    };
+
+    // The whole base put back as the fixture left it, whatever connection
+    // wrote it (the other workstation's writes are not logged by this
+    // connection's triggers), and the workspace made again from it.
+    void toutRemettre()
+    {
+        db().exec(QStringLiteral("INSERT OR IGNORE INTO qp_modifiees SELECT name FROM sqlite_master WHERE type = "
+                                 "'table' AND name NOT LIKE 'sqlite_%'"));
+        remettre();
+    }
+
+    // Each box of each window that keeps what is typed, typed over with a
+    // value that changes it: the rows the window read that it then wrote
+    // (keyed rows of the catalogue that were there before).
+    void trouverEcritures()
+    {
+        if (ecrituresTrouvees)
+            return;
+        ecrituresTrouvees = true;
+        QSet<QString> vues;
+        for (int i = 0; i < fenetres.size(); ++i) {
+            const Fenetre &f = fenetres[i];
+            // The bib assignment reads the entries it numbers in its own
+            // write, as the numbering does (tested with them): none of its
+            // boxes shows a row.
+            if (!f.ouverte || !f.enregistrer || !f.base.commande.isEmpty() ||
+                f.nom == QLatin1String("Affectation des dossards"))
+                continue;
+            for (const QString &voie : f.boites) {
+                for (const QString &valeur : {kValeurChangee, QStringLiteral("Rennes"), QStringLiteral("12")}) {
+                    const CasPoste c = jouerPoste(f, voie, valeur, Garder::Bouton, {});
+                    QList<Changement> lignes;
+                    for (const Changement &ch : c.changements) {
+                        const schema::TableDef *td = schema::catalogue().table(ch.table);
+                        if (!ch.ajoutee && !ch.otee && !ch.champ.isEmpty() && td && td->primaryIndex())
+                            lignes << ch;
+                    }
+                    if (lignes.isEmpty())
+                        continue;
+                    // The box's own field, by its name ("txt_ville", "cboClub",
+                    // "txtNomClub_1"), else the first written.
+                    Changement choisi = lignes.first();
+                    static const QRegularExpression habillage(QStringLiteral("^(txt|cbo|chk)_?|(_\\d+|\\(\\d+\\))$"));
+                    const QString nom = nomBoite(voie).toLower().remove(habillage);
+                    for (const Changement &ch : lignes)
+                        if (const QString champ = ch.champ.toLower();
+                            !nom.isEmpty() && (champ == nom || champ.endsWith(nom) || nom.endsWith(champ))) {
+                            choisi = ch;
+                            break;
+                        }
+                    // The team ranking, computed again from the results, is
+                    // no row the window read and typed.
+                    if (choisi.table == QLatin1String("tResultatEquipe"))
+                        break;
+                    Ecriture e{.fenetre = i,
+                               .voie = voie,
+                               .valeur = valeur,
+                               .table = choisi.table,
+                               .rowid = choisi.ligne,
+                               .champ = choisi.champ,
+                               .stocke = choisi.apres};
+                    for (const Changement &ch : lignes)
+                        if (ch.table == choisi.table && ch.ligne == choisi.ligne)
+                            e.ecrits << ch.champ.toLower();
+                    const QString cle = f.nom + QLatin1Char('|') + e.table + QLatin1Char('.') + e.champ.toLower();
+                    if (!vues.contains(cle)) {
+                        vues.insert(cle);
+                        const CasPoste fermee = jouerPoste(f, voie, valeur, Garder::Fermeture, {});
+                        e.fermeture = std::any_of(fermee.changements.cbegin(), fermee.changements.cend(),
+                                                  [&e](const Changement &ch) {
+                                                      return ch.table == e.table && ch.ligne == e.rowid &&
+                                                             ch.champ.compare(e.champ, Qt::CaseInsensitive) == 0;
+                                                  });
+                        ecritures << e;
+                    }
+                    break;
+                }
+            }
+        }
+    }
+
+    // The box typed over with `valeur` and left with Tab, then the window
+    // kept as `garder` says; `autre`, the other workstation's doing, runs
+    // once the window is open (it read its rows), before anything is typed.
+    CasPoste jouerPoste(const Fenetre &f, const QString &voie, const QString &valeur, Garder garder,
+                        const std::function<void()> &autre, const std::function<void(const CasPoste &)> &verifier = {})
+    {
+        CasPoste c;
+        f.avec([&](QWidget *w) {
+            QWidget *boite = w ? trouver(w, voie) : nullptr;
+            if (!boite || !saisissable(boite, w))
+                return;
+            c.atteinte = true;
+            const QPointer<QWidget> fenetre = w;
+            if (autre)
+                autre();
+            const qsizetype messages = ui.messages.size();
+            const qsizetype erreurs = ui.errorDialogs.size();
+            QPointer<QLineEdit> e = ligneDe(boite);
+            c.tape = valeur == kValeurChangee ? valeurChangee(boite) : valeur;
+            if (c.tape == kUnElement)
+                if (auto *liste = qobject_cast<QComboBox *>(boite)) {
+                    c.tape.clear();
+                    for (int i = 0; i < liste->count(); ++i)
+                        if (const QString t = liste->itemText(i); !t.trimmed().isEmpty() && t != e->text())
+                            c.tape = t;
+                }
+            w->activateWindow();
+            QApplication::setActiveWindow(w->window());
+            e->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+            if (e)
+                QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            if (e)
+                taperTexte(e, c.tape);
+            if (e && garder != Garder::SansFocus)
+                QTest::keyClick(e, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            if (e)
+                c.tenu = e->text();
+            if (garder == Garder::Fermeture && fenetre) {
+                ui.answer(Answer::Yes);
+                if (f.page) {
+                    // Another node clicked: the page left (once: asked again,
+                    // the user would save what stays typed over the row as
+                    // it now stands).
+                    const QTreeWidgetItem *courant = compet()->tree()->currentItem();
+                    for (const QString &cle : noeuds())
+                        if (compet()->item(cle) != courant) {
+                            cliquer(cle);
+                            break;
+                        }
+                } else if (auto *cadre = qobject_cast<QMdiSubWindow *>(fenetre->parentWidget())) {
+                    cadre->close();
+                } else {
+                    fenetre->close();
+                }
+                ui.forgetAnswers();
+            } else if (f.enregistrer && fenetre) {
+                f.enregistrer(fenetre, garder == Garder::SansFocus);
+            }
+            QCoreApplication::processEvents();
+            c.dits = textesDits(ui, messages, erreurs);
+            if (fenetre && garder != Garder::Fermeture)
+                if (QLineEdit *l = ligneDe(boite); l && l->isVisible())
+                    c.montre = l->text();
+            ui.forgetAnswers();
+        });
+        c.changements = instantane->changements();
+        if (verifier && c.atteinte)
+            verifier(c);
+        toutRemettre();
+        return c;
+    }
+
     // The cross and Ekiden competitions made, every window reached, the
     // base and the settings as they then are kept.
     void preparer()
@@ -1968,7 +2245,7 @@ struct Banc : BancCompetitions {
         // Every parameter page keeps what it shows as it stands: the
         // competitions have their level, the races their names.
         db().exec("UPDATE tCompetition SET niveaucompet = '0', uniteallure = '0', methodecompositionequipe = 0, "
-                  "multiposte = 'Monoposte', nomcompetition = 'Compétition'");
+                  "multiposte = 'Monoposte', nomcompetition = 'Compétition', titrecompetition = '123456'");
         db().exec("UPDATE tCourse SET nomcourse = 'Course ' || nocourse WHERE COALESCE(nomcourse, '') = ''");
         // A category of the competitions' own.
         db().exec("INSERT INTO tCategorie (categorie, sexe, nomcategorie, categofficiel, vx, mx, ordre, agedebut, "
@@ -2478,6 +2755,8 @@ private Q_SLOTS:
     void everyGridPopupBesideWhatIsTyped();
     void everyListPopupIsNamed();
     void wheelOverEveryListScrollsThePage();
+    void rowsWrittenAsReadOnTwoWorkstations_data();
+    void rowsWrittenAsReadOnTwoWorkstations();
 
 private:
     Banc &banc();
@@ -3211,6 +3490,166 @@ void TestTypedBoxes::wheelOverEveryListScrollsThePage()
     b.app->mainWindow().resize(avant);
     QVERIFY(tournees > 20);
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
+}
+
+// Two workstations on one base. Each box of each window that writes a row the
+// window read (found by typing a value that changes it, so that a window or
+// a box added later is swept unnamed) is typed again while a second
+// connection on the base, the other workstation, has meanwhile changed the
+// same field of that row, another field of it, re-linked it (its runner,
+// bib, team or leg) or deleted it; this one keeps what it typed with the
+// window's button, as a shortcut does (no focus taken), and by closing the
+// window answering Oui. By the rule: the other's values all stay stored;
+// where it collided nothing of this one's is written, and that is told once
+// (a deleted row told as deleted), what was typed kept in its box or quoted;
+// where nothing collided the typed value is stored as it is alone. A record
+// deleted elsewhere is saved as a new one, as its window's way is.
+void TestTypedBoxes::rowsWrittenAsReadOnTwoWorkstations_data()
+{
+    QTest::addColumn<int>("ecriture");
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<int>("garder");
+    Banc &b = banc();
+    b.trouverEcritures();
+    QVERIFY(b.ecritures.size() > 10);
+    for (int i = 0; i < b.ecritures.size(); ++i) {
+        const Banc::Ecriture &e = b.ecritures[i];
+        const QString nom =
+            b.fenetres[e.fenetre].nom + " / " + nomBoite(e.voie) + " (" + e.table + "." + e.champ.toLower() + ") / ";
+        QList<Banc::Garder> facons{Banc::Garder::Bouton, Banc::Garder::SansFocus};
+        if (e.fermeture)
+            facons << Banc::Garder::Fermeture;
+        for (const Banc::Garder g : facons)
+            QTest::newRow(qPrintable(nom + kScenarios[0] + " / " + QString::number(int(g))))
+                << i << kScenarios[0] << int(g);
+        for (const QString &sc : kScenarios.mid(1))
+            QTest::newRow(qPrintable(nom + sc)) << i << sc << int(Banc::Garder::Bouton);
+    }
+}
+
+void TestTypedBoxes::rowsWrittenAsReadOnTwoWorkstations()
+{
+    QFETCH(int, ecriture);
+    QFETCH(QString, scenario);
+    QFETCH(int, garder);
+    Banc &b = banc();
+    const Banc::Ecriture &e = b.ecritures[ecriture];
+    const Fenetre &f = b.fenetres[e.fenetre];
+    const schema::TableDef &td = schema::table(e.table);
+    const QString rowid = QStringLiteral("SELECT %1 FROM \"%2\" WHERE rowid = ?");
+    const auto lire = [&](const QString &champ) { return b.scalar(rowid.arg(champ, e.table), {e.rowid}); };
+    // The row as the fixture holds it.
+    QVariantMap avant;
+    for (const schema::FieldDef &fd : td.fields)
+        avant.insert(fd.name.toLower(), lire(fd.name));
+    const qint64 lignesAvant = b.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(e.table)).toLongLong();
+    // What the other workstation writes, and where.
+    QString champAutre = e.champ.toLower();
+    QVariant valeurAutre;
+    QString sql;
+    if (scenario == kScenarios[0]) {
+        valeurAutre = valeurDAutrePoste(*td.field(e.champ), avant.value(champAutre), e.stocke);
+    } else if (scenario == kScenarios[1] || scenario == kScenarios[3]) {
+        // A field the window does not write: a text of some length, or a
+        // link of the row (its runner, bib, team or leg).
+        champAutre.clear();
+        const schema::IndexDef *cle = td.primaryIndex();
+        for (const schema::FieldDef &fd : td.fields) {
+            const QString n = fd.name.toLower();
+            const bool lien = schema::isLinkField(n);
+            if (e.ecrits.contains(n) || fd.autoIncrement || (cle && cle->fields.contains(fd.name)) ||
+                n.endsWith(QLatin1String("cle")) || lien != (scenario == kScenarios[3]))
+                continue;
+            if (!lien && (!fd.isText() || (fd.size > 0 && fd.size < 6)))
+                continue;
+            champAutre = n;
+            break;
+        }
+        if (champAutre.isEmpty())
+            QSKIP("the row has no such field");
+        const schema::FieldDef &fd = *td.field(champAutre);
+        valeurAutre =
+            scenario == kScenarios[3]
+                ? QVariant((avant.value(champAutre).isNull() ? 0 : avant.value(champAutre).toLongLong()) + 1000)
+                : valeurDAutrePoste(fd, avant.value(champAutre), QVariant());
+    }
+    if (scenario == kScenarios[2])
+        sql = QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(e.table);
+    else
+        sql = QStringLiteral("UPDATE \"%1\" SET %2 = ? WHERE rowid = ?").arg(e.table, champAutre);
+    // The other workstation's values need not name rows of the reference
+    // tables: its own connection does without their links.
+    QString refus;
+    const auto autre = [&] {
+        try {
+            Database poste;
+            poste.open(b.db().path());
+            poste.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+            if (scenario == kScenarios[2])
+                poste.exec(sql, {e.rowid});
+            else
+                poste.exec(sql, {valeurAutre, e.rowid});
+        } catch (const Error &err) {
+            refus = err.description();
+        }
+    };
+    QStringList fautes;
+    const auto memeValeur = [](const QVariant &a, const QVariant &v) {
+        return a.isNull() == v.isNull() && a.toString() == v.toString();
+    };
+    const Banc::CasPoste c =
+        b.jouerPoste(f, e.voie, e.valeur, Banc::Garder(garder), autre, [&](const Banc::CasPoste &cas) {
+            const qsizetype dits = std::count_if(cas.dits.cbegin(), cas.dits.cend(), ditParUnAutrePoste);
+            const QString dit = cas.dits.join(QStringLiteral(" | "));
+            if (scenario == kScenarios[1]) {
+                // Nothing collided: the typed value stored as alone, the
+                // other's kept, nothing told of it.
+                if (dits != 0)
+                    fautes << QStringLiteral("a collision told where none was: ") + dit;
+                if (!memeValeur(lire(e.champ), e.stocke))
+                    fautes << QStringLiteral("the typed value not stored (%1 for %2)")
+                                  .arg(lire(e.champ).toString(), e.stocke.toString());
+                if (!memeValeur(lire(champAutre), valeurAutre))
+                    fautes << QStringLiteral("the other workstation's %1 written over (%2)")
+                                  .arg(champAutre, lire(champAutre).toString());
+                return;
+            }
+            const qint64 lignes = b.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(e.table)).toLongLong();
+            if (scenario == kScenarios[2]) {
+                if (e.table == QLatin1String("tRecord")) {
+                    // Saved as a new record, as the records window does.
+                    if (lignes != lignesAvant)
+                        fautes << QStringLiteral("the record deleted elsewhere not saved again");
+                    return;
+                }
+                if (dits != 1 || !dit.contains(QStringLiteral("supprimée")))
+                    fautes << QStringLiteral("the deletion not told once as such: ") + dit;
+                if (lignes != lignesAvant - 1)
+                    fautes << QStringLiteral("a row written after the deletion (%1 rows for %2)")
+                                  .arg(lignes)
+                                  .arg(lignesAvant - 1);
+                return;
+            }
+            if (dits != 1)
+                fautes << QStringLiteral("the collision told %1 times: ").arg(dits) + dit;
+            if (!memeValeur(lire(champAutre), valeurAutre))
+                fautes << QStringLiteral("the other workstation's %1 written over (%2 for %3)")
+                              .arg(champAutre, lire(champAutre).toString(), valeurAutre.toString());
+            for (const QString &champ : e.ecrits)
+                if (champ != champAutre && !memeValeur(lire(champ), avant.value(champ)))
+                    fautes << QStringLiteral("%1 written where it collided (%2)").arg(champ, lire(champ).toString());
+            if (lignes != lignesAvant)
+                fautes << QStringLiteral("a row added or removed");
+            // Quoted as the window reads it (a time in its mask, a code for
+            // its item) when the box was not left.
+            if (scenario == kScenarios[0] && cas.montre != cas.tenu && cas.montre != cas.tape &&
+                !dit.contains(cas.tenu) && !dit.contains(cas.tape) && !dit.contains(QStringLiteral("Votre saisie")))
+                fautes << QStringLiteral("what was typed (%1) neither kept in its box (%2) nor quoted: %3")
+                              .arg(cas.tape, cas.montre, dit);
+        });
+    QVERIFY2(c.atteinte, qPrintable(QStringLiteral("not driven: %1/%2").arg(f.nom, nomBoite(e.voie))));
+    QVERIFY2(refus.isEmpty(), qPrintable(QStringLiteral("the other workstation's write refused: ") + refus));
+    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QStringLiteral(" ; "))));
 }
 
 QP_PROGRAM_TEST_MAIN(TestTypedBoxes)

@@ -797,6 +797,7 @@ private Q_SLOTS:
     void severalDeletedKeepTheRowTypedTheySkip_data();
     void severalDeletedKeepTheRowTypedTheySkip();
     void athletePanelFollowsTheRowWritten();
+    void athletePanelSavedOverANameTypedInTheGrid();
 };
 
 void TestTypedRowCommands::everyCommandMeetsTheRowTyped_data()
@@ -1338,6 +1339,42 @@ void TestTypedRowCommands::athletePanelFollowsTheRowWritten()
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
     QCOMPARE(p.stocke(), QString("Paul -1"));
+}
+
+// One workstation, two editors of one athlete: a town typed in the panel, then
+// a first name typed in the grid's row and not left, then the panel's
+// "Enregistrer": the grid's row is written first and the panel writes only
+// the town, so both are stored (the panel wrote every field it showed, the
+// first name it read before over the one typed in the grid).
+void TestTypedRowCommands::athletePanelSavedOverANameTypedInTheGrid()
+{
+    Programme p;
+    p.construire({Saisie::Course::Cross,
+                  NodeType::Athletes,
+                  Grille::Athletes,
+                  "prenom",
+                  {},
+                  "SELECT prenom || ' ' || COALESCE(ville, '') FROM tAthlete WHERE noathlete = ?"});
+    QWidget *page = p.fenetre()->currentPage();
+    grid::ui::GridView *g = p.grille();
+    QVERIFY(page && g);
+    p.cle = g->gridModel()->key(0);
+    auto *ville = page->findChild<QLineEdit *>(QStringLiteral("txt_ville"));
+    QVERIFY(ville);
+    ville->setFocus();
+    ville->selectAll();
+    QTest::keyClicks(ville, QStringLiteral("Rennes"));
+    g->setFocus();
+    g->setCurrentCell(0, g->gridModel()->column(QStringLiteral("prenom")));
+    taperCellule(*g, g->gridModel()->column(QStringLiteral("prenom")), QStringLiteral("Paul"), std::nullopt);
+    QPushButton *enregistrer = page->findChild<QPushButton *>(QStringLiteral("cmdActionInfoAthlete(1)"));
+    QVERIFY(enregistrer && enregistrer->isVisible());
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QVERIFY2(p.ui.messages.isEmpty(), qPrintable(p.ui.lastMessage()));
+    QCOMPARE(p.stocke(), QString("Paul Rennes"));
+    // The panel shows both, as stored.
+    QCOMPARE(page->findChild<QLineEdit *>(QStringLiteral("txt_prenom"))->text(), QString("Paul"));
+    QCOMPARE(ville->text(), QString("Rennes"));
 }
 
 QP_PROGRAM_TEST_MAIN(TestTypedRowCommands)

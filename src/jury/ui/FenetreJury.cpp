@@ -504,8 +504,12 @@ void FenetreJury::afficher(QTreeWidgetItem *row)
     for (QComboBox *c : {m_date, m_ligue, m_club})
         retirerHorsListe(c);
     std::optional<Jury> j;
+    m_lu.reset();
     if (!estAjout(row))
-        garde([&] { j = LireJury(*m_services.db, numeroLigne(row)); });
+        garde([&] {
+            m_lu = LireLigneJury(*m_services.db, numeroLigne(row));
+            j = LireJury(*m_services.db, numeroLigne(row));
+        });
     if (!j) {
         viderFrame(row);
     } else {
@@ -554,6 +558,8 @@ void FenetreJury::afficher(QTreeWidgetItem *row)
     // What the frame shows of the official: a save changes only what the
     // user changes from it.
     m_montre = j ? std::optional<SaisieJury>(saisieFrame()) : std::nullopt;
+    if (!j)
+        m_lu.reset();
     m_saisieActive = true;
     m_enregistrer->hide();
     m_recherche->hide();
@@ -743,10 +749,16 @@ void FenetreJury::supprimer()
                                QStringLiteral("Suppression d'un jury")) != Answer::Yes)
         return;
     QList<qint32> numeros;
+    // The official the frame read is deleted only while he holds what was
+    // read of him.
+    QHash<qint32, schema::FieldValues> lus;
     for (QTreeWidgetItem *row : lignes)
-        if (!estAjout(row))
+        if (!estAjout(row)) {
             numeros << numeroLigne(row);
-    garde([&] { SupprimerJury(*m_services.db, numeros); });
+            if (row == m_courant && m_lu)
+                lus.insert(numeroLigne(row), *m_lu);
+        }
+    garde([&] { SupprimerJury(*m_services.db, numeros, lus); });
     m_ajout = false;
     garde([&] { charger(0); });
     etatListe();
@@ -825,8 +837,25 @@ bool FenetreJury::enregistrer()
     };
     Enregistrement e;
     try {
-        e = EnregistrerJury(*m_services.db, m_noCompetition, noJury, s, noJury && m_montre ? &*m_montre : nullptr);
+        e = EnregistrerJury(*m_services.db, m_noCompetition, noJury, s, noJury && m_montre ? &*m_montre : nullptr,
+                            noJury && m_montre && m_lu ? &*m_lu : nullptr);
     } catch (const Error &err) {
+        if (const std::optional<schema::RowCollision> c = schema::collisionOf(err)) {
+            // Told once: the official shown as he now stands, with what
+            // changed there and what was typed here.
+            const schema::ShownValues avant = m_montre ? valeursAffichees(*m_montre) : schema::ShownValues{};
+            const QString ligne = QStringLiteral("Jury « %1 %2 »").arg(avant.value(1).second, avant.value(2).second);
+            if (m_courant)
+                afficher(m_courant);
+            const schema::ShownValues maintenant = m_montre ? valeursAffichees(*m_montre) : schema::ShownValues{};
+            TraiteErreur(
+                *m_services.ui,
+                Error(c->number,
+                      schema::collisionText(*c, ligne.simplified(), schema::changedBetween(avant, maintenant),
+                                            schema::typedOver(avant, valeursAffichees(s)), schema::TypedKept::Dropped),
+                      err.source()));
+            return false;
+        }
         return echec(err.description());
     }
     switch (e.issue) {

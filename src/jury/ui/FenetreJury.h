@@ -118,8 +118,10 @@ private:
     bool m_ajout = false;
     bool m_remplissagePrenom = false;
     QTreeWidgetItem *m_courant = nullptr;
-    // The frame as it showed the stored official (none for a new one).
+    // The frame as it showed the stored official (none for a new one), and
+    // his row as read then: a save compares with it.
     std::optional<SaisieJury> m_montre;
+    std::optional<schema::FieldValues> m_lu;
     bool m_trie = false;
     int m_colonneTri = 0;
     bool m_descendant = false;

@@ -122,6 +122,7 @@ void cInfoAthEng::AfficheParam(bool vide)
         m_fiche.noClub.reset();
         if (vide) {
             EffaceChamps();
+            noterFiche(nullptr, -1);
         } else {
             AfficheChamps();
             const grid::GridModel *m = m_state.donnees().model(m_source);
@@ -131,6 +132,7 @@ void cInfoAthEng::AfficheParam(bool vide)
                 if (m_state.isIndividuel())
                     m_fiche.noEquipe = m->value(row, QStringLiteral("noequipe"));
             }
+            noterFiche(m, row);
         }
     } catch (const Error &err) {
         // The lists could not be read (a base another workstation holds):
@@ -140,12 +142,39 @@ void cInfoAthEng::AfficheParam(bool vide)
         EffaceChamps();
         m_fiche.noAthlete = QVariant();
         m_fiche.noEquipe = QVariant();
+        noterFiche(nullptr, -1);
     }
     m_perfAvant = p.text(QStringLiteral("perfengagement"));
     m_state.pages().setButtonVisible(QStringLiteral("cmdActionInfoAthleteEngagement(1)"), false);
     m_state.pages().setButtonVisible(QStringLiteral("cmdActionInfoAthleteEk(2)"), false);
     if (m_state.isIndividuel())
         p.focus(c->param().affectDossardAuto ? QStringLiteral("nolicence") : QStringLiteral("dossard"));
+}
+
+namespace
+{
+
+// Whether the values read hold that field.
+bool lu(const schema::FieldValues &valeurs, const QString &champ)
+{
+    return std::any_of(valeurs.cbegin(), valeurs.cend(),
+                       [&champ](const auto &v) { return v.first.compare(champ, Qt::CaseInsensitive) == 0; });
+}
+
+} // namespace
+
+void cInfoAthEng::noterFiche(const grid::GridModel *m, int row)
+{
+    // What the list read, not what is typed in its row: the entry of an
+    // individual competition only (an Ekiden leg's row is its relay's).
+    if (!m || row < 0 || !m_state.isIndividuel() || m->key(row).isNull()) {
+        m_lu = {};
+        m_saisieLue.noter(std::nullopt);
+        return;
+    }
+    m_lu = {m->recordOf(row, QStringLiteral("tEngagement_Individuel")), m->recordOf(row, QStringLiteral("tAthlete")),
+            m->recordOf(row, QStringLiteral("tEquipe"))};
+    m_saisieLue.noter(m_lu.engagement);
 }
 
 void cInfoAthEng::EffaceChamps()
@@ -507,11 +536,54 @@ std::optional<Error> cInfoAthEng::Update()
             }
         }
 
+        // The entry the panel was filled from, saved again: only what
+        // differs from the rows the list read is written, and only while the
+        // rows still hold what was read of them (another workstation's value,
+        // or another runner put on the entry, is never written over).
+        const bool relue = m_saisieLue.lue() && !m_fiche.noEngagement.isNull() &&
+                           schema::valueOf(m_saisieLue.ligne(), QStringLiteral("noengagement")).toLongLong() ==
+                               m_fiche.noEngagement.toLongLong();
+        const QStringList changes = relue ? m_saisieLue.changes() : QStringList();
+        const auto change = [&changes](const char *tag) { return changes.contains(QLatin1String(tag)); };
+        const QVariant athleteLu = schema::valueOf(m_lu.engagement, QStringLiteral("noathlete"));
+        const QVariant equipeLue = schema::valueOf(m_lu.engagement, QStringLiteral("noequipe"));
+
         Transaction t(db);
         QList<Finding> constats; // shown once the write has ended
         // The athlete: none when neither licence nor name is given.
         if (p.text(QStringLiteral("nolicence")).isEmpty() && p.text(QStringLiteral("nom")).isEmpty()) {
             m_fiche.noAthlete = QVariant();
+        } else if (relue && !noAthlete.isNull() && noAthlete.toLongLong() == athleteLu.toLongLong() &&
+                   !athleteLu.isNull()) {
+            // The athlete read, the entry's runner as read.
+            OrderedDict fields(KeyMode::LowerCase);
+            for (const QString &tag : p.tags()) {
+                if (kValidesAthlete.contains(tag))
+                    fields.insert(tag, athlete.value(tag).stored);
+                else if (p.kind(tag) == FieldKind::Check)
+                    fields.insert(tag, Database::toStored(p.checked(tag)));
+                else
+                    fields.insert(tag, texteOuNull(p.text(tag)));
+            }
+            fields.insert(QStringLiteral("pratiquant"), Database::toStored(m_fiche.pratiquant));
+            fields.insert(QStringLiteral("typelicence"), QVariant(m_fiche.typeLicence));
+            garderNomsStockes(db, noAthlete, fields);
+            // The values that differ from what the list read (a value shown
+            // otherwise than stored, a league from its department, is
+            // written as shown); a field it did not read, when the user
+            // changed what gives it.
+            QStringList nonLus = changes;
+            if (change("nolicence"))
+                nonLus << QStringLiteral("pratiquant") << QStringLiteral("typelicence") << QStringLiteral("noclub");
+            schema::FieldValues prepares;
+            for (const auto &[champ, valeur] : preparerDepuisDico(contexteAthlete(*c), fields, constats))
+                if (champ != QLatin1String("nocompetition") &&
+                    (lu(m_lu.athlete, champ) || nonLus.contains(champ, Qt::CaseInsensitive)))
+                    prepares.append({champ, valeur});
+            const auto [ecrits, tel] = schema::changedSinceRead(QStringLiteral("tAthlete"), prepares, m_lu.athlete);
+            schema::writeRow(db, QStringLiteral("tAthlete"), ecrits,
+                             schema::rowKey(QStringLiteral("tAthlete"), noAthlete.toLongLong()), tel);
+            m_fiche.noAthlete = noAthlete;
         } else {
             OrderedDict fields(KeyMode::LowerCase);
             for (const QString &tag : p.tags()) {
@@ -539,8 +611,17 @@ std::optional<Error> cInfoAthEng::Update()
         // of another team and the typed index with it (a wrong team for the
         // entry, two teams of one name and index).
         const QString nomEquipe = p.text(QStringLiteral("nomequipe"));
+        const QStringList champsEquipe = {QStringLiteral("nomequipe"), QStringLiteral("indiceequipe"),
+                                          QStringLiteral("noligue"), QStringLiteral("nodept"),
+                                          QStringLiteral("typeparticipant")};
+        const bool equipeChangee = std::any_of(champsEquipe.cbegin(), champsEquipe.cend(),
+                                               [&](const QString &f) { return changes.contains(f); });
         if (nomEquipe.isEmpty()) {
             m_fiche.noEquipe = QVariant();
+        } else if (relue && !equipeChangee && !equipeLue.isNull() && !m_fiche.noClub) {
+            // The team read, none of its fields changed: the entry keeps it,
+            // as another workstation may have written it meanwhile.
+            m_fiche.noEquipe = equipeLue;
         } else {
             const QVariant indice = equipe.value(QStringLiteral("indiceequipe")).stored;
             OrderedDict fields(KeyMode::LowerCase);
@@ -554,6 +635,14 @@ std::optional<Error> cInfoAthEng::Update()
             const std::optional<qint32> trouvee = rules::TrouverEquipe(db, c->NoCompetition(), nomEquipe, indice);
             if (trouvee)
                 fields.insert(QStringLiteral("noequipe"), *trouvee);
+            // The team read, its name and index kept: written again only
+            // while it still holds what was read of the fields changed (gone,
+            // it is not made again unseen).
+            if (relue && !equipeLue.isNull() && !change("nomequipe") && !change("indiceequipe"))
+                schema::checkRow(db, QStringLiteral("tEquipe"), equipeLue.toLongLong(),
+                                 schema::asReadOf(competition::SaisieLue::parmi(
+                                                      schema::FieldValues(fields.begin(), fields.end()), changes),
+                                                  m_lu.equipe));
             m_fiche.noEquipe = rules::UpdateEquipe(db, rules::TeamKey::ByNumber, fields, c->NoCompetition());
         }
         // The entry.
@@ -568,6 +657,22 @@ std::optional<Error> cInfoAthEng::Update()
         const grid::GridModel *m = m_state.donnees().model(m_source);
         const int row = m_state.donnees().currentRow(m_source);
         const bool hcAvant = m && row >= 0 && Database::fromStored(m->value(row, QStringLiteral("hc")));
+        if (relue) {
+            // The values that differ from what the list read, checked with
+            // the entry's runner, bib and team as read.
+            schema::FieldValues candidats;
+            for (const auto &[champ, valeur] : fields)
+                if (lu(m_lu.engagement, champ) || changes.contains(champ) ||
+                    (champ == QLatin1String("perfengagementn") && change("perfengagement")))
+                    candidats.append({champ, valeur});
+            const auto [ecrits, tel] =
+                schema::changedSinceRead(QStringLiteral("tEngagement_Individuel"), candidats, m_lu.engagement);
+            schema::checkRow(db, QStringLiteral("tEngagement_Individuel"), m_fiche.noEngagement.toLongLong(), tel);
+            OrderedDict gardes(KeyMode::LowerCase);
+            for (const auto &[champ, valeur] : ecrits)
+                gardes.insert(champ, valeur);
+            fields = gardes;
+        }
         m_fiche.noEngagement =
             e->UpdateEngagementAth(fields, m_fiche.noEngagement, m_fiche.noAthlete, m_fiche.noEquipe);
         t.commit();
@@ -577,6 +682,31 @@ std::optional<Error> cInfoAthEng::Update()
         e->RefreshEngagement(m_fiche.noEngagement.toInt(), true);
         return std::nullopt;
     } catch (const Error &err) {
+        if (const std::optional<schema::RowCollision> collision = schema::collisionOf(err)) {
+            // Told once: the panel on the entry as it now stands; what was
+            // typed kept over it to be saved again, unless the entry is gone
+            // or is another runner's now (quoted then, written nowhere).
+            const bool autre =
+                collision->deleted() || std::any_of(collision->changedFields.cbegin(), collision->changedFields.cend(),
+                                                    [](const QString &f) { return schema::isLinkField(f); });
+            const QVariant no = schema::valueOf(m_lu.engagement, QStringLiteral("noengagement"));
+            const QString dossard = nzText(schema::valueOf(m_lu.engagement, QStringLiteral("dossard")));
+            const QString ligne =
+                (QStringLiteral("Engagement") +
+                 (dossard.isEmpty() ? QString() : QStringLiteral(" du dossard ") + dossard) + QStringLiteral(" : ") +
+                 nzText(schema::valueOf(m_lu.athlete, QStringLiteral("nom"))) + QLatin1Char(' ') +
+                 nzText(schema::valueOf(m_lu.athlete, QStringLiteral("prenom"))))
+                    .trimmed();
+            m_fiche.noEngagement = no;
+            const Error dit = m_saisieLue.reprendre(err, *collision, ligne, !autre, [&] {
+                e->RefreshEngagement(no.toInt(), true);
+                AfficheParam(false);
+            });
+            if (!autre)
+                m_state.pages().setButtonVisible(QStringLiteral("cmdActionInfoAthleteEngagement(1)"), true);
+            TraiteErreur(ui, dit);
+            return dit;
+        }
         TraiteErreur(ui, err);
         return err;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/Grille.h"
+#include "model/competition/SaisieLue.h"
 #include "platform/Error.h"
 
 #include <QString>
@@ -128,6 +129,18 @@ private:
     // The performance box as it was shown before it got the focus (the
     // entry's, or the one typed and accepted last).
     QString m_perfAvant;
+    // The entry, its athlete and its team as the source read them when the
+    // panel was filled, and what the panel showed: a save of that entry
+    // writes what differs from them, while the rows still hold what was read
+    // of them (their links included).
+    struct Lu {
+        schema::FieldValues engagement;
+        schema::FieldValues athlete;
+        schema::FieldValues equipe;
+    };
+    Lu m_lu;
+    competition::SaisieLue m_saisieLue{{m_panneau.get()}};
+    void noterFiche(const grid::GridModel *m, int row);
 };
 
 } // namespace qp::athletes

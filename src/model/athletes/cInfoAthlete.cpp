@@ -197,15 +197,19 @@ grid::GridModel &cInfoAthlete::liste()
         m_liste = std::make_unique<grid::GridModel>(m_parent.state().db(), std::move(d));
         // The panel shows the athlete of the current row as read when the
         // row became current: a row written since (left, or before a
-        // command such as "Filtrer") shows there again, unless the panel
-        // holds changes of its own. Its "Enregistrer" wrote the values read
-        // before back over what the grid had just written.
+        // command such as "Filtrer") shows there again, what the panel holds
+        // of its own kept typed over it, and is what the panel's save then
+        // compares with (its "Enregistrer" wrote the values read before
+        // back over what the grid had just written).
         QObject::connect(m_liste.get(), &grid::GridModel::rowWritten, m_liste.get(), [this](int row) {
             competition::WorkspaceState &s = m_parent.state();
-            if (row != currentRow() || s.pages().buttonVisible(kEnregistrerAthlete))
+            if (row != currentRow())
                 return;
             const competition::LectureProp lecture(s);
-            RemplirPagePropriete();
+            m_saisieLue.relire([this] {
+                RemplirPagePropriete();
+                noterPanneau();
+            });
         });
     }
     return *m_liste;
@@ -363,18 +367,14 @@ void cInfoAthlete::Delete(bool several)
     // is shown again from its first row.
     const QVariant next = !several && rows.last() + 1 < m.rowCount() ? m.key(rows.last() + 1) : QVariant();
     try {
-        Transaction t(s.db());
-        for (int row : rows) {
-            const QVariant no = m.key(row);
-            if (no.isNull())
-                continue;
+        // An athlete another workstation changed since the list read him is
+        // not deleted unseen: nothing is, and that is told.
+        m.deleteRows(rows, [&s](const QVariant &no) {
             // Its entries and relay legs stay, without athlete, rather than
             // pointing to an athlete that is gone.
             s.db().exec(QStringLiteral("UPDATE tEngagement_Individuel SET noathlete = NULL WHERE noathlete = ?"), {no});
             s.db().exec(QStringLiteral("UPDATE tCompositionRelais SET noathlete = NULL WHERE noathlete = ?"), {no});
-            s.db().exec(QStringLiteral("DELETE FROM tAthlete WHERE noathlete = ?"), {no});
-        }
-        t.commit();
+        });
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);
     }
@@ -398,6 +398,7 @@ void cInfoAthlete::AfficheParam()
     try {
         const competition::LectureProp lecture(s);
         RemplirPagePropriete();
+        noterPanneau();
         if (!m_noAthlete.isNull())
             AfficheEpreuveAthlete();
     } catch (const Error &) {
@@ -431,9 +432,17 @@ void cInfoAthlete::RemplirPagePropriete()
             break;
         case FieldKind::Combo:
             if (tag == QLatin1String("noclub")) {
-                p.setText(tag, v.isNull() ? QString()
-                                          : nzText(m.value(row, QStringLiteral("noclubreel"))) + QStringLiteral(" - ") +
-                                                nzText(m.value(row, QStringLiteral("nomclub"))));
+                // The real club, else the item of the club stored (shown
+                // " - ", the next save wrote that text as the club).
+                const QString reel = nzText(m.value(row, QStringLiteral("noclubreel")));
+                QString texte = v.isNull()
+                                    ? QString()
+                                    : reel + QStringLiteral(" - ") + nzText(m.value(row, QStringLiteral("nomclub")));
+                if (!v.isNull() && reel.isEmpty())
+                    for (const QString &item : p.items(tag).texts())
+                        if (item.startsWith(nzText(v) + QStringLiteral(" - ")))
+                            texte = item;
+                p.setText(tag, texte);
             } else if (tag == QLatin1String("noligue") || tag == QLatin1String("nodept") ||
                        tag == QLatin1String("nationalite")) {
                 p.setText(tag, nzText(v));
@@ -453,11 +462,28 @@ void cInfoAthlete::RemplirPagePropriete()
     m_longueursFixees = true;
 }
 
+void cInfoAthlete::noterPanneau()
+{
+    const int row = currentRow();
+    if (row < 0 || m_noAthlete.isNull()) {
+        m_saisieLue.noter(std::nullopt);
+        return;
+    }
+    // What the list read of the row, not what is typed in it.
+    m_saisieLue.noter(liste().recordOf(row, kAthleteTable));
+}
+
 std::optional<Error> cInfoAthlete::Update()
 {
     competition::WorkspaceState &s = m_parent.state();
     const FormState &p = *m_panneau;
     try {
+        // What is typed in the list's row is written first (or its refusal
+        // told, and nothing of the panel): the panel shows it then, so that
+        // a value typed in the list and not in the panel is never written
+        // over with what the panel showed before.
+        if (!s.donnees().leaveRow(grid::Grille::Athletes))
+            return messageError(kAucunAthlete);
         rules::ValidationDict dict(KeyMode::LowerCase);
         for (const char *f : {"anneenaissance", "nolicence", "sexe", "categorie", "nom", "prenom", "nationalite"})
             dict.insert(QLatin1String(f), rules::ValidationItem{p.text(QLatin1String(f)), {}});
@@ -485,7 +511,6 @@ std::optional<Error> cInfoAthlete::Update()
         if (row < 0 || m_noAthlete.isNull())
             throw messageError(kAucunAthlete);
         const schema::TableDef &table = schema::table(kAthleteTable);
-        grid::GridModel &m = liste();
         OrderedDict values(KeyMode::LowerCase);
         for (const QString &tag : p.tags()) {
             const QString text = p.text(tag);
@@ -519,13 +544,55 @@ std::optional<Error> cInfoAthlete::Update()
             }
         }
         garderNomsStockes(s.db(), m_noAthlete, values);
-        // A row changed in the grid and not yet written is the panel's now.
-        m.revertRow();
-        schema::writeRow(s.db(), kAthleteTable, values, m_noAthlete.toLongLong());
+        if (m_saisieLue.lue()) {
+            // Only the values that differ from the row the panel read (a
+            // field another workstation typed since, and the panel shows as
+            // it read it, is left alone), and only while the row still holds
+            // what was read of them. A field the list did not read goes when
+            // the user changed it.
+            const schema::FieldValues &lu = m_saisieLue.ligne();
+            const QStringList changes = m_saisieLue.changes();
+            schema::FieldValues ecrits;
+            for (const auto &[champ, valeur] : values) {
+                const bool lue = std::any_of(lu.cbegin(), lu.cend(),
+                                             [&](const auto &v) { return schema::sameName(v.first, champ); });
+                if (lue || changes.contains(champ) ||
+                    (champ == QLatin1String("noclubreel") && changes.contains(QStringLiteral("noclub"))))
+                    ecrits.append({champ, valeur});
+            }
+            const auto [aEcrire, tel] = schema::changedSinceRead(kAthleteTable, ecrits, lu);
+            schema::writeRow(s.db(), kAthleteTable, aEcrire, schema::rowKey(kAthleteTable, m_noAthlete.toLongLong()),
+                             tel);
+        } else {
+            schema::writeRow(s.db(), kAthleteTable, values, m_noAthlete.toLongLong());
+        }
         Refresh(m_noAthlete.toInt());
+        // The panel shows the row as stored, read again for the next save.
+        RemplirPagePropriete();
+        noterPanneau();
         s.pages().setButtonVisible(kEnregistrerAthlete, false);
         return std::nullopt;
     } catch (const Error &e) {
+        if (const std::optional<schema::RowCollision> c = schema::collisionOf(e)) {
+            // Told once: the panel on the athlete as he now stands, what was
+            // typed kept over it to be saved again (an athlete gone: the list
+            // read again, what was typed quoted).
+            const QVariant no = m_noAthlete;
+            const QString nom =
+                (nzText(liste().recordValue(currentRow(), liste().column(QStringLiteral("nom")))) + QLatin1Char(' ') +
+                 nzText(liste().recordValue(currentRow(), liste().column(QStringLiteral("prenom")))))
+                    .trimmed();
+            const Error dit = m_saisieLue.reprendre(e, *c, QStringLiteral("Athlète « %1 »").arg(nom), true, [&] {
+                Refresh(no.toInt());
+                AfficheParam();
+                if (c->deleted())
+                    setAthleteCount(GetNbAthlete());
+            });
+            if (!c->deleted())
+                s.pages().setButtonVisible(kEnregistrerAthlete, true);
+            TraiteErreur(s.ui(), dit);
+            return dit;
+        }
         TraiteErreur(s.ui(), e);
         return e;
     }

@@ -3,6 +3,7 @@
 #include "core/Finding.h"
 #include "grid/Declaration.h"
 #include "model/competition/NodeCounter.h"
+#include "model/competition/SaisieLue.h"
 
 #include <QString>
 #include <QVariant>
@@ -109,6 +110,10 @@ private:
     QVariant m_noAthlete{};
     grid::Query query() const;
     void RemplirPagePropriete();
+    // The panel as filled from the current row, and the row as the list read
+    // it: a save writes the fields the user changed since, while the row
+    // still holds what was read of them.
+    void noterPanneau();
     void AfficheEpreuveAthlete();
     int currentRow() const;
 
@@ -116,6 +121,7 @@ private:
     std::unique_ptr<grid::GridModel> m_liste;
     std::unique_ptr<competition::FormState> m_panneau;
     std::unique_ptr<competition::FormState> m_filtres;
+    competition::SaisieLue m_saisieLue{{m_panneau.get()}};
     bool m_longueursFixees = false;
 };
 

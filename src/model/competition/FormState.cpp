@@ -236,6 +236,109 @@ void FormState::setToolTip(const QString &tag, const QString &tip)
     Q_EMIT layoutChanged(tag);
 }
 
+void FormState::setCaption(const QString &tag, const QString &caption)
+{
+    m_captions.insert(tag, caption);
+}
+
+QString FormState::caption(const QString &tag) const
+{
+    const QString c = m_captions.value(tag).trimmed();
+    return c.isEmpty() ? tag : c;
+}
+
+namespace
+{
+
+bool donnee(FieldKind kind)
+{
+    return kind == FieldKind::Text || kind == FieldKind::Combo || kind == FieldKind::Check ||
+           kind == FieldKind::Option || kind == FieldKind::CheckList;
+}
+
+QStringList cochees(const reference::PickList &items)
+{
+    QStringList out;
+    for (const reference::PickItem &i : items.items())
+        if (i.checked)
+            out << i.text;
+    return out;
+}
+
+// The value a control holds, as compared and told.
+QString valeur(const FieldState &f)
+{
+    switch (f.kind) {
+    case FieldKind::Check:
+        return f.checked ? QStringLiteral("oui") : QStringLiteral("non");
+    case FieldKind::Option:
+        return f.items.size() == 2 ? f.items[f.checked ? 0 : 1].text
+                                   : (f.checked ? QStringLiteral("oui") : QStringLiteral("non"));
+    case FieldKind::CheckList:
+        return cochees(f.items).join(QStringLiteral(", "));
+    default:
+        return f.text;
+    }
+}
+
+} // namespace
+
+QString FormState::shownValue(const FieldState &state)
+{
+    return valeur(state);
+}
+
+FormState::Releve FormState::releve() const
+{
+    Releve r;
+    for (const QString &tag : m_order)
+        if (donnee(m_fields.value(tag).kind))
+            r.insert(tag, m_fields.value(tag));
+    return r;
+}
+
+QStringList FormState::changes(const Releve &avant) const
+{
+    QStringList out;
+    for (const QString &tag : m_order) {
+        const FieldState &f = m_fields[tag];
+        if (!donnee(f.kind))
+            continue;
+        const auto it = avant.constFind(tag);
+        if (it == avant.cend() || valeur(*it) != valeur(f))
+            out << tag;
+    }
+    return out;
+}
+
+void FormState::remettre(const Releve &releve, const QStringList &tags)
+{
+    for (const QString &tag : tags) {
+        const auto it = releve.constFind(tag);
+        if (it == releve.cend() || !has(tag))
+            continue;
+        switch (kind(tag)) {
+        case FieldKind::Text:
+        case FieldKind::Combo:
+            setText(tag, it->text);
+            break;
+        case FieldKind::Check:
+        case FieldKind::Option:
+            setChecked(tag, it->checked);
+            break;
+        case FieldKind::CheckList: {
+            const QStringList ticked = cochees(it->items);
+            const reference::PickList &items = this->items(tag);
+            for (qsizetype i = 0; i < items.size(); ++i)
+                setItemChecked(tag, i, ticked.contains(items[i].text));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
 void FormState::clear()
 {
     for (const QString &tag : m_order) {

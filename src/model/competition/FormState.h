@@ -118,6 +118,27 @@ public:
     // Asks the page to put the cursor in a control.
     void focus(const QString &tag) { Q_EMIT focusRequested(tag); }
 
+    // The caption the page shows for a data control (its label, a check
+    // box's own text), for what the domain tells of it; the tag when the
+    // page gave none.
+    void setCaption(const QString &tag, const QString &caption);
+    QString caption(const QString &tag) const;
+    // A data control's value as the user reads it: its text, "oui" or "non"
+    // for a tick, the ticked items of a check list.
+    QString shownValue(const QString &tag) const { return shownValue(field(tag)); }
+    static QString shownValue(const FieldState &state);
+
+    // What the data controls hold at one moment (a form's fill): their
+    // texts, ticks, choices and ticked items.
+    using Releve = QHash<QString, FieldState>;
+    Releve releve() const;
+    // The data controls that hold another value than in `avant`: what the
+    // user typed, ticked or chose since (in the panel's order).
+    QStringList changes(const Releve &avant) const;
+    // These controls put back as `releve` holds them (text, tick, choice,
+    // ticked items), their lists, lengths and visibility as they now are.
+    void remettre(const Releve &releve, const QStringList &tags);
+
 Q_SIGNALS:
     // The text, selection or tick of a control changed (by the program or
     // by the user): the page shows it, the owner marks the page changed.
@@ -132,6 +153,7 @@ private:
 
     QHash<QString, FieldState> m_fields;
     QStringList m_order;
+    QHash<QString, QString> m_captions;
 };
 
 } // namespace qp::competition

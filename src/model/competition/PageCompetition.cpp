@@ -145,7 +145,7 @@ void PageCompetition::chargerListes(Database &db, TypeGestion typeGestion)
 }
 
 void PageCompetition::afficher(const QString &nomCompetition, const std::optional<rules::CompetitionRow> &row,
-                               TypeGestion typeGestion)
+                               TypeGestion typeGestion, bool curseur, std::optional<schema::FieldValues> brute)
 {
     m_principal.clear();
     m_complements.clear();
@@ -206,7 +206,20 @@ void PageCompetition::afficher(const QString &nomCompetition, const std::optiona
     m_complements.setEnabled(QStringLiteral("blocageaffectdossauto"), individuel);
     m_complements.setEnabled(QStringLiteral("compositionautoequipe"), individuel);
     m_complements.setEnabled(QStringLiteral("saisietempsparcours"), typeGestion == TypeGestion::Ekiden);
-    m_principal.focus(QStringLiteral("nomcompetition"));
+    m_ligneLue = row;
+    m_saisieLue.noter(row ? std::move(brute) : std::nullopt);
+    if (curseur)
+        m_principal.focus(QStringLiteral("nomcompetition"));
+}
+
+schema::FieldValues champs(const rules::CompetitionRow &row)
+{
+    schema::FieldValues out;
+    const QVariantMap f = row.toFields();
+    for (auto it = f.cbegin(); it != f.cend(); ++it)
+        if (it.key() != QLatin1String("nocompetition"))
+            out.append({it.key(), it.value()});
+    return out;
 }
 
 void PageCompetition::clic(const QString &field)

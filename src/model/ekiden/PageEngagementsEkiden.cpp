@@ -147,10 +147,10 @@ std::optional<qint32> PageEngagementsEkiden::AjouterRelais(std::optional<qint32>
     }
 }
 
-bool PageEngagementsEkiden::SupprimerRelais(qint32 noCompositionRelais)
+bool PageEngagementsEkiden::SupprimerRelais(qint32 noCompositionRelais, const schema::FieldValues &lu)
 {
     try {
-        rules::SupprimerRelais(m_db, noCompositionRelais);
+        rules::SupprimerRelais(m_db, noCompositionRelais, lu);
         return true;
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);

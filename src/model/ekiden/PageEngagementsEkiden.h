@@ -92,7 +92,9 @@ public:
     // workstation's range) are shown.
     std::optional<qint32> AjouterRelais(std::optional<qint32> noEngagement);
     // "Supprimer": the leg, unless it has a result (shown).
-    bool SupprimerRelais(qint32 noCompositionRelais);
+    // Given `lu`, the leg as the grid read it: one another workstation
+    // changed since is not deleted (told).
+    bool SupprimerRelais(qint32 noCompositionRelais, const schema::FieldValues &lu = {});
     // The positions the runner of the leg may move to (the popup's items).
     QList<int> positions(qint32 noCompositionRelais) const;
     // A popup position: the runner moved there, the runners swapped.

@@ -123,9 +123,12 @@ void cEpreuveEk::DeleteEngagement(bool several)
     try {
         if (several) {
             QList<qint32> engagements;
+            QHash<qint32, schema::FieldValues> lus;
             for (const int row : donnees.selectedRows(grid::Grille::EngagementEkiden))
-                if (const QVariant cle = m->key(row); !cle.isNull())
+                if (const QVariant cle = m->key(row); !cle.isNull()) {
                     engagements << cle.toInt();
+                    lus.insert(cle.toInt(), m->recordOf(row, QStringLiteral("tEngagementEkiden")));
+                }
             // The team entry being typed, or the one whose leg is.
             const int courante = donnees.currentRow(grid::Grille::EngagementEkiden);
             const int tapee = donnees.typedRow(grid::Grille::EngagementEkiden);
@@ -133,8 +136,18 @@ void cEpreuveEk::DeleteEngagement(bool several)
             const QVariant cleCourante = courante >= 0 ? m->key(courante) : QVariant();
             const QVariant cleRelaisTape =
                 donnees.typedRow(grid::Grille::CompositionRelais) >= 0 ? cleCourante : QVariant();
-            // Those with a leg result stay, without a word.
-            const QList<qint32> gardes = rules::SupprimerEngagementsEkiden(s.db(), engagements);
+            // Those with a leg result stay, without a word; one another
+            // workstation changed since keeps them all, and is told.
+            QList<qint32> gardes;
+            try {
+                gardes = rules::SupprimerEngagementsEkiden(s.db(), engagements, lus);
+            } catch (const Error &) {
+                // Nothing deleted: the rows shown as they now stand, the one
+                // being typed kept as typed.
+                for (const qint32 no : std::as_const(engagements))
+                    m->refreshRow(no);
+                throw;
+            }
             const auto garde = [&gardes](const QVariant &cle) { return !cle.isNull() && gardes.contains(cle.toInt()); };
             if (garde(cleTapee) || garde(cleRelaisTape)) {
                 // One being typed among them stays as typed, as when it alone
@@ -157,7 +170,16 @@ void cEpreuveEk::DeleteEngagement(bool several)
             return;
         // The check for leg results and the deletion are one transaction;
         // the refusal is told once it is over.
-        if (!rules::SupprimerEngagementsEkiden(s.db(), {m->key(row).toInt()}).isEmpty())
+        QList<qint32> gardes;
+        try {
+            gardes = rules::SupprimerEngagementsEkiden(
+                s.db(), {m->key(row).toInt()},
+                {{m->key(row).toInt(), m->recordOf(row, QStringLiteral("tEngagementEkiden"))}});
+        } catch (const Error &) {
+            RefreshEngagement(m->key(row).toInt(), true);
+            throw;
+        }
+        if (!gardes.isEmpty())
             throw messageError(rules::message::kAthleteAvecResultat);
         // The team entry or a leg of it being typed went with what was
         // typed; refused (a leg has a result), they stay as typed.

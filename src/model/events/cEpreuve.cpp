@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/Runtime.h"
+#include "database/RowWriter.h"
 #include "grid/GridModel.h"
 #include "model/athletes/AthleteSearch.h"
 #include "model/competition/NodeTree.h"
@@ -45,21 +46,48 @@ void cEpreuve::AfficheParam()
     state().pages().show(competition::Page::Event);
 }
 
-bool cEpreuve::Update(const rules::EpreuveRow &saisie)
+std::optional<cEpreuve::Lue> cEpreuve::Lire() const
+{
+    const std::optional<rules::EpreuveRow> row = container().GetParam(NoEpreuveCompetition());
+    std::optional<schema::FieldValues> ligne = schema::readRow(
+        state().db(), tables().epreuve, {{QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition()}});
+    if (!row || !ligne)
+        return std::nullopt;
+    return Lue{*row, std::move(*ligne)};
+}
+
+bool cEpreuve::Update(const rules::EpreuveRow &saisie, const std::optional<Lue> &lue)
 {
     // The boxes' texts as typed: an emptied box stores the empty text.
     const auto texte = [](const QString &t) { return QVariant(t.isNull() ? QStringLiteral("") : t); };
     const bool ekiden = typeGestion() == TypeGestion::Ekiden;
-    QVariantList values{texte(saisie.nomEpreuve), texte(saisie.commentaire)};
-    if (ekiden)
-        values << (saisie.ekidenOfficiel ? -1 : 0);
-    values << NoEpreuveCompetition();
-    const QString sql = QStringLiteral("UPDATE %1 SET NomEpreuve = ?, Commentaire = ?%2 WHERE NoEpreuveCompetition = ?")
-                            .arg(tables().epreuve, ekiden ? QStringLiteral(", EkidenOfficiel = ?") : QString());
-    if (state().db().exec(sql, values) == 0)
-        return false;
-    m_row.nomEpreuve = saisie.nomEpreuve;
-    m_row.commentaire = saisie.commentaire;
+    const auto champs = [&](const rules::EpreuveRow &r) {
+        schema::FieldValues v{{QStringLiteral("nomepreuve"), texte(r.nomEpreuve)},
+                              {QStringLiteral("commentaire"), texte(r.commentaire)}};
+        if (ekiden)
+            v.append({QStringLiteral("ekidenofficiel"), Database::toStored(r.ekidenOfficiel)});
+        return v;
+    };
+    const schema::RowKey cle{{QStringLiteral("noepreuvecompetition"), NoEpreuveCompetition()}};
+    try {
+        if (lue) {
+            // What differs from the row read (an emptied box stores the empty
+            // text over no value), only while the row still holds what was
+            // read of it: another workstation's value is never written over.
+            schema::writeChanged(state().db(), tables().epreuve, champs(saisie), cle, lue->ligne);
+        } else {
+            schema::writeRow(state().db(), tables().epreuve, champs(saisie), cle, {});
+        }
+    } catch (const Error &e) {
+        if (const std::optional<schema::RowCollision> c = schema::collisionOf(e); c && c->deleted())
+            return false;
+        throw;
+    }
+    // The row as stored: another workstation's name or comment kept here
+    // is the event's.
+    const std::optional<rules::EpreuveRow> ecrite = container().GetParam(NoEpreuveCompetition());
+    m_row.nomEpreuve = ecrite ? ecrite->nomEpreuve : saisie.nomEpreuve;
+    m_row.commentaire = ecrite ? ecrite->commentaire : saisie.commentaire;
     competition::NodeTree &tree = state().tree();
     if (tree.contains(key))
         tree.setText(key, NomEpreuve());

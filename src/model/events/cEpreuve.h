@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Runtime.h"
+#include "database/RowWriter.h"
 #include "grid/Declaration.h"
 #include "model/athletes/EpreuveEngagements.h"
 #include "model/competition/NodeCounter.h"
@@ -133,8 +134,17 @@ public:
     virtual void AfficheParam();
     // Saves the event page's name and comment (and, for Ekiden, the official
     // flag) in one statement, then renames the event's nodes. False, nothing
-    // written, when the row is gone (deleted by another workstation).
-    bool Update(const rules::EpreuveRow &saisie);
+    // written, when the row is gone (deleted by another workstation). Given
+    // `lue`, the row the page showed, only what the user changed since is
+    // written, while the row still holds what was read of it: else the
+    // collision is thrown (schema::collisionOf).
+    struct Lue {
+        rules::EpreuveRow montre;  // as the page shows it
+        schema::FieldValues ligne; // as stored
+    };
+    bool Update(const rules::EpreuveRow &saisie, const std::optional<Lue> &lue = std::nullopt);
+    // The event's row as stored now; nothing when it is gone.
+    std::optional<Lue> Lire() const;
     // Shows the entries page in use (list or form for individual events), on
     // the entry of that number when not 0.
     virtual void AfficheEngagement(qint32 noEngagement);

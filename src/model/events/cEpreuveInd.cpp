@@ -334,13 +334,30 @@ void cEpreuveInd::DeleteEngagement(bool several)
     try {
         // The check for results and the deletion are one transaction: a
         // result typed meanwhile on another workstation keeps its entry.
+        // An entry is deleted only while it holds what the list read of it:
+        // a runner, a bib or a value another workstation typed there since
+        // is never deleted unseen (nothing is, and that is told). An entry
+        // it deleted is gone as asked.
+        const auto supprimer = [&](int row) {
+            try {
+                schema::deleteRow(s.db(), kEntries, m->key(row).toLongLong(), {m->recordOf(row, kEntries)});
+                return true;
+            } catch (const Error &e) {
+                const std::optional<schema::RowCollision> c = schema::collisionOf(e);
+                if (!c)
+                    throw;
+                return c->deleted();
+            }
+        };
         if (several) {
             const int tapee = s.donnees().typedRow(grille);
             const QVariant cleTapee = tapee >= 0 ? m->key(tapee) : QVariant();
             const int courante = s.donnees().currentRow(grille);
             const QVariant cleCourante = courante >= 0 ? m->key(courante) : QVariant();
+            QList<QVariant> lues;
             QList<QVariant> supprimees;
             bool tapeeGardee = false;
+            qsizetype changees = 0;
             {
                 const SansAffichage sans(s);
                 Transaction t(s.db());
@@ -348,15 +365,26 @@ void cEpreuveInd::DeleteEngagement(bool several)
                     const QVariant k = m->key(row);
                     if (k.isNull())
                         continue;
+                    lues << k;
                     // An entry with a result is left, without a message.
                     if (hasResult(k.toInt())) {
                         tapeeGardee = tapeeGardee || k == cleTapee;
                         continue;
                     }
-                    s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {k});
-                    supprimees << k;
+                    if (supprimer(row))
+                        supprimees << k;
+                    else
+                        ++changees;
                 }
-                t.commit();
+                if (changees == 0)
+                    t.commit();
+            }
+            if (changees > 0) {
+                // Nothing deleted: the rows are shown as they now stand, the
+                // one being typed kept as typed.
+                for (const QVariant &k : std::as_const(lues))
+                    m->refreshRow(k);
+                throw schema::notDeleted(changees, kEntries);
             }
             if (tapeeGardee) {
                 // The entry being typed among them stays as typed, as when it
@@ -378,7 +406,11 @@ void cEpreuveInd::DeleteEngagement(bool several)
             Transaction t(s.db());
             if (hasResult(m->key(row).toInt()))
                 throw messageError(kSuppressionImpossible);
-            s.db().exec(QStringLiteral("DELETE FROM tEngagement_Individuel WHERE noengagement = ?"), {m->key(row)});
+            if (!supprimer(row)) {
+                t.rollback();
+                RefreshEngagement(m->key(row).toInt(), true);
+                throw schema::notDeleted(1, kEntries);
+            }
             t.commit();
         }
         // The entry being typed went with what was typed; refused (it has

@@ -106,19 +106,23 @@ struct ConstatsCascades {
 // reads them. One write rather than the row and each cascade committed on
 // their own: a cascade that fails half-way would leave the stored
 // performances, categories or teams at odds with the settings saved.
-ConstatsCascades ecrire(cCompetition &c, const rules::CompetitionRow &avant, const rules::CompetitionRow &row)
+ConstatsCascades ecrire(cCompetition &c, const rules::CompetitionRow &avant, const rules::CompetitionRow &row,
+                        const std::optional<schema::FieldValues> &lue)
 {
     WorkspaceState &state = c.state();
     Database &db = state.db();
     Interaction &ui = state.ui();
     ConstatsCascades constats;
     Transaction t(db);
-    OrderedDict champs;
-    const QVariantMap f = row.toFields();
-    for (auto it = f.cbegin(); it != f.cend(); ++it)
-        if (it.key() != QLatin1String("nocompetition"))
-            champs.insert(it.key(), it.value());
-    schema::writeRow(db, QStringLiteral("tCompetition"), champs, std::optional<qint64>(avant.noCompetition));
+    // What the user changed since the page read the row, written only while
+    // the row still holds what was read of it: a setting another workstation
+    // saved meanwhile is never written over.
+    const schema::RowKey cle = schema::rowKey(QStringLiteral("tCompetition"), avant.noCompetition);
+    if (lue)
+        schema::writeTyped(db, QStringLiteral("tCompetition"), competition::champs(row), competition::champs(avant),
+                           cle, *lue);
+    else
+        schema::writeRow(db, QStringLiteral("tCompetition"), competition::champs(row), cle, {});
 
     if (row.formatPerf != avant.formatPerf) {
         c.param().formatPerf = row.formatPerf;
@@ -197,6 +201,23 @@ bool Update(cCompetition &c, PageCompetition &page)
             return false;
         }
 
+        // The page's values over the row it read: what the user changed is
+        // what differs. A row another workstation changed there since is told
+        // before anything is written (the races split for the challenge
+        // included).
+        const rules::CompetitionRow avant = page.ligneLue().value_or(c.param());
+        std::optional<schema::FieldValues> lue;
+        if (page.saisieLue().lue()) {
+            lue = page.saisieLue().ligne();
+            schema::checkRow(
+                db, QStringLiteral("tCompetition"), c.NoCompetition(),
+                schema::asReadOf(schema::changedSinceRead(QStringLiteral("tCompetition"),
+                                                          competition::champs(page.lire(avant, state.today())),
+                                                          competition::champs(avant))
+                                     .first,
+                                 *lue));
+        }
+
         bool recharger = false;
         const bool nouveau = principal.checked(challenge);
         if (nouveau && !c.CpteInChallengeNat()) {
@@ -222,14 +243,14 @@ bool Update(cCompetition &c, PageCompetition &page)
                 principal.setChecked(challenge, true);
         }
 
-        const rules::CompetitionRow avant = c.param();
+        const rules::CompetitionRow param = c.param();
         const rules::CompetitionRow row = page.lire(avant, state.today());
         ConstatsCascades constats;
         try {
-            constats = ecrire(c, avant, row);
+            constats = ecrire(c, avant, row, lue);
         } catch (...) {
             // Nothing was written: the competition keeps its settings.
-            c.param() = avant;
+            c.param() = param;
             throw;
         }
         AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
@@ -238,12 +259,33 @@ bool Update(cCompetition &c, PageCompetition &page)
             TraiteErreur(ui, messageError(1013));
         reference::AfficherNaissancesIllisibles(ui, constats.naissances);
 
-        c.param() = row;
-        c.container().ArbreElt().setText(c.key(), row.nomCompetition);
+        // The row as stored: what another workstation saved in the fields
+        // left alone here is the competition's too.
+        const std::optional<rules::CompetitionRow> stockee = rules::GetParamCompetition(db, c.NoCompetition());
+        c.param() = stockee.value_or(row);
+        c.container().ArbreElt().setText(c.key(), c.param().nomCompetition);
+        // The page shows the row saved, read again for the next save.
+        page.afficher(c.NomCompetition(), stockee, state.typeGestion, false,
+                      schema::readRow(db, QStringLiteral("tCompetition"), c.NoCompetition()));
         if (recharger)
             c.container().RefreshListeCompet();
         return true;
     } catch (const Error &e) {
+        if (const std::optional<schema::RowCollision> collision = schema::collisionOf(e)) {
+            // Told once: what changed, the page showing the row as it now
+            // stands with what was typed kept over it, to be saved again.
+            AfficheMessageStatut(ui, QStringLiteral("Prêt"), false);
+            const Error dit = page.saisieLue().reprendre(
+                e, *collision, QStringLiteral("Compétition « %1 »").arg(c.NomCompetition()), true, [&] {
+                    page.afficher(c.NomCompetition(), rules::GetParamCompetition(db, c.NoCompetition()),
+                                  state.typeGestion, false,
+                                  schema::readRow(db, QStringLiteral("tCompetition"), c.NoCompetition()));
+                });
+            TraiteErreur(ui, dit);
+            if (collision->deleted())
+                c.container().RefreshListeCompet();
+            return false;
+        }
         // The status bar keeps the text of what failed.
         TraiteErreur(ui, e);
         return false;

@@ -255,7 +255,21 @@ void GestionPodium::effacerPodium(int ligne)
 {
     if (ligne < 0 || !aPodium(ligne))
         return;
-    records::SupprimerPodium(m_db, m_grille->value(ligne, PodiumCol::nopodium).toLongLong());
+    // Only while the podium holds what the grid read of it: one another
+    // workstation changed since is not deleted unseen (shown as it stands,
+    // and told); one it deleted is gone as asked.
+    const qint64 no = m_grille->value(ligne, PodiumCol::nopodium).toLongLong();
+    try {
+        schema::deleteRow(m_db, QStringLiteral("tPodium"), no, {m_grille->recordOf(ligne, QStringLiteral("tPodium"))});
+    } catch (const Error &e) {
+        const std::optional<schema::RowCollision> c = schema::collisionOf(e);
+        if (!c)
+            throw;
+        if (!c->deleted()) {
+            RafraichirPodiums(no);
+            throw schema::notDeleted(1, QStringLiteral("tPodium"));
+        }
+    }
     RafraichirPodiums();
 }
 

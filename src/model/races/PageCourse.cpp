@@ -174,13 +174,14 @@ void PageCourse::AfficheParam()
     if (!c)
         return;
     FormState &f = *m_form;
+    std::optional<rules::CourseRow> lu;
     {
         const competition::LectureProp lecture(m_state);
         Database &db = m_state.db();
         // The row as stored now: another workstation may have changed it
         // since the race was read, and a save writes back what is shown.
         // When it deleted the race the page stays cleared.
-        const std::optional<rules::CourseRow> lu = rules::GetParamCourse(db, c->NoCourse());
+        lu = rules::GetParamCourse(db, c->NoCourse());
         if (lu)
             c->param() = *lu;
         rules::CourseRow vide;
@@ -254,6 +255,7 @@ void PageCourse::AfficheParam()
         c->setModeAffichQualif(ModeQualif::Propres);
         SetModeDgbQualif();
     }
+    noterLecture(lu.has_value());
     montrerEnregistrer(false);
     // The cursor on the race's name, or on the official event that names it.
     f.focus(f.visible(QStringLiteral("nomcourse")) ? QStringLiteral("nomcourse") : QStringLiteral("codeappel"));
@@ -645,6 +647,20 @@ SaisieCourse PageCourse::saisie() const
     return s;
 }
 
+void PageCourse::noterLecture(bool lue)
+{
+    m_lue.reset();
+    const cCourse *c = course();
+    if (lue && c) {
+        essayer([&] {
+            if (std::optional<schema::FieldValues> ligne =
+                    schema::readRow(m_state.db(), QStringLiteral("tCourse"), c->NoCourse()))
+                m_lue = CourseLue{std::move(*ligne)};
+        });
+    }
+    m_saisieLue.noter(m_lue ? std::optional(m_lue->ligne) : std::nullopt);
+}
+
 EnregistrementPage PageCourse::enregistrer()
 {
     using Etat = EnregistrementPage::Etat;
@@ -661,6 +677,7 @@ EnregistrementPage PageCourse::enregistrer()
     Database &db = m_state.db();
     EnregistrementPage bilan;
     QList<Finding> constats;
+    std::optional<std::pair<Error, schema::RowCollision>> collision;
     const bool fait = essayer([&] {
         if (std::optional<Finding> refus = ControleParamCourse(db, s)) {
             bilan = {Etat::Refuse, std::move(refus)};
@@ -671,7 +688,16 @@ EnregistrementPage PageCourse::enregistrer()
         const bool nomVerrouille = !m_form->visible(QStringLiteral("nomcourse"));
         // The row and what follows from it go together, or nothing does.
         Transaction transaction(db);
-        const CourseEnregistree ecrite = EnregistrerCourse(db, c->NoCourse(), s, nomVerrouille);
+        CourseEnregistree ecrite;
+        try {
+            ecrite = EnregistrerCourse(db, c->NoCourse(), s, nomVerrouille, m_lue);
+        } catch (const Error &e) {
+            const std::optional<schema::RowCollision> c = schema::collisionOf(e);
+            if (!c)
+                throw;
+            collision.emplace(e, *c);
+            return;
+        }
         if (ecrite.etat == EnregistrementCourse::Supprimee) {
             bilan = {Etat::Supprimee};
             return;
@@ -699,6 +725,15 @@ EnregistrementPage PageCourse::enregistrer()
     });
     for (const Finding &f : constats)
         m_erreurs.append(messageError(f.message));
+    if (collision) {
+        // Told once: the page shows the race as it now stands, what was
+        // typed kept over it to be saved again.
+        m_erreurs.append(m_saisieLue.reprendre(collision->first, collision->second,
+                                               QStringLiteral("Course « %1 »").arg(c->NomCourse()), true,
+                                               [this] { AfficheParam(); }));
+        montrerEnregistrer(true);
+        return {Etat::Echec};
+    }
     if (!fait)
         return {Etat::Echec};
     if (bilan.etat != Etat::Enregistre)
@@ -842,13 +877,12 @@ void PageCourse::DeleteCritereQualif(const QList<int> &rows)
     cCourse *c = course();
     if (!c || !m_grilleQualif || c->ModeAffichQualif() != ModeQualif::Propres)
         return;
-    QList<qint32> nos;
-    for (const int row : rows)
-        if (const QVariant key = m_grilleQualif->key(row); !key.isNull())
-            nos << key.toInt();
     m_grilleQualif->revertRow();
-    essayer([&] { rules::DeleteCritereQualif(m_state.db(), nos); });
-    RefreshQualif();
+    // A criterion another workstation changed since the grid read it is not
+    // deleted unseen (nothing is: shown as they stand, and told); one it
+    // deleted is gone as asked.
+    if (essayer([&] { m_grilleQualif->deleteRows(rows); }))
+        RefreshQualif();
 }
 
 } // namespace qp::races

@@ -2,6 +2,7 @@
 
 #include "core/Finding.h"
 #include "model/competition/FormState.h"
+#include "model/competition/SaisieLue.h"
 #include "model/races/ParamCourse.h"
 #include "platform/Error.h"
 #include "reference/PickList.h"
@@ -134,6 +135,8 @@ private:
     QString typeCross() const;
     SaisieCourse saisie() const;
     void montrerEnregistrer(bool visible);
+    // The race's row as the page was filled from it (none: the race gone).
+    void noterLecture(bool lue);
     // SetModeDgbQualif: the qualification frame in the race's mode.
     void SetModeDgbQualif();
     // RefreshQualif: the grid on the race's own criteria (mode 0), the row
@@ -145,6 +148,10 @@ private:
     competition::WorkspaceState &m_state;
     Selection m_course;
     std::unique_ptr<competition::FormState> m_form;
+    // What the page read and showed when it was filled: a save writes what
+    // the user changed since, while the row still holds what was read.
+    std::optional<CourseLue> m_lue;
+    competition::SaisieLue m_saisieLue{{m_form.get()}};
     // The authorised categories as the rules keep them (the form shows them).
     reference::PickList m_categoriesAut{reference::PickListKind::ListView};
     // Categories with cross-type team-ranking criteria, read at each display.

@@ -207,7 +207,7 @@ std::optional<Finding> ControleNombresCourse(const SaisieCourse &s)
     return std::nullopt;
 }
 
-CourseEnregistree EnregistrerCourse(Database &db, qint32 noCourse, const SaisieCourse &s, bool nomVerrouille)
+OrderedDict valeursCourse(const SaisieCourse &s, bool nomVerrouille)
 {
     OrderedDict v(KeyMode::LowerCase);
     v.insert(QStringLiteral("nomcourse"), nomVerrouille ? s.libelleAppel : s.nomCourse.value_or(s.libelleAppel));
@@ -248,10 +248,24 @@ CourseEnregistree EnregistrerCourse(Database &db, qint32 noCourse, const SaisieC
     v.insert(QStringLiteral("nbqeq"), nombreOuNull(s.nbQEq, QStringLiteral("nbqeq")));
     v.insert(QStringLiteral("categorieaut"), s.categorieAut.isNull() ? QVariant() : s.categorieAut);
     v.insert(QStringLiteral("ordretri"), s.epreuveDuree ? QStringLiteral("D") : QStringLiteral("C"));
+    return v;
+}
+
+CourseEnregistree EnregistrerCourse(Database &db, qint32 noCourse, const SaisieCourse &s, bool nomVerrouille,
+                                    const std::optional<CourseLue> &lue)
+{
+    const OrderedDict v = valeursCourse(s, nomVerrouille);
     const std::optional<rules::CourseRow> avant = rules::GetParamCourse(db, noCourse);
     Transaction t(db);
     try {
-        schema::writeRow(db, QStringLiteral("tCourse"), v, noCourse);
+        // A value the page writes otherwise than the row holds it (a day the
+        // competition no longer has, shown as none) is written as it is
+        // shown, as before; the others only when the user changed them.
+        if (lue)
+            schema::writeChanged(db, QStringLiteral("tCourse"), schema::FieldValues(v.begin(), v.end()),
+                                 schema::rowKey(QStringLiteral("tCourse"), noCourse), lue->ligne);
+        else
+            schema::writeRow(db, QStringLiteral("tCourse"), v, noCourse);
     } catch (const Error &e) {
         if (e.number() == schema::kRecordDeletedNumber)
             return {EnregistrementCourse::Supprimee};

@@ -2,6 +2,8 @@
 
 #include "core/Finding.h"
 #include "core/Performance.h"
+#include "core/Runtime.h"
+#include "database/RowWriter.h"
 #include "platform/Error.h"
 #include "reference/PickList.h"
 #include "rules/CriteresEquipe.h"
@@ -128,6 +130,17 @@ struct CourseEnregistree {
 // another workstation deleted meanwhile is not written again: the answer
 // says so, the caller tells the user and reloads. `nomCourse` is the
 // official event's name when its event locks the name.
-CourseEnregistree EnregistrerCourse(Database &db, qint32 noCourse, const SaisieCourse &saisie, bool nomVerrouille);
+// The race's row as the page read it when it filled itself, as stored.
+struct CourseLue {
+    schema::FieldValues ligne;
+};
+// The values of the race's row the page's boxes give; throws a box that
+// holds no number.
+OrderedDict valeursCourse(const SaisieCourse &saisie, bool nomVerrouille);
+// Given `lue`, only the values that differ from the row read are written,
+// and only while the row still holds what was read of them: another
+// workstation's value there throws the collision (schema::collisionOf).
+CourseEnregistree EnregistrerCourse(Database &db, qint32 noCourse, const SaisieCourse &saisie, bool nomVerrouille,
+                                    const std::optional<CourseLue> &lue = std::nullopt);
 
 } // namespace qp::races

@@ -1040,9 +1040,19 @@ std::optional<int> PageResultatsInd::Inserer(int row)
 {
     if (!saisieActive())
         return std::nullopt;
+    const schema::FieldValues lue =
+        row >= 0 ? m_grille->recordOf(row, QStringLiteral("tResultat")) : schema::FieldValues{};
     m_grille->revertRow();
-    const qint64 no =
-        rules::Inserer(m_db, m_course, row >= 0 ? rules::LigneCourante(noResultat(row)) : rules::LigneCourante());
+    qint64 no = 0;
+    try {
+        no = rules::Inserer(m_db, m_course, row >= 0 ? rules::LigneCourante(noResultat(row)) : rules::LigneCourante(),
+                            lue);
+    } catch (const Error &e) {
+        // The rows shown as they stand before what stopped it is told.
+        if (schema::collisionOf(e))
+            rafraichir(row >= 0 ? std::optional<qint64>(noResultat(row)) : std::nullopt);
+        throw;
+    }
     m_grille->setSort({m_course.champPlace(), false});
     return ligne(rafraichir(no));
 }
@@ -1066,14 +1076,20 @@ void PageResultatsInd::SupprimerConfirme(QList<int> rows)
     if (rows.isEmpty() || !saisieActive())
         return;
     QList<qint64> numbers;
-    for (int r : rows)
+    QList<schema::FieldValues> lus;
+    for (int r : rows) {
         numbers << noResultat(r);
+        lus << m_grille->recordOf(r, QStringLiteral("tResultat"));
+    }
     m_grille->revertRow();
     try {
-        if (const std::optional<rules::Numerotation> n = rules::Supprimer(m_db, m_course, numbers))
+        if (const std::optional<rules::Numerotation> n = rules::Supprimer(m_db, m_course, numbers, lus))
             informerNumerotation(m_ui, *n);
     } catch (const Error &e) {
+        // The rows shown as they stand before what stopped it is told.
+        rafraichir();
         signaler(e);
+        return;
     }
     rafraichir();
 }
@@ -1147,7 +1163,7 @@ int PageResultatsInd::DecaleTemps(int row, bool versLaFin)
         return -1;
     const qint64 no = noResultat(row);
     try {
-        rules::DecaleTemps(m_db, m_course, no, versLaFin);
+        rules::DecaleTemps(m_db, m_course, no, versLaFin, m_grille->recordOf(row, QStringLiteral("tResultat")));
     } catch (const Error &e) {
         signaler(e);
     }

@@ -2,6 +2,8 @@
 
 #include "core/HelpersPerfGrille.h"
 #include "core/Performance.h"
+#include "database/Catalogue.h"
+#include "database/RowWriter.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 
@@ -186,8 +188,21 @@ std::optional<int> cResDetDuree::AddLastTour()
     const int n = m_grille->rowCount();
     if (n > 0 && m_grille->value(n - 1, ColTour::performance).toString().isEmpty()) {
         const qint64 cle = m_grille->key(n - 1).toLongLong();
-        m_db.exec(QStringLiteral("UPDATE tResultatDetailIndCrDuree SET typetour = 2 WHERE noresultatdetail = ?"),
-                  {cle});
+        // Only while the lap still holds what the grid read of it (no time,
+        // its type, its result): a time another workstation typed there
+        // meanwhile is never made the last lap unseen.
+        const QString table = QStringLiteral("tResultatDetailIndCrDuree");
+        const schema::FieldValues lu = m_grille->recordOf(n - 1, table);
+        schema::RowAsRead tel;
+        for (const char *champ : {"noresultat", "typetour", "performance", "performancen"})
+            if (schema::table(table).hasField(QLatin1String(champ)))
+                tel.values.append({QLatin1String(champ), schema::valueOf(lu, QLatin1String(champ))});
+        try {
+            schema::writeRow(m_db, table, {{QStringLiteral("typetour"), 2}}, cle, tel);
+        } catch (const Error &) {
+            Refresh(cle);
+            throw;
+        }
         return Refresh(cle);
     }
     return Add(true);

@@ -42,13 +42,18 @@ qint32 GetNbAthlete(Database &db, qint32 noEquipe, TypeGestion gestion)
         .toInt();
 }
 
-void SupprimerEquipe(Database &db, qint32 noEquipe, TypeGestion gestion)
+void DetacherEquipe(Database &db, qint32 noEquipe, TypeGestion gestion)
 {
-    Transaction transaction(db);
     if (gestion == TypeGestion::Ekiden)
         db.exec(QStringLiteral("UPDATE tEngagementEkiden SET NoEquipe = NULL WHERE NoEquipe = ?"), {noEquipe});
     else
         db.exec(QStringLiteral("UPDATE tEngagement_Individuel SET NoEquipe = NULL WHERE NoEquipe = ?"), {noEquipe});
+}
+
+void SupprimerEquipe(Database &db, qint32 noEquipe, TypeGestion gestion)
+{
+    Transaction transaction(db);
+    DetacherEquipe(db, noEquipe, gestion);
     db.exec(QStringLiteral("DELETE FROM tEquipe WHERE NoEquipe = ?"), {noEquipe});
     transaction.commit();
 }

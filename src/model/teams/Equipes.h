@@ -52,6 +52,8 @@ qint32 GetNbAthlete(Database &db, qint32 noEquipe, TypeGestion gestion);
 // Detaches the team's entries, which keep their rows, and deletes the team,
 // in one transaction.
 void SupprimerEquipe(Database &db, qint32 noEquipe, TypeGestion gestion);
+// The team's entries detached (their rows kept), before the team goes.
+void DetacherEquipe(Database &db, qint32 noEquipe, TypeGestion gestion);
 
 // Every athlete entered for the team in the competition's individual events
 // takes the team's league and department; the number of athletes changed.

@@ -149,16 +149,12 @@ void cEquipe::Delete(const QList<int> &rows)
     grid::GridModel &m = liste();
     if (rows.isEmpty())
         return;
-    QList<qint32> numbers;
-    for (int row : rows)
-        if (const QVariant no = m.key(row); !no.isNull())
-            numbers << no.toInt();
     try {
         m.revertRow();
-        Transaction t(s.db());
-        for (qint32 no : numbers)
-            SupprimerEquipe(s.db(), no, typeGestion());
-        t.commit();
+        // A team another workstation changed since the grid read it is not
+        // deleted unseen: nothing is, and that is told; one it deleted is
+        // gone as asked.
+        m.deleteRows(rows, [this, &s](const QVariant &no) { DetacherEquipe(s.db(), no.toInt(), typeGestion()); });
     } catch (const Error &e) {
         TraiteErreur(s.ui(), e);
     }

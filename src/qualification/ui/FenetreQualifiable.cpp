@@ -504,10 +504,6 @@ void FenetreQualifiable::supprimerSelection()
     if (lignes.isEmpty() && m_vue->currentRow() >= 0)
         lignes << m_vue->currentRow();
     std::sort(lignes.begin(), lignes.end());
-    QList<qint64> cles;
-    for (const int l : lignes)
-        if (l >= 0 && l < m_modele->rowCount() && !m_modele->key(l).isNull())
-            cles << m_modele->key(l).toLongLong();
     const int suivante = lignes.isEmpty() ? 0 : lignes.last() + 1;
     const QVariant cleSuivante = suivante < m_modele->rowCount() ? m_modele->key(suivante) : QVariant();
     // The row being typed goes with what was typed when it is deleted; any
@@ -519,7 +515,10 @@ void FenetreQualifiable::supprimerSelection()
         return;
     try {
         m_modele->discardChanges();
-        SupprimerLignes(m_ctx.session.database, cles);
+        // A row another workstation changed since the window read it is not
+        // deleted unseen (nothing is: the rows show as they stand, and that
+        // is told); one it deleted is gone as asked.
+        m_modele->deleteRows(lignes);
         afficherQualifiables(cleSuivante);
         remplirFiltres(true);
     } catch (const Error &e) {

@@ -345,7 +345,25 @@ void CategoryWindow::EnregistrerCategorie()
     const CategorieSaisie saisie{texteSaisi(m_code->text()),     texteSaisi(m_sexe->currentText()),
                                  texteSaisi(m_nom->text()),      texteSaisi(m_ordre->text()),
                                  texteSaisi(m_ageDebut->text()), texteSaisi(m_ageFin->text())};
-    const std::optional<CategorieLigne> ecrite = m_editeur.enregistrer(m_courant->categorie, m_courant->sexe, saisie);
+    const CategoryEditor::Enregistrement fait =
+        m_editeur.enregistrer(m_courant->categorie, m_courant->sexe, saisie, m_courant);
+    if (fait.collision) {
+        // Changed elsewhere: the list shows the row as it now stands, the
+        // typed values stay in their boxes for the next save, which compares
+        // with the row as it now stands. Deleted: the list read again.
+        if (!fait.relue) {
+            delete item;
+            m_courant.reset();
+            Q_EMIT EVENTCategorieCountChanged();
+            if (m_liste->topLevelItemCount() > 0)
+                afficherItem(m_liste->topLevelItem(0));
+            return;
+        }
+        RemplirItem(item, *fait.relue);
+        m_courant = fait.relue;
+        return;
+    }
+    const std::optional<CategorieLigne> &ecrite = fait.ecrite;
     if (!ecrite)
         return; // the typed values stay and "Enregistrer" stays visible
     RemplirItem(item, *ecrite);
@@ -383,9 +401,18 @@ void CategoryWindow::SupprimerCategories()
     for (QTreeWidgetItem *item : m_liste->selectedItems())
         if (item->data(0, kRoleIcone).toString() == kNoSecure)
             choisies.append({item->data(0, kRoleTag).toString(), item->data(0, kRoleSexe).toString()});
-    const auto supprimees = m_editeur.supprimer(choisies);
+    const auto supprimees = m_editeur.supprimer(choisies, m_courant);
     for (const auto &c : supprimees)
         delete itemDeCle(c.first + c.second + QStringLiteral("_C"));
+    // The category shown, kept (changed elsewhere meanwhile), shows as it
+    // now stands.
+    if (m_courant && !supprimees.contains({m_courant->categorie, m_courant->sexe}))
+        if (QTreeWidgetItem *item = itemDeCle(m_courant->cle()))
+            if (const std::optional<CategorieLigne> l = m_editeur.ligne(m_courant->categorie, m_courant->sexe)) {
+                RemplirItem(item, *l);
+                m_courant = l;
+                AfficherProprietes();
+            }
     Q_EMIT EVENTCategorieCountChanged();
     if (m_liste->topLevelItemCount() > 0)
         afficherItem(m_liste->topLevelItem(0));

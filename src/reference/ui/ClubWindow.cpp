@@ -380,6 +380,13 @@ void ClubWindow::afficherClub(const QString &noClub)
     for (std::size_t i = 0; i < std::size(kChampsContact); ++i)
         t.contacts[i]->setText(contact.*kChampsContact[i].valeur);
     appliquerVisibilite(1);
+    // What a save compares with: the club as read and shown.
+    try {
+        m_lu = m_editeur.lu(m_clubAffiche, MajEnregistrementClub(1));
+    } catch (const Error &e) {
+        m_lu.reset();
+        TraiteErreur(m_ui, e);
+    }
 }
 
 ClubSaisie ClubWindow::MajEnregistrementClub(int n) const
@@ -457,22 +464,54 @@ void ClubWindow::enregistrer(int n)
         return;
     }
     QString enregistre;
+    const ClubSaisie saisie = MajEnregistrementClub(n);
     try {
-        const ClubSaisie saisie = MajEnregistrementClub(n);
         if (n == 0) {
             const QString prefixe = m_tab[0].dept->currentIndex() >= 0 ? valeur(m_tab[0].dept) : QStringLiteral("   ");
             enregistre = m_editeur.creer(prefixe, saisie);
             viderOnglet(0);
         } else {
-            m_editeur.modifier(m_clubAffiche, saisie);
+            m_editeur.modifier(m_clubAffiche, saisie, m_lu);
             enregistre = m_clubAffiche;
         }
         chargerLigues();
         relireListesCreation();
         chargerClubs(enregistre);
     } catch (const Error &e) {
+        if (const std::optional<schema::RowCollision> c = schema::collisionOf(e); c && n == 1) {
+            collision(e, *c, saisie);
+            return;
+        }
         TraiteErreur(m_ui, e);
     }
+}
+
+void ClubWindow::collision(const Error &e, const schema::RowCollision &c, const ClubSaisie &saisie)
+{
+    const schema::ShownValues avant = m_lu ? valeursAffichees(m_lu->montre) : schema::ShownValues{};
+    const QString nom = m_lu ? m_lu->montre.nomClub : saisie.nomClub;
+    const QString club = m_clubAffiche;
+    try {
+        chargerLigues();
+        relireListesCreation();
+        if (c.deleted()) {
+            m_clubAffiche.clear();
+            m_noClub->clear();
+            m_lu.reset();
+            chargerClubs(QString());
+        } else {
+            chargerClubs(club);
+        }
+    } catch (const Error &relue) {
+        TraiteErreur(m_ui, relue);
+    }
+    const schema::ShownValues maintenant = m_lu ? valeursAffichees(m_lu->montre) : schema::ShownValues{};
+    TraiteErreur(m_ui, Error(c.number,
+                             schema::collisionText(c, QStringLiteral("Club %1 « %2 »").arg(club.trimmed(), nom),
+                                                   schema::changedBetween(avant, maintenant),
+                                                   schema::typedOver(avant, valeursAffichees(saisie)),
+                                                   schema::TypedKept::Dropped),
+                             e.source()));
 }
 
 void ClubWindow::supprimer()
@@ -485,12 +524,17 @@ void ClubWindow::supprimer()
     if (r != Answer::Yes)
         return;
     try {
-        m_editeur.supprimer(m_clubAffiche);
+        m_editeur.supprimer(m_clubAffiche, m_lu);
         m_clubAffiche.clear();
         m_noClub->clear();
+        m_lu.reset();
         relireListesCreation();
         chargerClubs(QString());
     } catch (const Error &e) {
+        if (const std::optional<schema::RowCollision> c = schema::collisionOf(e)) {
+            collision(e, *c, MajEnregistrementClub(1));
+            return;
+        }
         TraiteErreur(m_ui, e);
     }
 }

@@ -72,13 +72,18 @@ private:
     bool dateValide(int n);
     void enregistrer(int n);
     void supprimer();
+    // A save or deletion that found the club changed or deleted elsewhere:
+    // the club shown as it now stands (or gone), told once with what changed
+    // and what was typed.
+    void collision(const Error &e, const schema::RowCollision &c, const ClubSaisie &saisie);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     ClubEditor m_editeur;
     Interaction &m_ui;
-    QString m_clubAffiche;   // the club shown on tab 1
-    QString m_ligueAffichee; // its stored league
-    QString m_ligueChoisie;  // the league last picked on either tab
+    QString m_clubAffiche;      // the club shown on tab 1
+    std::optional<ClubLu> m_lu; // as it was read and shown
+    QString m_ligueAffichee;    // its stored league
+    QString m_ligueChoisie;     // the league last picked on either tab
     QTabWidget *m_onglets = nullptr;
     Onglet m_tab[2];
     QComboBox *m_selectClub = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/ListColumns.h"
+#include "database/RowWriter.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
@@ -176,19 +177,10 @@ void EventPage::afficher()
     events::cEpreuve *e = m_ws.epreuve();
     if (!e)
         return;
-    m_lecture = true;
     const bool ekiden = m_ws.state().isEkiden();
-    // The stored row, not the object: the official flag lives only there.
-    const std::optional<rules::EpreuveRow> row = e->container().GetParam(e->NoEpreuveCompetition());
-    m_caption->setText(kTitre + e->NomEpreuve());
-    m_nom->setText(row ? row->nomEpreuve : e->NomEpreuve());
-    m_commentaire->setPlainText(row ? row->commentaire : e->Commentaire());
-    m_ekidenOfficiel->setChecked(ekiden && row && row->ekidenOfficiel);
-    m_ekidenOfficiel->setEnabled(ekiden);
-    m_enregistrer->hide();
+    remplir(*e);
     // The criteria of an Ekiden event are set on the page of its legs.
     m_criteres->setVisible(ekiden && e->courses().Count() > 0);
-    m_lecture = false;
     m_nom->setFocus();
 
     // The ranges are shared by the workstations only in network use.
@@ -203,6 +195,22 @@ void EventPage::afficher()
         TraiteErreur(m_ws.ui(), err);
     }
     afficherReseau();
+}
+
+void EventPage::remplir(events::cEpreuve &e)
+{
+    m_lecture = true;
+    const bool ekiden = m_ws.state().isEkiden();
+    // The stored row, not the object: the official flag lives only there.
+    m_lue = e.Lire();
+    const std::optional<rules::EpreuveRow> row = m_lue ? std::optional<rules::EpreuveRow>(m_lue->montre) : std::nullopt;
+    m_caption->setText(kTitre + e.NomEpreuve());
+    m_nom->setText(row ? row->nomEpreuve : e.NomEpreuve());
+    m_commentaire->setPlainText(row ? row->commentaire : e.Commentaire());
+    m_ekidenOfficiel->setChecked(ekiden && row && row->ekidenOfficiel);
+    m_ekidenOfficiel->setEnabled(ekiden);
+    m_enregistrer->hide();
+    m_lecture = false;
 }
 
 void EventPage::suivreListe(events::ListeReseau *liste)
@@ -309,7 +317,7 @@ bool EventPage::enregistrer()
     saisie.commentaire = m_commentaire->toPlainText();
     saisie.ekidenOfficiel = m_ekidenOfficiel->isChecked();
     try {
-        if (!e->Update(saisie)) {
+        if (!e->Update(saisie, m_lue)) {
             ui.message(kListeSupprimee, Buttons::Ok, Icon::Exclamation);
             // Another workstation deleted it: take it out here too and show
             // its competition instead.
@@ -321,12 +329,59 @@ bool EventPage::enregistrer()
             return false;
         }
     } catch (const Error &err) {
+        if (const std::optional<schema::RowCollision> c = schema::collisionOf(err)) {
+            collision(err, *c, saisie);
+            return false;
+        }
         TraiteErreur(ui, err);
         return false;
     }
-    m_caption->setText(kTitre + e->NomEpreuve());
-    m_enregistrer->hide();
+    // Shown as saved, read again for the next save.
+    remplir(*e);
     return true;
+}
+
+void EventPage::collision(const Error &err, const schema::RowCollision &c, const rules::EpreuveRow &saisie)
+{
+    // Told once: the page shows the event as it now stands, what was typed
+    // kept in its box to be saved again.
+    events::cEpreuve *e = m_ws.epreuve();
+    if (!e)
+        return;
+    const rules::EpreuveRow avant = m_lue ? m_lue->montre : rules::EpreuveRow{};
+    const QString nomAvant = avant.nomEpreuve;
+    remplir(*e);
+    const rules::EpreuveRow maintenant = m_lue ? m_lue->montre : rules::EpreuveRow{};
+    const bool ekiden = m_ws.state().isEkiden();
+    const auto ouiNon = [](bool b) { return b ? QStringLiteral("oui") : QStringLiteral("non"); };
+    QList<schema::ChangedField> changes;
+    QStringList tapes;
+    const auto champ = [&](const QString &libelle, const QString &lu, const QString &now, const QString &tape) {
+        if (now != lu)
+            changes.append({libelle, now, lu});
+        if (tape != lu)
+            tapes << QStringLiteral("« %1 » : %2").arg(libelle, tape.isEmpty() ? QStringLiteral("vide") : tape);
+    };
+    champ(QStringLiteral("Nom"), avant.nomEpreuve, maintenant.nomEpreuve, saisie.nomEpreuve);
+    champ(QStringLiteral("Commentaire"), avant.commentaire, maintenant.commentaire, saisie.commentaire);
+    if (ekiden)
+        champ(m_ekidenOfficiel->text().remove(QLatin1Char('&')), ouiNon(avant.ekidenOfficiel),
+              ouiNon(maintenant.ekidenOfficiel), ouiNon(saisie.ekidenOfficiel));
+    {
+        m_lecture = true;
+        if (saisie.nomEpreuve != avant.nomEpreuve)
+            m_nom->setText(saisie.nomEpreuve);
+        if (saisie.commentaire != avant.commentaire)
+            m_commentaire->setPlainText(saisie.commentaire);
+        if (ekiden && saisie.ekidenOfficiel != avant.ekidenOfficiel)
+            m_ekidenOfficiel->setChecked(saisie.ekidenOfficiel);
+        m_lecture = false;
+    }
+    m_enregistrer->show();
+    TraiteErreur(m_ws.ui(), Error(c.number,
+                                  schema::collisionText(c, QStringLiteral("Liste « %1 »").arg(nomAvant), changes, tapes,
+                                                        schema::TypedKept::InTheBoxes),
+                                  err.source()));
 }
 
 } // namespace qp::workspace

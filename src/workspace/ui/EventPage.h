@@ -1,10 +1,16 @@
 #pragma once
 
+#include "database/RowWriter.h"
+#include "model/events/cEpreuve.h"
+#include "platform/Error.h"
+#include "rules/EpreuveRow.h"
 #include "workspace/ui/TreeIcons.h"
 
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -51,12 +57,20 @@ protected:
 private:
     void afficher();
     void modifie();
+    // The boxes filled from the event's row as stored, kept as read.
+    void remplir(events::cEpreuve &e);
+    // A save that found the row changed or deleted elsewhere: told once, the
+    // page on the row as it stands with what was typed kept over it.
+    void collision(const Error &err, const schema::RowCollision &c, const rules::EpreuveRow &saisie);
     // The ranges list of the current event, drawn again after each refill.
     void afficherReseau();
     void suivreListe(events::ListeReseau *liste);
 
     Workspace &m_ws;
     bool m_lecture = false;
+    // The row the page was filled from: a save writes what the user changed
+    // since, while the row still holds what was read of it.
+    std::optional<events::cEpreuve::Lue> m_lue;
     QLabel *m_caption = nullptr;
     QLineEdit *m_nom = nullptr;
     QPlainTextEdit *m_commentaire = nullptr;

@@ -3,6 +3,7 @@
 #include "grid/ui/GridView.h"
 #include "reference/ui/PickListWidgets.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -64,7 +65,20 @@ void FormBinding::setState(competition::FormState *state)
     for (const QString &tag : m_controls.keys()) {
         layoutOf(tag);
         show(tag);
+        if (const QString c = captionOf(m_controls.value(tag)); !c.isEmpty())
+            state->setCaption(tag, c);
     }
+}
+
+QString FormBinding::captionOf(QWidget *control)
+{
+    if (const auto *b = qobject_cast<const QAbstractButton *>(control); b && !b->text().isEmpty())
+        return QString(b->text()).remove(QLatin1Char('&'));
+    // The label of its row in a form, the control's or a box's holding it.
+    for (QWidget *w = control; w && !w->isWindow(); w = w->parentWidget())
+        if (const auto *l = qobject_cast<const QLabel *>(formLabel(w)); l && !l->text().isEmpty())
+            return l->text().remove(QLatin1Char('&'));
+    return {};
 }
 
 // A user's change of a control goes into the state (not while the binding

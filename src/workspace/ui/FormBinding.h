@@ -45,6 +45,9 @@ Q_SIGNALS:
     void edited(const QString &tag);
 
 private:
+    // The caption the page shows for a control: a button's own text, the
+    // label of its row in a form; empty when none.
+    static QString captionOf(QWidget *control);
     void fromControl(const QString &tag, const std::function<void()> &write);
     void show(const QString &tag);
     void layoutOf(const QString &tag);

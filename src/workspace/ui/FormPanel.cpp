@@ -91,6 +91,9 @@ void FormPanel::rebuild()
     for (const QString &tag : state->tags()) {
         if (!m_only.isEmpty() && !m_only.contains(tag))
             continue;
+        // What the domain tells of the field names it as the panel does.
+        if (m_labels.contains(tag))
+            state->setCaption(tag, m_labels.value(tag));
         QWidget *w = nullptr;
         switch (state->kind(tag)) {
         case FieldKind::Text:

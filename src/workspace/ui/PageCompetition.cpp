@@ -1,5 +1,6 @@
 #include "workspace/ui/PageCompetition.h"
 
+#include "database/RowWriter.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
 #include "model/races/EnregistrementCompetition.h"
@@ -246,7 +247,8 @@ void PageCompetition::afficher()
     {
         competition::LectureProp lecture(s);
         m_page.chargerListes(s.db(), s.typeGestion);
-        m_page.afficher(c->NomCompetition(), rules::GetParamCompetition(s.db(), c->NoCompetition()), s.typeGestion);
+        m_page.afficher(c->NomCompetition(), rules::GetParamCompetition(s.db(), c->NoCompetition()), s.typeGestion,
+                        true, schema::readRow(s.db(), QStringLiteral("tCompetition"), c->NoCompetition()));
     }
     // At 1024 pixels each value shows whole; a narrower page puts its pairs
     // in one column and scrolls.

@@ -182,8 +182,12 @@ PageEngagementsEkiden::PageEngagementsEkiden(Workspace &workspace, QWidget *pare
         const QVariant suivant = ligne + 1 < m_modeleRelais->rowCount() ? m_modeleRelais->key(ligne + 1)
                                  : ligne > 0                            ? m_modeleRelais->key(ligne - 1)
                                                                         : QVariant();
-        if (!m_commandes->SupprimerRelais(cle.toInt()))
+        if (!m_commandes->SupprimerRelais(cle.toInt(),
+                                          m_modeleRelais->recordOf(ligne, QStringLiteral("tCompositionRelais")))) {
+            // Kept: shown as it stands, what is typed on it kept.
+            m_modeleRelais->refreshRow(cle);
             return;
+        }
         // What was typed on the leg went with it.
         m_grilleRelais->dropRowChanges();
         afficherComposition(suivant);
