@@ -349,15 +349,30 @@ std::pair<FieldValues, RowAsRead> changedSinceRead(const QString &tableName, con
     return out;
 }
 
-void checkRow(Database &db, const QString &tableName, const RowKey &key, const RowAsRead &asRead)
+namespace
+{
+
+// `statement` (up to its FROM) on the row while it holds what was read;
+// `done` tells from the statement's text and values whether the row answered.
+template <typename Done>
+void onRowAsRead(Database &db, const QString &tableName, const RowKey &key, const RowAsRead &asRead,
+                 const QString &statement, Done done)
 {
     const TableDef &table = schema::table(tableName);
     const KeyCondition k = keyCondition(table, key);
     const Condition c = asReadCondition(table, asRead);
     QVariantList params = k.params;
     params << c.params;
-    if (!db.scalar(u"SELECT 1 FROM "_s + table.name + u" WHERE "_s + k.sql + c.sql, params).isValid())
+    if (!done(statement + u" FROM "_s + table.name + u" WHERE "_s + k.sql + c.sql, params))
         throwCollision(db, table, k, c);
+}
+
+} // namespace
+
+void checkRow(Database &db, const QString &tableName, const RowKey &key, const RowAsRead &asRead)
+{
+    onRowAsRead(db, tableName, key, asRead, u"SELECT 1"_s,
+                [&db](const QString &sql, const QVariantList &params) { return db.scalar(sql, params).isValid(); });
 }
 
 void checkRow(Database &db, const QString &tableName, qint64 key, const RowAsRead &asRead)
@@ -367,13 +382,8 @@ void checkRow(Database &db, const QString &tableName, qint64 key, const RowAsRea
 
 void deleteRow(Database &db, const QString &tableName, const RowKey &key, const RowAsRead &asRead)
 {
-    const TableDef &table = schema::table(tableName);
-    const KeyCondition k = keyCondition(table, key);
-    const Condition c = asReadCondition(table, asRead);
-    QVariantList params = k.params;
-    params << c.params;
-    if (db.exec(u"DELETE FROM "_s + table.name + u" WHERE "_s + k.sql + c.sql, params) == 0)
-        throwCollision(db, table, k, c);
+    onRowAsRead(db, tableName, key, asRead, u"DELETE"_s,
+                [&db](const QString &sql, const QVariantList &params) { return db.exec(sql, params) != 0; });
 }
 
 void deleteRow(Database &db, const QString &tableName, qint64 key, const RowAsRead &asRead)

@@ -550,12 +550,9 @@ std::optional<Error> cInfoAthEng::Update()
 
         Transaction t(db);
         QList<Finding> constats; // shown once the write has ended
-        // The athlete: none when neither licence nor name is given.
-        if (p.text(QStringLiteral("nolicence")).isEmpty() && p.text(QStringLiteral("nom")).isEmpty()) {
-            m_fiche.noAthlete = QVariant();
-        } else if (relue && !noAthlete.isNull() && noAthlete.toLongLong() == athleteLu.toLongLong() &&
-                   !athleteLu.isNull()) {
-            // The athlete read, the entry's runner as read.
+        // The athlete's fields as the panel holds them, the checked ones as
+        // the rules stored them.
+        const auto champsAthlete = [&] {
             OrderedDict fields(KeyMode::LowerCase);
             for (const QString &tag : p.tags()) {
                 if (kValidesAthlete.contains(tag))
@@ -565,6 +562,15 @@ std::optional<Error> cInfoAthEng::Update()
                 else
                     fields.insert(tag, texteOuNull(p.text(tag)));
             }
+            return fields;
+        };
+        // The athlete: none when neither licence nor name is given.
+        if (p.text(QStringLiteral("nolicence")).isEmpty() && p.text(QStringLiteral("nom")).isEmpty()) {
+            m_fiche.noAthlete = QVariant();
+        } else if (relue && !noAthlete.isNull() && noAthlete.toLongLong() == athleteLu.toLongLong() &&
+                   !athleteLu.isNull()) {
+            // The athlete read, the entry's runner as read.
+            OrderedDict fields = champsAthlete();
             fields.insert(QStringLiteral("pratiquant"), Database::toStored(m_fiche.pratiquant));
             fields.insert(QStringLiteral("typelicence"), QVariant(m_fiche.typeLicence));
             garderNomsStockes(db, noAthlete, fields);
@@ -585,15 +591,7 @@ std::optional<Error> cInfoAthEng::Update()
                              schema::rowKey(QStringLiteral("tAthlete"), noAthlete.toLongLong()), tel);
             m_fiche.noAthlete = noAthlete;
         } else {
-            OrderedDict fields(KeyMode::LowerCase);
-            for (const QString &tag : p.tags()) {
-                if (kValidesAthlete.contains(tag))
-                    fields.insert(tag, athlete.value(tag).stored);
-                else if (p.kind(tag) == FieldKind::Check)
-                    fields.insert(tag, Database::toStored(p.checked(tag)));
-                else
-                    fields.insert(tag, texteOuNull(p.text(tag)));
-            }
+            OrderedDict fields = champsAthlete();
             // The licence's type and practising flag are its holder's.
             fields.insert(QStringLiteral("pratiquant"), Database::toStored(autreCoureur || m_fiche.pratiquant));
             fields.insert(QStringLiteral("typelicence"), autreCoureur ? QVariant() : QVariant(m_fiche.typeLicence));
