@@ -188,7 +188,7 @@ qint64 AjouterEnFin(Database &db, const ContexteCourse &c)
     return no;
 }
 
-qint64 LigneSuivante(Database &db, const ContexteCourse &c)
+qint64 LigneSuivante(Database &db, const ContexteCourse &c, const QSet<qint64> &ouvertesIci)
 {
     Transaction tr(db);
     const std::vector<LigneResultat> rows = lignesEnOrdreDePlace(db, c);
@@ -204,7 +204,7 @@ qint64 LigneSuivante(Database &db, const ContexteCourse &c)
         // The open row of a range is that range's: a finisher typed into it
         // here would take a position in it among another block of arrivals.
         const bool autrePlage = c.reseau() && !it->noPlage.isNull();
-        if (!autrePlage && it->dossard.isNull() &&
+        if (!autrePlage && ouvertesIci.contains(it->noResultat) && it->dossard.isNull() &&
             !ligneSaisie({.noEngagement = it->noEngagement,
                           .performance = it->performance,
                           .performancen = it->performancen,

@@ -671,18 +671,25 @@ void TestResultats::ligneSuivante_data()
 {
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("vides"); // rows without runner: "place" or "place:performancen"
+    QTest::addColumn<bool>("ici");          // whether this workstation opened them
     QTest::addColumn<QString>("expected");  // "reprise" (the empty row taken) or the new row's "-:place"
-    QTest::newRow("empty race") << QStringList{} << QStringList{} << "-:1";
-    QTest::newRow("after a finisher") << QStringList{"1:1000:1"} << QStringList{} << "-:2";
-    QTest::newRow("an empty row left at the end") << QStringList{"1:1000:1"} << QStringList{"2"} << "reprise";
+    QTest::newRow("empty race") << QStringList{} << QStringList{} << true << "-:1";
+    QTest::newRow("after a finisher") << QStringList{"1:1000:1"} << QStringList{} << true << "-:2";
+    QTest::newRow("an empty row left at the end") << QStringList{"1:1000:1"} << QStringList{"2"} << true << "reprise";
     QTest::newRow("an empty row before the status rows")
-        << QStringList{"1:1000:1", "2:DNS:9999993"} << QStringList{"2"} << "reprise";
-    QTest::newRow("a row with a time and no bib is typed") << QStringList{"1:1000:1"} << QStringList{"2:1100"} << "-:3";
-    QTest::newRow("an empty row before a finisher") << QStringList{"1:1000:1", "2:1100:3"} << QStringList{"2"} << "-:4";
+        << QStringList{"1:1000:1", "2:DNS:9999993"} << QStringList{"2"} << true << "reprise";
+    QTest::newRow("a row with a time and no bib is typed")
+        << QStringList{"1:1000:1"} << QStringList{"2:1100"} << true << "-:3";
+    QTest::newRow("an empty row before a finisher")
+        << QStringList{"1:1000:1", "2:1100:3"} << QStringList{"2"} << true << "-:4";
     // A runner without a place comes last in place order: the next place
     // counts on from the last placed row, not from nothing.
     QTest::newRow("a runner without a place at the end")
-        << QStringList{"1:1000:1", "2:1100:2", "3:1200"} << QStringList{} << "-:3";
+        << QStringList{"1:1000:1", "2:1100:2", "3:1200"} << QStringList{} << true << "-:3";
+    // Another workstation's empty row is the one its user is typing into:
+    // two workstations pressing "Nouveau" get a row each.
+    QTest::newRow("an empty row another workstation opened")
+        << QStringList{"1:1000:1"} << QStringList{"2"} << false << "-:3";
 }
 
 // Entrée after the last time opens a row at once; left empty (the page
@@ -691,18 +698,22 @@ void TestResultats::ligneSuivante()
 {
     QFETCH(QStringList, rows);
     QFETCH(QStringList, vides);
+    QFETCH(bool, ici);
     QFETCH(QString, expected);
     course(rows);
     if (co == 0)
         co = f.course({});
     qint64 vide = 0;
+    QSet<qint64> ouvertesIci;
     for (const QString &v : vides) {
         const QStringList p = v.split(':');
         vide = f.resultat(co, {.performancen = p.size() > 1 ? QVariant(p[1].toInt()) : QVariant(kPerformanceVide),
                                .place = p[0].toInt()});
+        if (ici)
+            ouvertesIci.insert(vide);
     }
     const int avant = f.db.scalar("SELECT count(*) FROM tResultat").toInt();
-    const qint64 no = rules::LigneSuivante(f.db, f.contexte(co));
+    const qint64 no = rules::LigneSuivante(f.db, f.contexte(co), ouvertesIci);
     if (expected == "reprise") {
         QCOMPARE(no, vide);
         QCOMPARE(f.db.scalar("SELECT count(*) FROM tResultat").toInt(), avant);

@@ -25,6 +25,7 @@
 #include "printing/ui/FenetreFiltreResultat.h"
 #include "printing/ui/FenetresQt.h"
 #include "reference/ui/CategoryWindow.h"
+#include "rules/EditionResultats.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuNames.h"
@@ -494,6 +495,7 @@ private Q_SLOTS:
     void bibTypedWhileAnotherWorkstationWrites_data();
     void bibTypedWhileAnotherWorkstationWrites();
     void newRowWhileAnotherWorkstationWrites();
+    void newRowOnTwoWorkstations();
     void timeTypedWhileAnotherWorkstationWrites_data();
     void timeTypedWhileAnotherWorkstationWrites();
     void entryTypedWhileAnotherWorkstationWrites();
@@ -1980,6 +1982,53 @@ void TestResultsPages::newRowWhileAnotherWorkstationWrites()
     r.press(BoutonRes::Nouveau);
     QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "-:3"}));
     QCOMPARE(r.ui.messages.size(), 1);
+}
+
+// Two workstations typing one race without ranges: each "Nouveau" gives its
+// own row. The empty row another workstation opened is the one its user is
+// typing into: never handed here (both users typed into one row, the second
+// refused), nor deleted by a read refused here. This workstation's own empty
+// row is still taken again.
+void TestResultsPages::newRowOnTwoWorkstations()
+{
+    Run r;
+    r.enter(2);
+    Database poste;
+    poste.open(r.db().path());
+    const auto bib = [&r](qint64 no) {
+        return r.db().scalar("SELECT e.dossard FROM tResultat r LEFT JOIN tEngagement_Individuel e ON "
+                             "e.noengagement = r.noengagement WHERE r.noresultat = ?",
+                             {no});
+    };
+    const auto count = [&r] { return r.db().scalar("SELECT count(*) FROM tResultat").toInt(); };
+    // The other workstation presses "Nouveau" first, then this one.
+    const qint64 deB = rules::LigneSuivante(poste, rules::chargerContexte(poste, r.noCourse), {});
+    r.press(BoutonRes::Nouveau);
+    const qint64 deA = r.model()->value(r.grid().currentRow(), ColRes::noresultat).toLongLong();
+    QVERIFY(deA != deB);
+    QCOMPARE(count(), 4);
+    // Pressed again here: this workstation's own empty row, no other.
+    r.press(BoutonRes::Nouveau);
+    QCOMPARE(r.model()->value(r.grid().currentRow(), ColRes::noresultat).toLongLong(), deA);
+    QCOMPARE(count(), 4);
+    // Each types its bib on its row: both kept, nothing told.
+    poste.exec("UPDATE tResultat SET noengagement = (SELECT noengagement FROM tEngagement_Individuel WHERE "
+               "dossard = 4) WHERE noresultat = ?",
+               {deB});
+    r.ui.messages.clear();
+    r.type("3");
+    QTRY_COMPARE(bib(deA).toInt(), 3);
+    QCOMPARE(bib(deB).toInt(), 4);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.messageTexts().join(" | ")));
+    // The other opens a row; a read refused here leaves it.
+    const qint64 ouverteB = rules::LigneSuivante(poste, rules::chargerContexte(poste, r.noCourse), {});
+    r.app->mainWindow().action(menu::lecteurCodeBar(0))->trigger();
+    r.grid().setFocus();
+    r.ui.messages.clear();
+    r.type("*1*");
+    QTRY_VERIFY(!r.ui.messages.isEmpty());
+    QVERIFY(r.db().scalar("SELECT 1 FROM tResultat WHERE noresultat = ?", {ouverteB}).isValid());
+    QCOMPARE(count(), 5);
 }
 
 // A time typed, its row left while another workstation holds a long write:

@@ -1033,7 +1033,9 @@ std::optional<int> PageResultatsInd::Nouveau()
         return std::nullopt;
     m_grille->revertRow();
     m_grille->setSort({m_course.champPlace(), false});
-    return ligne(rafraichir(rules::LigneSuivante(m_db, m_course)));
+    const qint64 no = rules::LigneSuivante(m_db, m_course, *m_ouvertesIci);
+    m_ouvertesIci->insert(no);
+    return ligne(rafraichir(no));
 }
 
 std::optional<int> PageResultatsInd::Inserer(int row)

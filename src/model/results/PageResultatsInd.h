@@ -8,6 +8,7 @@
 #include "rules/Numerotation.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -137,6 +138,10 @@ public:
     // The workspace's typing-help list: while it shows, a row written is not
     // checked again (the pick will set its athlete).
     void setTypingHelp(const grid::TypingHelp *help) { m_aideSaisie = help; }
+    // The rows this workstation opened for a finisher ("Nouveau", Entrée
+    // after the last time), kept by the race's results object from one
+    // showing of the page to the next; the page's own set without one.
+    void setLignesOuvertes(QSet<qint64> *ouvertes) { m_ouvertesIci = ouvertes ? ouvertes : &m_ouvertesPropres; }
     // Whether something typed after the bib being handled waits for it (the
     // page holds the keys): a bib not taken says in its box, or in the
     // question that refuses it, that they are not taken either.
@@ -347,6 +352,8 @@ private:
     events::cEpreuve *m_epreuve = nullptr;
     const competition::cCompetition *m_competition = nullptr;
     const grid::TypingHelp *m_aideSaisie = nullptr;
+    QSet<qint64> m_ouvertesPropres;
+    QSet<qint64> *m_ouvertesIci = &m_ouvertesPropres;
     // A list made (or may have made) entries through the event since its
     // entries were last read again.
     bool m_engagementsAjoutes = false;

@@ -53,6 +53,7 @@ void cResultat::Affiche()
         m_saisie = std::make_unique<PageResultatsInd>(s.db(), s.ui(), m_parent.NoCourse(), plage, m_tri);
         m_saisie->setModeTempsReel(s.modeTempsReel());
         m_saisie->setTypingHelp(&s.typingHelp());
+        m_saisie->setLignesOuvertes(&m_ouvertesIci);
         m_saisie->setCompetition(&m_parent.competition());
         // Typed bibs select and make the entries of the race's event.
         if (m_parent.typeGestion() == reference::TypeGestion::Individuel)

@@ -3,6 +3,7 @@
 #include "grid/Declaration.h"
 #include "model/competition/NodeCounter.h"
 
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -57,6 +58,9 @@ private:
     // The sort of the results grid, kept from one showing of the page to
     // the next.
     grid::Sort m_tri;
+    // The rows this workstation opened for a finisher in the race: the next
+    // one is typed into such a row left empty, never into another's.
+    QSet<qint64> m_ouvertesIci;
     std::unique_ptr<PageResultatsInd> m_saisie;
     std::unique_ptr<cResDetDuree> m_detail;
 };
