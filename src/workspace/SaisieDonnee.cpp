@@ -1,5 +1,6 @@
 #include "workspace/SaisieDonnee.h"
 
+#include "database/Catalogue.h"
 #include "database/RowWriter.h"
 
 #include "core/ErrorHandler.h"
@@ -35,6 +36,7 @@
 #include "workspace/LecteurCodeBarre.h"
 #include "workspace/Workspace.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <utility>
 
@@ -74,6 +76,35 @@ std::optional<reference::Club> clubDe(const athletes::AthleteContext &ctx, const
     if (nzText(noClub).isEmpty())
         return std::nullopt;
     return reference::GetClubAvecMaitre(ctx.db, noClub, std::nullopt, ctx.rules.clubMaitre);
+}
+
+// Throws the collision when the row no longer holds what the grid read of
+// its links (its entry, leg, athlete, bib, team), nor the rows it shows
+// through them (a result's entry) theirs: another workstation gave it to
+// another runner or team, or deleted it.
+void verifierLiensLus(Database &db, const grid::GridModel &m, int row)
+{
+    const grid::Declaration &d = m.declaration();
+    if (const QVariant cle = m.key(row); !cle.isNull())
+        schema::checkRow(db, d.base.table, cle.toLongLong(), schema::asReadOf({}, m.recordOf(row, d.base.table)));
+    QStringList tables;
+    for (const grid::Column &col : d.columns)
+        if (!col.table.isEmpty() && !schema::sameName(col.table, d.base.table) && !tables.contains(col.table))
+            tables << col.table;
+    for (const QString &table : std::as_const(tables)) {
+        const schema::IndexDef *primaire = schema::table(table).primaryIndex();
+        if (!primaire || primaire->fields.size() != 1)
+            continue;
+        const QString champCle = primaire->fields.first().toLower();
+        const int colonneCle = m.column(champCle);
+        const QVariant cle = colonneCle >= 0 ? m.recordValue(row, colonneCle) : QVariant();
+        // Only the links it holds besides its key: an athlete or a team read
+        // is checked through the row that names it.
+        schema::RowAsRead liens = schema::asReadOf({}, m.recordOf(row, table));
+        liens.values.removeIf([&champCle](const auto &v) { return schema::sameName(v.first, champCle); });
+        if (!cle.isNull() && !liens.isEmpty())
+            schema::checkRow(db, table, cle.toLongLong(), liens);
+    }
 }
 
 } // namespace
@@ -821,6 +852,12 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     bool dejaDansCompetition = false; // the athlete was found among the competition's
     QuestionReplay replay;
     DeferredInteraction differe(m_ws.ui(), replay);
+    // The athlete and team made or rewritten and the row's write are one
+    // transaction, begun by checking that the row still holds the runner
+    // (entry, leg, athlete, team) read: another workstation's runner put
+    // there meanwhile is neither rewritten nor written over, and a row
+    // that collides leaves nothing made for it.
+    std::optional<Transaction> ecriture;
     try {
         withReplayedQuestions(m_ws.ui(), replay, [&](QuestionReplay &) {
             differe.forgetTold();
@@ -831,7 +868,13 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
             noClubEquipe.clear();
             constats.clear();
             fini = refuse = dejaDansCompetition = false;
-            Transaction t(db);
+            ecriture.emplace(db);
+            bool garder = false;
+            const auto annuler = qScopeGuard([&] {
+                if (!garder)
+                    ecriture.reset();
+            });
+            verifierLiensLus(db, *m, row);
             const auto ajouter = [&](const OrderedDict &champs) {
                 const athletes::SavedAthlete saved = athletes::AddAthlete(ctx, champs);
                 constats << saved.findings;
@@ -978,18 +1021,22 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
             }
             if (refuse)
                 return;
-            t.commit();
+            garder = true;
         });
-    } catch (const Error &) {
+    } catch (const Error &e) {
         // The row's edits go, the name still open in its cell when an
         // athlete was picked in the typing-help list among them: left
         // there, the next Enter wrote it (a new athlete of that name, or
         // the row's athlete renamed).
+        ecriture.reset();
         donnees.cancelEdit(grille);
         m->discardChanges();
+        if (schema::collisionOf(e))
+            montrerLigneCommeMaintenant(grille, row);
         throw;
     }
-    differe.showTold();
+    if (fini || refuse)
+        differe.showTold();
     if (fini)
         return;
     if (refuse) {
@@ -1010,13 +1057,19 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
         donnees.focus(grille);
         return;
     }
-    athletes::AfficherConstatsAthlete(ctx.ui, constats);
-    // The competition's athletes may count one more.
-    m_ws.raise(Evenement::AthleteCountChanged, c->infoAthlete(), -1);
+    // What the athlete was written without is shown once the write has
+    // ended (committed, or taken back by a collision).
+    const auto direConstats = qScopeGuard([&] {
+        ecriture.reset();
+        differe.showTold();
+        athletes::AfficherConstatsAthlete(ctx.ui, constats);
+    });
     // The row's athlete of an unknown licence, without a name, left for
     // another one: nobody's once the row is written (kept, it stayed counted
     // among the competition's athletes, a licence with no runner).
     const auto retirerAncien = [&] {
+        // The competition's athletes may count one more.
+        m_ws.raise(Evenement::AthleteCountChanged, c->infoAthlete(), -1);
         if (ancienAthlete.isNull() || ancienAthlete == noAthlete)
             return;
         if (athletes::RetirerAthleteSansNomDelaisse(db, ancienAthlete))
@@ -1025,12 +1078,12 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
 
     if (resultats) {
         AffecteAthleteResultat({.noAthlete = noAthlete, .noEquipe = noEquipe, .categorie = categorie, .sexe = sexe},
-                               row, colonne, verdictCategorie == results::VerdictCategorie::Exception);
+                               row, colonne, verdictCategorie == results::VerdictCategorie::Exception, &*ecriture);
         retirerAncien();
         return;
     }
     if (relais) {
-        AffecteAthleteRelais(noAthlete, dejaDansCompetition, row, colonne);
+        AffecteAthleteRelais(noAthlete, dejaDansCompetition, row, colonne, &*ecriture);
         retirerAncien();
         return;
     }
@@ -1043,15 +1096,17 @@ void SaisieDonnee::AffecteInfoAthleteEngage(ModeRemplissage mode, const QVariant
     m->setValue(row, m->column(QStringLiteral("noequipe")), noEquipe);
     if (m->key(row).toInt() == m_engagementNouveau)
         m_engagementNouveau = 0;
-    reference::MajClubReelAthlete(db, ctx.ui, ctx.rules.noCompetition);
-    ecrireLigne(grille, row, colonne);
+    // Its failure told once the write has ended.
+    reference::MajClubReelAthlete(db, differe, ctx.rules.noCompetition);
+    ecrireLigne(grille, row, colonne, &*ecriture);
     retirerAncien();
 }
 
 // ---------------------------------------------------------------------------
 // The athlete fill-in of a result row.
 
-void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, const QString &colonne, bool exception)
+void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, const QString &colonne, bool exception,
+                                          Transaction *ecriture)
 {
     events::cEpreuve *e = m_ws.epreuve();
     results::cResultat *r = m_ws.resultat();
@@ -1093,7 +1148,11 @@ void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, 
         else
             s->lierEngagement(noResultat, entree, exception, noEngagement);
         tr.commit();
+        if (ecriture)
+            ecriture->commit();
     } catch (const Error &) {
+        if (ecriture)
+            ecriture->rollback();
         m->discardChanges();
         s->rafraichir(noResultat);
         throw;
@@ -1101,6 +1160,33 @@ void SaisieDonnee::AffecteAthleteResultat(const AthleteRemplissage &a, int row, 
     const int at = s->rafraichir(noResultat);
     donnees.moveTo(Grille::Resultats, at >= 0 ? at : row, colonne);
     donnees.focus(Grille::Resultats);
+}
+
+void SaisieDonnee::montrerLigneCommeMaintenant(grid::Grille grille, int row)
+{
+    competition::DataControls &donnees = m_ws.state().donnees();
+    grid::GridModel *m = donnees.model(grille);
+    if (!m || row < 0 || row >= m->rowCount())
+        return;
+    if (grille == Grille::Resultats) {
+        results::cResultat *r = m_ws.resultat();
+        if (results::PageResultatsInd *s = r ? r->saisie() : nullptr; s && m == &s->grille()) {
+            const int at = s->rafraichir(s->noResultat(row));
+            if (m->rowCount() > 0)
+                donnees.moveTo(grille, at >= 0 ? at : std::min(row, m->rowCount() - 1));
+        }
+        return;
+    }
+    const QVariant cle = m->key(row);
+    // What was typed goes: kept, its cells as read would be written over
+    // the row as it now stands.
+    m->revertRow();
+    if (cle.isNull() || m->refreshRow(cle))
+        return;
+    // Deleted there: the grid no longer shows it.
+    m->reload();
+    if (m->rowCount() > 0)
+        donnees.moveTo(grille, std::min(row, m->rowCount() - 1));
 }
 
 // ---------------------------------------------------------------------------
@@ -1125,7 +1211,7 @@ std::optional<rules::Equipe> SaisieDonnee::equipeComposee() const
 }
 
 void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, bool dejaDansCompetition, int row,
-                                        const QString &colonne)
+                                        const QString &colonne, Transaction *ecriture)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
     grid::GridModel *m = donnees.model(Grille::CompositionRelais);
@@ -1142,22 +1228,37 @@ void SaisieDonnee::AffecteAthleteRelais(const QVariant &noAthlete, bool dejaDans
             throw *commit.error;
         return commit.left();
     };
+    // The fill-in's write ends with the leg's: a leg left pending (its row
+    // check) keeps the runner made for it.
+    const auto finir = [ecriture] {
+        if (ecriture)
+            ecriture->commit();
+    };
     try {
-        if (!ecrire())
+        if (!ecrire()) {
+            finir();
             return;
+        }
         if (!noAthlete.isNull()) {
             // The runner's data come from the base: rewritten under the
             // leg's own runner number, the leg would go on showing the
-            // runner he was.
+            // runner he was. The leg still holds the runner read (the
+            // fill-in checked it in this write): read again, it is no
+            // other workstation's runner taken for the one read.
             if (!dejaDansCompetition) {
                 row = m->reload(m->key(row));
-                if (row < 0)
+                if (row < 0) {
+                    finir();
                     return;
+                }
             }
             m->setValue(row, m->column(QStringLiteral("noathlete")), noAthlete);
             ecrire();
         }
+        finir();
     } catch (const Error &) {
+        if (ecriture)
+            ecriture->rollback();
         donnees.cancelEdit(Grille::CompositionRelais);
         m->discardChanges();
         throw;
@@ -1256,7 +1357,14 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
     QVariant noEquipe;
     std::optional<rules::Equipe> trouvee;
     std::optional<EquipeAjoutee> ajoutee;
+    Database &db = m_ws.state().db();
+    // The team found or made and the row's write are one transaction, begun
+    // by checking that the row still holds the entry, runner and team read:
+    // another workstation's team put there meanwhile is not written over,
+    // and a row that collides leaves no team made for it.
+    Transaction ecriture(db);
     try {
+        verifierLiensLus(db, *m, row);
         // A typed name without index finds the team whatever its index; the
         // row's own name and index (IndiceExact) only that team.
         if (!nom.isEmpty() && recherche == RechercheEquipe::ParNom) {
@@ -1275,8 +1383,11 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
                     ajoutee = EquipeAjoutee{grille, cleLigne, faite->noEquipe};
             }
         }
-    } catch (const Error &) {
+    } catch (const Error &err) {
+        ecriture.rollback();
         m->discardChanges();
+        if (schema::collisionOf(err))
+            montrerLigneCommeMaintenant(grille, row);
         throw;
     }
     // The typed name is not written into the team: the row is relinked. A
@@ -1287,18 +1398,6 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
                                             : OrderedMap<QString>{};
     m->discardChanges();
     QVariant entreeCreee;
-    Database &db = m_ws.state().db();
-    // A result row's team goes with the row, in one write made only while the
-    // row holds the runner the grid read: another workstation's runner typed
-    // there meanwhile never gets this team, nor an entry made for it.
-    std::optional<Transaction> ecriture;
-    if (resultats) {
-        ecriture.emplace(db);
-        schema::checkRow(
-            db, QStringLiteral("tResultat"), m->key(row).toLongLong(),
-            {{{relais ? QStringLiteral("nocompositionrelais") : QStringLiteral("noengagement"),
-               relais ? noCompositionRelais : m->recordValue(row, m->column(QStringLiteral("noengagement")))}}});
-    }
     if (relais) {
         // The team entry takes the team, for all its legs; the runner keeps
         // his league and department.
@@ -1306,7 +1405,7 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
                                "(SELECT NoEngagement FROM tCompositionRelais WHERE NoCompositionRelais = ?)"),
                 {noEquipe, noCompositionRelais});
         m->setRowTexts(row, gardees);
-        ecrireResultat(row, colonne, &*ecriture);
+        ecrireResultat(row, colonne, &ecriture);
         m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
         return;
     }
@@ -1330,9 +1429,9 @@ void SaisieDonnee::lierEquipe(grid::Grille grille, RechercheEquipe recherche)
         athletes::UpdateAthleteFromDico(athletes::contexteAthlete(*c), lieu, noAthlete.toInt());
     }
     if (resultats)
-        ecrireResultat(row, colonne, &*ecriture);
+        ecrireResultat(row, colonne, &ecriture);
     else
-        ecrireLigne(grille, row, colonne);
+        ecrireLigne(grille, row, colonne, &ecriture);
     // A team added for this row by its name alone, left for the one its
     // index then named: no entry names it, it goes, or every team typed in
     // two cells would leave a team without index and without entry behind.
@@ -1378,21 +1477,32 @@ void SaisieDonnee::ecrireResultat(int row, const QString &colonne, Transaction *
 
 void SaisieDonnee::AffecteEquipeNonLicencie(grid::Grille grille)
 {
+    // A shortcut: its failure is told here, once, and nothing more is written.
+    try {
+        equipeNonLicencie(grille);
+    } catch (const Error &e) {
+        TraiteErreur(m_ws.ui(), e);
+    }
+}
+
+void SaisieDonnee::equipeNonLicencie(grid::Grille grille)
+{
     competition::cCompetition *c = m_ws.competition();
     if (!c)
         return;
     Database &db = m_ws.state().db();
     const qint32 noCompetition = c->NoCompetition();
-    // The first team of that name, whatever its index; made once.
-    const std::optional<competition::EquipeNonLicencie> nonLicencie = competition::equipeNonLicencie(db, noCompetition);
-    if (!nonLicencie)
-        return;
-    if (nonLicencie->cree)
-        m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
-    const rules::Equipe &equipe = nonLicencie->equipe;
     if (grille == Grille::EngagementFiche) {
         if (!m_infoAthEng)
             return;
+        // The first team of that name, whatever its index; made once.
+        const std::optional<competition::EquipeNonLicencie> nonLicencie =
+            competition::equipeNonLicencie(db, noCompetition);
+        if (!nonLicencie)
+            return;
+        if (nonLicencie->cree)
+            m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
+        const rules::Equipe &equipe = nonLicencie->equipe;
         competition::FormState &p = m_infoAthEng->panneau();
         p.setText(QStringLiteral("nomequipe"), equipe.nomEquipe);
         p.setText(QStringLiteral("noligue"), nzText(equipe.noLigue));
@@ -1405,6 +1515,13 @@ void SaisieDonnee::AffecteEquipeNonLicencie(grid::Grille grille)
     const int row = donnees.currentRow(grille);
     if (grille != Grille::EngagementListe || !m || row < 0 || row >= m->rowCount())
         return;
+    // The team made and the row's write are one transaction: a row that
+    // another workstation changed meanwhile leaves no team made for it.
+    Transaction ecriture(db);
+    const std::optional<competition::EquipeNonLicencie> nonLicencie = competition::equipeNonLicencie(db, noCompetition);
+    if (!nonLicencie)
+        return;
+    const rules::Equipe &equipe = nonLicencie->equipe;
     const QString colonne = donnees.currentField(grille);
     const bool athlete = !m->value(row, QStringLiteral("noathlete")).isNull();
     const OrderedMap<QString> gardees =
@@ -1417,17 +1534,28 @@ void SaisieDonnee::AffecteEquipeNonLicencie(grid::Grille grille)
         m->setValue(row, m->column(QStringLiteral("noligue")), equipe.noLigue);
         m->setRowTexts(row, gardees);
     }
-    ecrireLigne(grille, row, colonne);
+    ecrireLigne(grille, row, colonne, &ecriture);
+    if (nonLicencie->cree)
+        m_ws.raise(Evenement::EquipeCountChanged, c->equipe(), -1);
 }
 
-void SaisieDonnee::ecrireLigne(grid::Grille grille, int row, const QString &colonne)
+void SaisieDonnee::ecrireLigne(grid::Grille grille, int row, const QString &colonne, Transaction *ecriture)
 {
     competition::DataControls &donnees = m_ws.state().donnees();
     grid::GridModel *m = donnees.model(grille);
     events::cEpreuve *e = m_ws.epreuve();
     const grid::RowCommit commit = m->commitRow();
-    if (commit.status == grid::RowCommit::Status::Failed && commit.error)
-        throw *commit.error;
+    if (commit.status == grid::RowCommit::Status::Failed) {
+        // What was made for the row goes with it, before its failure is told.
+        if (ecriture)
+            ecriture->rollback();
+        if (commit.error)
+            throw *commit.error;
+        return;
+    }
+    // A row its check leaves pending keeps what was made for it.
+    if (ecriture)
+        ecriture->commit();
     if (commit.status == grid::RowCommit::Status::Refused) {
         if (commit.finding)
             TraiteErreur(m_ws.ui(), messageError(commit.finding->message));

@@ -86,6 +86,7 @@ public:
     // is linked to it (with an athlete, the athlete's league and department
     // follow the team) and written, the row's other values kept; on the
     // entry form the form's team fields take it, saved with the form.
+    // A failure is told, once.
     void AffecteEquipeNonLicencie(grid::Grille grille);
 
     // Enter in the licence box of the entry form: the form's athlete fields
@@ -131,7 +132,12 @@ private:
     void engagementAjoute(events::cEpreuve &e);
     // Writes the row the fill-in made, then shows it again from the database
     // on the column where the typing was.
-    void ecrireLigne(grid::Grille grille, int row, const QString &colonne);
+    // `ecriture`, the write the fill-in opened before the row, ends with it
+    // (taken back when the row is not written, before that is told).
+    void ecrireLigne(grid::Grille grille, int row, const QString &colonne, Transaction *ecriture = nullptr);
+    // The row shown as the database now has it, after a fill-in found it
+    // changed or deleted by another workstation.
+    void montrerLigneCommeMaintenant(grid::Grille grille, int row);
     // The same for a row of the results grid, shown again from the race's
     // results; `ecriture`, the write the fill-in opened before the row,
     // ends with it (kept when the row is written, else taken back).
@@ -141,6 +147,8 @@ private:
     // exactly that index (AffecteEquipeLigne).
     enum class RechercheEquipe { ParNom, IndiceExact };
     void lierEquipe(grid::Grille grille, RechercheEquipe recherche);
+    // AffecteEquipeNonLicencie's work; its failure thrown.
+    void equipeNonLicencie(grid::Grille grille);
     // The athlete a fill-in found or made, and the category and sex of the
     // row it was found in (for the race's category check).
     struct AthleteRemplissage {
@@ -152,13 +160,15 @@ private:
     // The fill-in's last step on the results grid, once accepted: the row is
     // linked to an entry of the event for that athlete (made when the row
     // had none), typed "I" when entered as a category `exception`.
-    void AffecteAthleteResultat(const AthleteRemplissage &athlete, int row, const QString &colonne, bool exception);
+    void AffecteAthleteResultat(const AthleteRemplissage &athlete, int row, const QString &colonne, bool exception,
+                                Transaction *ecriture = nullptr);
     // The fill-in's last step on a relay leg: the leg's own cells written,
     // then its runner (none when the licence was refused). A runner who was
     // not an athlete of the competition before (`dejaDansCompetition`
     // false: made, or the leg's runner rewritten from another's data) has
     // the legs read again first.
-    void AffecteAthleteRelais(const QVariant &noAthlete, bool dejaDansCompetition, int row, const QString &colonne);
+    void AffecteAthleteRelais(const QVariant &noAthlete, bool dejaDansCompetition, int row, const QString &colonne,
+                              Transaction *ecriture = nullptr);
     // The team of the team entry whose composition is shown.
     std::optional<rules::Equipe> equipeComposee() const;
     // The entry form follows the current row of its list (`force`: shown

@@ -336,6 +336,10 @@ private Q_SLOTS:
     void nameTypedOverALegsRunner();
     void namesakeOfAnotherCompetitionPickedOnALeg_data();
     void namesakeOfAnotherCompetitionPickedOnALeg();
+    void runnerTypedOnALegAnotherWorkstationChanged_data();
+    void runnerTypedOnALegAnotherWorkstationChanged();
+    void teamTypedOnATeamEntryAnotherWorkstationChanged_data();
+    void teamTypedOnATeamEntryAnotherWorkstationChanged();
     void legBibBeyondABibsRange_data();
     void legBibBeyondABibsRange();
     void keysTypedAfterARelayBibRefused_data();
@@ -1932,6 +1936,151 @@ void TestEkidenPages::namesakeOfAnotherCompetitionPickedOnALeg()
              1);
     QCOMPARE(m.value(0, m.column(ekiden::RelaisCol::prenom)).toString(), QString("Pierre"));
     QCOMPARE(db.scalar("SELECT dossard FROM tCompositionRelais").toInt(), 11);
+}
+
+// A leg shows DUPONT Jean; another workstation (its own connection on the
+// base) puts NOIR on it, or deletes it; here a runner is typed on the leg
+// as read. Nothing is written: the leg keeps the other's runner (or stays
+// gone), no athlete is made or rewritten, and the collision is told once.
+void TestEkidenPages::runnerTypedOnALegAnotherWorkstationChanged_data()
+{
+    QTest::addColumn<QString>("saisie"); // "licence <n>", or "aide <line>" picked in the name's typing help
+    QTest::addColumn<bool>("supprime");  // the leg deleted there, else given NOIR
+    const QStringList saisies{"licence 888002", "licence 123456", "aide DUPONT Pierre"};
+    const QStringList noms{"a licensee's licence", "a competition athlete's licence",
+                           "another competition's namesake picked"};
+    for (qsizetype i = 0; i < saisies.size(); ++i) {
+        QTest::newRow(qPrintable(noms[i] + ", leg given another runner")) << saisies[i] << false;
+        QTest::newRow(qPrintable(noms[i] + ", leg deleted")) << saisies[i] << true;
+    }
+}
+
+void TestEkidenPages::runnerTypedOnALegAnotherWorkstationChanged()
+{
+    QFETCH(QString, saisie);
+    QFETCH(bool, supprime);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('069012', 'AC Villeurbanne', 'ARA')");
+    db.exec("INSERT INTO tLicencie (nolicence, nom, prenom, noclub, sexe, pratiquant, typelicence) "
+            "VALUES ('888002', 'VERT', 'Luc', '069012', 'M', -1, 'COMP')");
+    const auto athlete = [&](const QString &nom, const QString &prenom, const QString &licence) {
+        return db.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, nomrecherche, prenomrecherche, sexe, "
+                         "nolicence, pratiquant, typelicence) VALUES (?, ?, ?, ?, ?, 'M', ?, -1, 'COMP')",
+                         {p.compet, nom, prenom, nom.toLower(), prenom.toLower(), licence});
+    };
+    const qint64 jean = athlete("DUPONT", "Jean", "111111");
+    athlete("MARTIN", "Paul", "123456");
+    const qint64 noir = athlete("NOIR", "Eric", "777777");
+    const qint64 autre = db.insert("INSERT INTO tCompetition (nomcompetition, notypecompet) VALUES ('Cross', 1)");
+    db.exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, nomrecherche, prenomrecherche, sexe, "
+            "pratiquant, typelicence) VALUES (?, '222222', 'DUPONT', 'Pierre', 'dupont', 'pierre', 'M', -1, 'COMP')",
+            {autre});
+    const qint64 entree = db.insert("INSERT INTO tEngagementEkiden (noepreuvecompetition) VALUES (?)", {p.ep});
+    const qint64 relais = db.insert("INSERT INTO tCompositionRelais (noengagement, noathlete, ordreathlete, dossard) "
+                                    "VALUES (?, ?, 1, 11)",
+                                    {entree, jean});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleRelais();
+    grid::GridModel &m = *page->modeleRelais();
+    QCOMPARE(m.rowCount(), 1);
+    {
+        Database poste;
+        poste.open(db.path());
+        if (supprime)
+            poste.exec("DELETE FROM tCompositionRelais WHERE nocompositionrelais = ?", {relais});
+        else
+            poste.exec("UPDATE tCompositionRelais SET noathlete = ? WHERE nocompositionrelais = ?", {noir, relais});
+    }
+    const auto athletes = [&db] {
+        return firstColumn(db, "SELECT noathlete || ':' || nocompetition || ':' || nom || ':' || COALESCE(prenom, '') "
+                               "|| ':' || COALESCE(nolicence, '') FROM tAthlete ORDER BY noathlete");
+    };
+    const QStringList avant = athletes();
+    p.ui.messages.clear();
+    g.setFocus();
+    const QString valeur = saisie.section(' ', 1);
+    if (saisie.startsWith("licence")) {
+        g.setCurrentCell(0, m.column(ekiden::RelaisCol::nolicence));
+        taperCellule(g, g.currentColumn(), valeur);
+    } else {
+        g.setCurrentCell(0, m.column(ekiden::RelaisCol::nom));
+        taperCellule(g, g.currentColumn(), "dup", std::nullopt);
+        QTest::keyClick(g.cellEditor(), Qt::Key_F3);
+        auto *liste = page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+        QVERIFY(liste);
+        QTRY_VERIFY(liste->isVisible());
+        const QList<int> lignes = liste->rowsMatching(valeur, Qt::MatchStartsWith);
+        QCOMPARE(lignes.size(), 1);
+        liste->setCurrentRow(lignes.first());
+        QTest::keyClick(liste, Qt::Key_Return);
+        QTRY_VERIFY(!liste->isVisible());
+    }
+    // The row left afterwards says nothing more.
+    g.leaveRow();
+    QVERIFY2(p.ui.messages.size() == 1, qPrintable(p.ui.messageTexts().join("\n----\n")));
+    QVERIFY2(p.ui.lastMessage().startsWith(supprime ? "Cette ligne a été supprimée sur un autre poste"
+                                                    : "Cette ligne a été modifiée sur un autre poste"),
+             qPrintable(p.ui.lastMessage()));
+    QCOMPARE(athletes(), avant);
+    QCOMPARE(firstColumn(db, "SELECT noathlete FROM tCompositionRelais"),
+             supprime ? QStringList{} : QStringList{QString::number(noir)});
+    // The grid shows the leg as it now stands.
+    QCOMPARE(m.rowCount(), supprime ? 0 : 1);
+    if (!supprime)
+        QCOMPARE(m.value(0, m.column(ekiden::RelaisCol::nom)).toString(), QString("NOIR"));
+}
+
+// A team entry made by "Nouveau"; another workstation gives it team Omega,
+// or deletes it; here a team never seen is typed on it as read: the
+// collision is told once, and no team is made for it.
+void TestEkidenPages::teamTypedOnATeamEntryAnotherWorkstationChanged_data()
+{
+    QTest::addColumn<bool>("supprime"); // the entry deleted there, else given Omega
+    QTest::newRow("entry given another team") << false;
+    QTest::newRow("entry deleted") << true;
+}
+
+void TestEkidenPages::teamTypedOnATeamEntryAnotherWorkstationChanged()
+{
+    QFETCH(bool, supprime);
+    EkidenOuvert p;
+    QVERIFY(p.epreuve);
+    Database &db = p.db;
+    const qint64 alpha = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Alpha')", {p.compet});
+    const qint64 omega = db.insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'Omega')", {p.compet});
+    db.exec("INSERT INTO tEngagementEkiden (noepreuvecompetition, noequipe) VALUES (?, ?)", {p.ep, alpha});
+    workspace::PageEngagementsEkiden *page = p.engagements(*p.epreuve);
+    QVERIFY(page);
+    grid::ui::GridView &g = *page->grilleEquipes();
+    g.setFocus();
+    QTest::mouseClick(page->findChild<QPushButton *>("cmdActionEngagementEk(0)"), Qt::LeftButton);
+    QCOMPARE(g.gridModel()->rowCount(), 2);
+    QCOMPARE(g.currentField(), QStringLiteral("nomequipe"));
+    const QVariant entree = g.gridModel()->key(g.currentRow());
+    QVERIFY(!entree.isNull());
+    {
+        Database poste;
+        poste.open(db.path());
+        if (supprime)
+            poste.exec("DELETE FROM tEngagementEkiden WHERE noengagement = ?", {entree});
+        else
+            poste.exec("UPDATE tEngagementEkiden SET noequipe = ? WHERE noengagement = ?", {omega, entree});
+    }
+    const QStringList equipes = firstColumn(db, "SELECT nomequipe FROM tEquipe ORDER BY noequipe");
+    p.ui.messages.clear();
+    taperCellule(g, g.currentColumn(), "Zeta");
+    g.leaveRow();
+    QVERIFY2(p.ui.messages.size() == 1, qPrintable(p.ui.messageTexts().join("\n----\n")));
+    QVERIFY2(p.ui.lastMessage().startsWith(supprime ? "Cette ligne a été supprimée sur un autre poste"
+                                                    : "Cette ligne a été modifiée sur un autre poste"),
+             qPrintable(p.ui.lastMessage()));
+    QCOMPARE(firstColumn(db, "SELECT nomequipe FROM tEquipe ORDER BY noequipe"), equipes);
+    const QStringList entrees =
+        supprime ? QStringList{QString::number(alpha)} : QStringList{QString::number(alpha), QString::number(omega)};
+    QCOMPARE(firstColumn(db, "SELECT noequipe FROM tEngagementEkiden ORDER BY noengagement"), entrees);
 }
 
 void TestEkidenPages::legBibBeyondABibsRange_data()

@@ -345,6 +345,8 @@ private Q_SLOTS:
     void nationalityPickedKeepsItsCode();
     void namesakeOfAnotherCompetitionPickedOnAnEntry_data();
     void namesakeOfAnotherCompetitionPickedOnAnEntry();
+    void fillInOnAnEntryAnotherWorkstationChanged_data();
+    void fillInOnAnEntryAnotherWorkstationChanged();
     void typingHelpOnAHeldFileIsTold_data();
     void typingHelpOnAHeldFileIsTold();
     void teamTypedIsFoundOrMade();
@@ -1340,6 +1342,109 @@ void TestEntryPages::namesakeOfAnotherCompetitionPickedOnAnEntry_data()
     // practising".
     QTest::newRow("unknown club, practising not known") << QVariant("099999") << QVariant() << ":::-1"
                                                         << "";
+}
+
+// Entry bib 7 is DUPONT Jean's, of team AC Nord; another workstation (its
+// own connection on the base) gives the entry another runner or team, or
+// deletes it; here a fill-in runs on the entry as read (a namesake picked,
+// a licensee's licence, a team typed, Ctrl+L). Nothing is written: no
+// athlete made or rewritten, no team made, the entry as the other left it,
+// the collision told once.
+void TestEntryPages::fillInOnAnEntryAnotherWorkstationChanged_data()
+{
+    QTest::addColumn<QString>("autre"); // what the other does to the entry: coureur (NOIR), equipe (AC Sud), supprime
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<QString>("dit"); // the start of the one box
+    const QString coureur("coureur");
+    const QString equipe("equipe");
+    const QString supprime("supprime");
+    const QString modifiee("Cette ligne a été modifiée sur un autre poste");
+    const QString supprimee("Cette ligne a été supprimée sur un autre poste");
+    QTest::newRow("namesake picked, entry given another runner") << coureur << "aide DUPONT Pierre" << modifiee;
+    QTest::newRow("namesake picked, entry deleted") << supprime << "aide DUPONT Pierre" << supprimee;
+    QTest::newRow("licensee's licence, entry given another runner") << coureur << "licence 123456" << modifiee;
+    QTest::newRow("licensee's licence, entry deleted") << supprime << "licence 123456" << supprimee;
+    QTest::newRow("team typed, entry given another team") << equipe << "equipe Zeta" << modifiee;
+    QTest::newRow("team typed, entry deleted") << supprime << "equipe Zeta" << supprimee;
+    QTest::newRow("Ctrl+L, entry given another team") << equipe << "ctrl+L" << modifiee;
+    QTest::newRow("Ctrl+L, entry deleted") << supprime << "ctrl+L" << supprimee;
+}
+
+void TestEntryPages::fillInOnAnEntryAnotherWorkstationChanged()
+{
+    QFETCH(QString, autre);
+    QFETCH(QString, saisie);
+    QFETCH(QString, dit);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    r.db().exec("DELETE FROM tEquipe");
+    const qint64 nord = r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'AC Nord')", {compet});
+    const qint64 sud = r.db().insert("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, 'AC Sud')", {compet});
+    r.entered(7, "DUPONT", "111111",
+              {{"prenom", "Jean"}, {"nomrecherche", "dupont"}, {"prenomrecherche", "jean"}, {"pratiquant", -1}}, nord);
+    const qint64 noir = r.db().insert(
+        "INSERT INTO tAthlete (nocompetition, nom, prenom, sexe, nolicence) VALUES (?, 'NOIR', 'Eric', 'M', '777777')",
+        {compet});
+    const qint64 autreCompet =
+        r.db().insert("INSERT INTO tCompetition (nomcompetition, notypecompet) VALUES ('Cross', 1)");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, nomrecherche, prenomrecherche, sexe, "
+                "pratiquant) VALUES (?, '222222', 'DUPONT', 'Pierre', 'dupont', 'pierre', 'M', -1)",
+                {autreCompet});
+    const QVariant entree = r.scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 7");
+    r.showEntries();
+    QCOMPARE(r.model()->rowCount(), 1);
+    {
+        Database poste;
+        poste.open(r.db().path());
+        if (autre == "coureur")
+            poste.exec("UPDATE tEngagement_Individuel SET noathlete = ? WHERE noengagement = ?", {noir, entree});
+        else if (autre == "equipe")
+            poste.exec("UPDATE tEngagement_Individuel SET noequipe = ? WHERE noengagement = ?", {sud, entree});
+        else
+            poste.exec("DELETE FROM tEngagement_Individuel WHERE noengagement = ?", {entree});
+    }
+    const auto lignes = [&r](const QString &sql) { return firstColumn(r.db(), sql); };
+    const QString athletes("SELECT noathlete || ':' || nocompetition || ':' || nom || ':' || COALESCE(prenom, '') || "
+                           "':' || COALESCE(nolicence, '') FROM tAthlete ORDER BY noathlete");
+    const QString equipes("SELECT noequipe || ':' || nomequipe FROM tEquipe ORDER BY noequipe");
+    const QString engagements("SELECT dossard || ':' || noathlete || ':' || COALESCE(noequipe, '-') FROM "
+                              "tEngagement_Individuel ORDER BY noengagement");
+    const QStringList avant[] = {lignes(athletes), lignes(equipes), lignes(engagements)};
+    r.ui.messages.clear();
+    r.ui.errorDialogs.clear();
+    r.grid()->setFocus();
+    const QString valeur = saisie.section(' ', 1);
+    if (saisie.startsWith("aide")) {
+        r.grid()->setCurrentCell(0, r.model()->column("nom"));
+        taperCellule(*r.grid(), r.grid()->currentColumn(), "dup", std::nullopt);
+        QTest::keyClick(r.grid()->cellEditor(), Qt::Key_F3);
+        auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+        QVERIFY(liste);
+        QTRY_VERIFY(liste->isVisible());
+        const QList<int> trouvees = liste->rowsMatching(valeur, Qt::MatchStartsWith);
+        QCOMPARE(trouvees.size(), 1);
+        liste->setCurrentRow(trouvees.first());
+        QTest::keyClick(liste, Qt::Key_Return);
+        QTRY_VERIFY(!liste->isVisible());
+    } else if (saisie.startsWith("licence")) {
+        r.grid()->setCurrentCell(0, r.model()->column("nolicence"));
+        taperCellule(*r.grid(), r.grid()->currentColumn(), valeur);
+    } else if (saisie.startsWith("equipe")) {
+        r.grid()->setCurrentCell(0, r.model()->column("nomequipe"));
+        taperCellule(*r.grid(), r.grid()->currentColumn(), valeur);
+    } else {
+        r.grid()->setCurrentCell(0, r.model()->column("nomequipe"));
+        QTest::keyClick(r.grid(), Qt::Key_L, Qt::ControlModifier);
+    }
+    // The row left afterwards says nothing more.
+    r.grid()->leaveRow();
+    r.click(r.ws().competition()->key());
+    QVERIFY2(r.ui.errorDialogs.isEmpty(), qPrintable(r.ui.errorDialogs.value(0).message));
+    QVERIFY2(r.ui.messages.size() == 1, qPrintable(r.ui.messageTexts().join("\n----\n")));
+    QVERIFY2(r.ui.lastMessage().startsWith(dit), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(lignes(athletes), avant[0]);
+    QCOMPARE(lignes(equipes), avant[1]);
+    QCOMPARE(lignes(engagements), avant[2]);
 }
 
 // A namesake of another competition picked in the name's typing help on an

@@ -597,6 +597,8 @@ private Q_SLOTS:
     void typingHelpOnTheResults();
     void namesakeOfAnotherCompetitionPickedOnAResult_data();
     void namesakeOfAnotherCompetitionPickedOnAResult();
+    void fillInOnAResultAnotherWorkstationChanged_data();
+    void fillInOnAResultAnotherWorkstationChanged();
     void bibThenTimeOnANewRow_data();
     void bibThenTimeOnANewRow();
     void finishesTypedFasterThanTheBibsAreFound_data();
@@ -4752,6 +4754,111 @@ void TestResultsPages::namesakeOfAnotherCompetitionPickedOnAResult()
     // The runners keep practising; the namesake's unknown practising is no "not practising".
     QCOMPARE(
         r.db().scalar("SELECT count(*) FROM tAthlete WHERE nocompetition = ? AND pratiquant = 0", {compet}).toInt(), 0);
+}
+
+// Bib 2's result, of team AC NORD; another workstation (its own connection
+// on the base) moves the result to bib 4's entry, gives bib 2's entry
+// another runner or team, or deletes the result; here an athlete or a team
+// is filled in on that row as read. Nothing is written: no athlete made or
+// rewritten, no team made, the entries and results as the other left them,
+// the collision told once.
+void TestResultsPages::fillInOnAResultAnotherWorkstationChanged_data()
+{
+    QTest::addColumn<QString>("autre"); // UPDATE or DELETE of the other; ?: bib 2's result, then its entry
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<QString>("dit"); // the start of the one box
+    const QString deplace("UPDATE tResultat SET noengagement = (SELECT noengagement FROM tEngagement_Individuel WHERE "
+                          "dossard = 4) WHERE noresultat = ?1");
+    const QString coureur("UPDATE tEngagement_Individuel SET noathlete = (SELECT noathlete FROM tAthlete WHERE nom = "
+                          "'COUREUR5') WHERE noengagement = ?2");
+    const QString equipe("UPDATE tEngagement_Individuel SET noequipe = (SELECT noequipe FROM tEquipe WHERE nomequipe "
+                         "= 'AC SUD') WHERE noengagement = ?2");
+    const QString supprime("DELETE FROM tResultat WHERE noresultat = ?1");
+    const QString modifiee("Cette ligne a été modifiée sur un autre poste");
+    const QString supprimee("Cette ligne a été supprimée sur un autre poste");
+    QTest::newRow("namesake picked, result moved to another entry") << deplace << "aide" << modifiee;
+    QTest::newRow("namesake picked, entry given another runner") << coureur << "aide" << modifiee;
+    QTest::newRow("namesake picked, result deleted") << supprime << "aide" << supprimee;
+    QTest::newRow("Delete on the team, entry given another team") << equipe << "effacer nomequipe" << modifiee;
+    QTest::newRow("Delete on the index, entry given another team") << equipe << "effacer indiceequipe" << modifiee;
+    QTest::newRow("team typed, entry given another team") << equipe << "equipe ZORRO" << modifiee;
+    QTest::newRow("team typed, result moved to another entry") << deplace << "equipe ZORRO" << modifiee;
+    QTest::newRow("team typed, result deleted") << supprime << "equipe ZORRO" << supprimee;
+}
+
+void TestResultsPages::fillInOnAResultAnotherWorkstationChanged()
+{
+    QFETCH(QString, autre);
+    QFETCH(QString, saisie);
+    QFETCH(QString, dit);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    for (const char *nom : {"AC NORD", "AC SUD"})
+        r.db().exec("INSERT INTO tEquipe (nocompetition, nomequipe) VALUES (?, ?)", {compet, QString(nom)});
+    r.db().exec("UPDATE tEngagement_Individuel SET noequipe = (SELECT noequipe FROM tEquipe WHERE nomequipe = "
+                "CASE WHEN dossard IN (1, 2) THEN 'AC NORD' ELSE 'AC SUD' END)");
+    r.db().exec("UPDATE tAthlete SET nomrecherche = lower(nom), pratiquant = -1");
+    const qint64 autreCompet =
+        r.db().insert("INSERT INTO tCompetition (nomcompetition, notypecompet) VALUES ('Cross', 1)");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, nomrecherche, prenomrecherche, sexe, "
+                "categorie, pratiquant) VALUES (?, '222222', 'DUPONT', 'Pierre', 'dupont', 'pierre', 'M', 'SE', -1)",
+                {autreCompet});
+    r.enter(4);
+    const QVariant entree = r.db().scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 2");
+    const QVariant resultat = r.db().scalar("SELECT noresultat FROM tResultat WHERE noengagement = ?", {entree});
+    const int row = r.model()->rowOfKey(resultat);
+    QVERIFY(row >= 0);
+    {
+        Database poste;
+        poste.open(r.db().path());
+        QString sql = autre;
+        QVariantList params;
+        if (sql.contains("?1"))
+            params << resultat;
+        if (sql.contains("?2"))
+            params << entree;
+        poste.exec(sql.replace("?1", "?").replace("?2", "?"), params);
+    }
+    const auto lignes = [&r](const QString &sql) { return firstColumn(r.db(), sql); };
+    const QString athletes("SELECT noathlete || ':' || nocompetition || ':' || nom || ':' || COALESCE(prenom, '') || "
+                           "':' || COALESCE(nolicence, '') FROM tAthlete ORDER BY noathlete");
+    const QString equipes("SELECT noequipe || ':' || nomequipe || ':' || COALESCE(indiceequipe, '-') FROM tEquipe "
+                          "ORDER BY noequipe");
+    const QString engagements("SELECT dossard || ':' || noathlete || ':' || COALESCE(noequipe, '-') FROM "
+                              "tEngagement_Individuel ORDER BY noengagement");
+    const QString resultats("SELECT noresultat || ':' || COALESCE(noengagement, '-') FROM tResultat ORDER BY "
+                            "noresultat");
+    const QStringList avant[] = {lignes(athletes), lignes(equipes), lignes(engagements), lignes(resultats)};
+    r.ui.messages.clear();
+    r.ui.errorDialogs.clear();
+    r.grid().setFocus();
+    r.grid().setCurrentCell(row, static_cast<int>(ColRes::nom));
+    if (saisie == "aide") {
+        taperCellule(r.grid(), r.grid().currentColumn(), "dup", std::nullopt);
+        QTest::keyClick(r.grid().cellEditor(), Qt::Key_F3);
+        auto *liste = r.page->findChild<grid::ui::TypingHelpList *>("lstAideSaisie");
+        QVERIFY(liste);
+        QTRY_VERIFY(liste->isVisible());
+        const QList<int> trouvees = liste->rowsMatching("DUPONT Pierre", Qt::MatchStartsWith);
+        QCOMPARE(trouvees.size(), 1);
+        liste->setCurrentRow(trouvees.first());
+        QTest::keyClick(liste, Qt::Key_Return);
+        QTRY_VERIFY(!liste->isVisible());
+    } else if (saisie.startsWith("effacer")) {
+        r.grid().setCurrentCell(row, r.model()->column(saisie.section(' ', 1)));
+        QTest::keyClick(&r.grid(), Qt::Key_Delete);
+    } else {
+        r.typeAt(ColRes::nomequipe, saisie.section(' ', 1));
+    }
+    // The row left afterwards says nothing more.
+    r.click(r.ws().state().tree().parentKey(r.resultsKey));
+    QVERIFY2(r.ui.errorDialogs.isEmpty(), qPrintable(r.ui.errorDialogs.value(0).message));
+    QVERIFY2(r.ui.messages.size() == 1, qPrintable(r.ui.messageTexts().join("\n----\n")));
+    QVERIFY2(r.ui.lastMessage().startsWith(dit), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(lignes(athletes), avant[0]);
+    QCOMPARE(lignes(equipes), avant[1]);
+    QCOMPARE(lignes(engagements), avant[2]);
+    QCOMPARE(lignes(resultats), avant[3]);
 }
 
 void TestResultsPages::bibThenTimeOnANewRow_data()
