@@ -603,17 +603,16 @@ int SupprimerPodium(Database &db, qint64 noPodium)
     return db.exec(QStringLiteral("DELETE FROM tPodium WHERE nopodium = ?"), {noPodium});
 }
 
-qint64 DupliquerPodium(Database &db, qint64 noPodium)
+std::optional<qint64> DupliquerPodium(Database &db, qint64 noPodium)
 {
-    return db.insert(QStringLiteral("INSERT INTO tPodium (noresultat1, noresultat2, noresultat3, niveaupodium, "
-                                    "rattachement, statutvalid) SELECT noresultat1, noresultat2, noresultat3, "
-                                    "niveaupodium, rattachement, 0 FROM tPodium WHERE nopodium = ?"),
-                     {noPodium});
-}
-
-int ValiderPodiums(Database &db, TypePodium type, const QString &texteCle)
-{
-    return executerSurGroupe(db, QStringLiteral("UPDATE tPodium SET statutvalid = -1 WHERE "), type, texteCle, true);
+    // An INSERT that copies no row leaves the connection's last key as it
+    // was: that key was another podium's.
+    if (db.exec(QStringLiteral("INSERT INTO tPodium (noresultat1, noresultat2, noresultat3, niveaupodium, "
+                               "rattachement, statutvalid) SELECT noresultat1, noresultat2, noresultat3, "
+                               "niveaupodium, rattachement, 0 FROM tPodium WHERE nopodium = ?"),
+                {noPodium}) == 0)
+        return std::nullopt;
+    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
 QString TexteNbPodium(qint64 n, qint64 i)

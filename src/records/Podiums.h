@@ -113,10 +113,9 @@ int SupprimerPodiumsGroupe(Database &db, TypePodium type, const QString &cle);
 // One podium.
 int SupprimerPodium(Database &db, qint64 noPodium);
 // A second podium of the same result: same level and attachment, not
-// validated, nothing else. Answers its number.
-qint64 DupliquerPodium(Database &db, qint64 noPodium);
-// Every podium of the group validated, in one transaction.
-int ValiderPodiums(Database &db, TypePodium type, const QString &cle);
+// validated, nothing else. Answers its number; nothing when the podium is
+// gone (no copy made).
+std::optional<qint64> DupliquerPodium(Database &db, qint64 noPodium);
 
 // "3 podiums ,seulement 1 validé": the podiums of a group and those
 // validated.

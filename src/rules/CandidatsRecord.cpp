@@ -2,6 +2,7 @@
 
 #include "core/HelpersSql.h"
 #include "core/Runtime.h"
+#include "database/RowWriter.h"
 #include "platform/Database.h"
 #include "records/RecordLabels.h"
 #include "records/RecordQueries.h"
@@ -63,37 +64,60 @@ std::optional<RecordActuel> RechercherRecordActuel(Database &db, const Revendica
                         r.value(QStringLiteral("nom")), r.value(QStringLiteral("prenom"))};
 }
 
-qint32 DupliquerCandidat(Database &db, qint32 noRecordAthlete)
+qint32 DupliquerCandidat(Database &db, qint32 noRecordAthlete, const schema::FieldValues &lu)
 {
-    return static_cast<qint32>(db.insert(
-        QStringLiteral("INSERT INTO tRecordAthlete (NoResultat1, NoResultat2, PerformanceRef, PerformanceRefN, Record,"
-                       " CategorieRecord, NomRef, PrenomRef, TypeRecord, StatutIH, LibRecord)"
-                       " SELECT NoResultat1, NoResultat2, PerformanceRef, PerformanceRefN, Record, CategorieRecord,"
-                       " NomRef, PrenomRef, TypeRecord, 0, LibRecord FROM tRecordAthlete WHERE NoRecordAthlete = ?"),
-        {noRecordAthlete}));
+    // A copy of the candidate as the window shows it: one another
+    // workstation changed or deleted since is not copied unseen. An INSERT
+    // that copies no row leaves the connection's last key as it was, another
+    // candidate's.
+    Transaction t(db);
+    schema::checkRow(db, QStringLiteral("tRecordAthlete"), noRecordAthlete, {lu});
+    if (db.exec(QStringLiteral(
+                    "INSERT INTO tRecordAthlete (NoResultat1, NoResultat2, PerformanceRef, PerformanceRefN, Record,"
+                    " CategorieRecord, NomRef, PrenomRef, TypeRecord, StatutIH, LibRecord)"
+                    " SELECT NoResultat1, NoResultat2, PerformanceRef, PerformanceRefN, Record, CategorieRecord,"
+                    " NomRef, PrenomRef, TypeRecord, 0, LibRecord FROM tRecordAthlete WHERE NoRecordAthlete = ?"),
+                {noRecordAthlete}) == 0)
+        throw schema::rowDeleted(QStringLiteral("tRecordAthlete"));
+    const auto copie = static_cast<qint32>(db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+    t.commit();
+    return copie;
 }
 
-void SupprimerCandidats(Database &db, const QList<qint32> &noRecordAthlete)
+void SupprimerCandidats(Database &db, const QList<std::pair<qint32, schema::FieldValues>> &candidats)
 {
     Transaction t(db);
     QList<std::pair<QVariant, QVariant>> resultats;
     QSet<QString> vus;
-    for (qint32 no : noRecordAthlete) {
-        const QList<QVariantMap> r = db.rows(
-            QStringLiteral("SELECT NoResultat1, NoResultat2 FROM tRecordAthlete WHERE NoRecordAthlete = ?"), {no});
-        if (r.isEmpty())
-            continue;
-        const QVariant res1 = r.front().value(QStringLiteral("noresultat1"));
-        const QVariant res2 = r.front().value(QStringLiteral("noresultat2"));
+    // Only while each holds what the window read: a candidate another
+    // workstation changed since is not deleted unseen, nor any other (the
+    // mark of its result goes with the same transaction). One it deleted is
+    // gone as asked.
+    qsizetype changes = 0;
+    for (const auto &[no, lu] : candidats) {
+        try {
+            schema::deleteRow(db, QStringLiteral("tRecordAthlete"), no, {lu});
+        } catch (const Error &e) {
+            const std::optional<schema::RowCollision> c = schema::collisionOf(e);
+            if (!c)
+                throw;
+            if (!c->deleted())
+                ++changes;
+        }
+        const QVariant res1 = schema::valueOf(lu, QStringLiteral("noresultat1"));
+        const QVariant res2 = schema::valueOf(lu, QStringLiteral("noresultat2"));
         const QString cle = nzText(res1) + QLatin1Char('-') + nzText(res2);
         if (!vus.contains(cle)) {
             vus.insert(cle);
             resultats.append({res1, res2});
         }
-        db.exec(QStringLiteral("DELETE FROM tRecordAthlete WHERE NoRecordAthlete = ?"), {no});
     }
+    if (changes > 0)
+        throw schema::notDeleted(changes, QStringLiteral("tRecordAthlete"));
     for (const auto &[res1, res2] : resultats) {
         const bool individuel = !res1.isNull();
+        if (!individuel && res2.isNull())
+            continue;
         const QVariant reste =
             db.scalar(individuel ? QStringLiteral("SELECT 1 FROM tRecordAthlete WHERE NoResultat1 = ?")
                                  : QStringLiteral("SELECT 1 FROM tRecordAthlete WHERE NoResultat2 = ?"),

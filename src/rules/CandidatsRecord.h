@@ -4,6 +4,8 @@
 // candidate added for one result, the current reference record of a claim,
 // copies and deletions.
 
+#include "database/RowWriter.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -44,12 +46,16 @@ struct RecordActuel {
 std::optional<RecordActuel> RechercherRecordActuel(Database &db, const Revendication &claim);
 
 // A copy of the candidate (its result, reference, level, category, kind and
-// label), not yet sent for homologation. Its key.
-qint32 DupliquerCandidat(Database &db, qint32 noRecordAthlete);
+// label), not yet sent for homologation, made only while the candidate
+// holds `lu` (what was read of it): else the collision is thrown and nothing
+// made. Its key.
+qint32 DupliquerCandidat(Database &db, qint32 noRecordAthlete, const schema::FieldValues &lu);
 
-// Deletes the candidates in one transaction and clears the record mark of
-// each result left without any candidate.
-void SupprimerCandidats(Database &db, const QList<qint32> &noRecordAthlete);
+// Deletes the candidates (each key with what was read of it) in one
+// transaction and clears the record mark of each result left without any
+// candidate. A candidate changed elsewhere since it was read deletes none
+// (schema::notDeleted thrown); one deleted elsewhere is gone as asked.
+void SupprimerCandidats(Database &db, const QList<std::pair<qint32, schema::FieldValues>> &candidats);
 
 // "3 records identifiés ,seulement 1 en instance d'homologation": the
 // candidates shown and those sent for homologation.

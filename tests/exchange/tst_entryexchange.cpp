@@ -156,6 +156,8 @@ private Q_SLOTS:
     void refusedRowsAndUndo();
     void refusedLineTextOfEachEvent();
     void questionsLeaveDatabaseFree();
+    void resultsTypedElsewhereWhileAsked_data();
+    void resultsTypedElsewhereWhileAsked();
     void teamPlacesAfterImport_data();
     void teamPlacesAfterImport();
     void timingProgramFile();
@@ -963,6 +965,73 @@ void TestEntryExchange::questionsLeaveDatabaseFree()
     QCOMPARE(rows[0]["dossard"].toInt(), 12);
     QCOMPARE(rows[1]["dossard"].toInt(), 77);
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM tAutrePoste").toInt(), 3);
+}
+
+void TestEntryExchange::resultsTypedElsewhereWhileAsked_data()
+{
+    QTest::addColumn<QString>("ailleurs"); // the other workstation's SQL while the question is shown, ? the race
+    QTest::addColumn<bool>("importe");
+    QTest::addColumn<QStringList>("resultats"); // the race's results then: bib and performance, by key
+    const QStringList gardes{"12:3025", "7:3110", "-:99999999"};
+    QTest::newRow("nothing elsewhere") << "" << true << QStringList{"77:3300"};
+    QTest::newRow("result typed elsewhere")
+        << "INSERT INTO tResultat (nocourse, performancen, performance) VALUES (?, 4000, '40''00''''')" << false
+        << gardes + QStringList{"-:4000"};
+    QTest::newRow("result changed elsewhere")
+        << "UPDATE tResultat SET performancen = 3111 WHERE nocourse = ? AND performancen = 3110" << false
+        << QStringList{"12:3025", "7:3111", "-:99999999"};
+    QTest::newRow("bib given elsewhere to a row nobody typed")
+        << "INSERT INTO tResultat (nocourse, noengagement) SELECT ?, noengagement FROM tEngagement_Individuel "
+           "WHERE dossard = 12"
+        << false << gardes + QStringList{"12:-"};
+    // Gone as the user agreed; a row nobody typed is no result.
+    QTest::newRow("result deleted elsewhere")
+        << "DELETE FROM tResultat WHERE nocourse = ? AND performancen = 3110" << true << QStringList{"77:3300"};
+    QTest::newRow("row nobody typed made elsewhere")
+        << "INSERT INTO tResultat (nocourse, performancen) VALUES (?, 99999999)" << true << QStringList{"77:3300"};
+}
+
+// The results the deletion question counted are the only ones the import
+// deletes: a result typed or changed on another workstation while the
+// question is shown stops the import, told, nothing deleted or imported.
+void TestEntryExchange::resultsTypedElsewhereWhileAsked()
+{
+    QFETCH(QString, ailleurs);
+    QFETCH(bool, importe);
+    QFETCH(QStringList, resultats);
+    const QString path = f.write("r.txt", avecColonnesLues("l\r\ndossard\tnom\tprenom\tplace\tperformancen\r\n"
+                                                           "77\tNOUVEAU\tPaul\t1\t3300\r\n"));
+    results::ImportResultatsInd importer(context(f.db, f.ui, source.noCompetition), {.noCourse = source.noCourse});
+    bool fait = false;
+    f.ui.pendantMessage = [&](const MessageBox &) {
+        if (std::exchange(fait, true) || ailleurs.isEmpty())
+            return;
+        Database poste;
+        poste.open(f.db.path());
+        poste.exec(ailleurs, {source.noCourse});
+    };
+    f.ui.answer(Answer::Yes); // delete the race's results
+    const IssueImport issue = f.run(importer, path);
+    f.ui.pendantMessage = {};
+    const QStringList dits = f.ui.messageTexts();
+    QCOMPARE(dits.value(0), QString("ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES RESULTATS DE LA COURSE (3 résultats).\r\n"
+                                    "Voulez-vous continuer ?"));
+    QCOMPARE(dits.size(), 2);
+    if (importe) {
+        QCOMPARE(issue.fin, FinImport::Termine);
+        QCOMPARE(dits.value(1), QString("Importation terminée."));
+    } else {
+        QCOMPARE(issue.fin, FinImport::Echec);
+        QVERIFY2(dits.value(1).contains("rien n'a été importé ni supprimé"), qPrintable(dits.value(1)));
+    }
+    QStringList stockes;
+    for (const QVariantMap &r : f.db.rows("SELECT e.dossard, r.performancen FROM tResultat r LEFT JOIN "
+                                          "tEngagement_Individuel e ON e.noengagement = r.noengagement "
+                                          "WHERE r.nocourse = ? ORDER BY r.noresultat",
+                                          {source.noCourse}))
+        stockes << (r["dossard"].isNull() ? QString("-") : r["dossard"].toString()) + ":" +
+                       (r["performancen"].isNull() ? QString("-") : r["performancen"].toString());
+    QCOMPARE(stockes, resultats);
 }
 
 void TestEntryExchange::teamPlacesAfterImport_data()

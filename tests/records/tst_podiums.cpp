@@ -671,6 +671,226 @@ private slots:
         f.close();
     }
 
+    // A button pressed while the first finisher's podium place is being
+    // typed (its editor open, not left): a refused text is told once, the
+    // cell stays in edit with it and the button is not pressed (nothing
+    // detected, validated, deleted or printed, no other group, the window
+    // open); a valid one is written first, then the button acts.
+    void buttonsBesideTheCellBeingTyped_data()
+    {
+        QTest::addColumn<QString>("bouton");
+        QTest::addColumn<QString>("tape");
+        // The first finisher's podium in the base, the group shown, the
+        // window, the places the print saw.
+        QTest::addColumn<QString>("apres");
+        const QString intact = "1 non validé | 1/2 | ouverte | -";
+        for (const char *bouton :
+             {"cmdAction(0)", "cmdAction(1)", "cmdAction(2)", "cmdAction(3)", "cmdAction(4)", "cmdActionNav(2)"})
+            QTest::newRow(qPrintable(QString("%1 x").arg(bouton))) << bouton << "x" << intact;
+        QTest::newRow("Valider 2") << "cmdAction(3)"
+                                   << "2"
+                                   << "2 validé | 1/2 | ouverte | -";
+        QTest::newRow("Effacer 2") << "cmdAction(1)"
+                                   << "2"
+                                   << "- | 1/2 | ouverte | -";
+        QTest::newRow("Imprimer 2") << "cmdAction(4)"
+                                    << "2"
+                                    << "2 non validé | 1/2 | ouverte | 2";
+        QTest::newRow("> 2") << "cmdActionNav(2)"
+                             << "2"
+                             << "2 non validé | 2/2 | ouverte | -";
+        QTest::newRow("Fermer 2") << "cmdAction(2)"
+                                  << "2"
+                                  << "2 non validé | 1/2 | fermée | -";
+    }
+
+    void buttonsBesideTheCellBeingTyped()
+    {
+        QFETCH(QString, bouton);
+        QFETCH(QString, tape);
+        QFETCH(QString, apres);
+        podiumtest::Competition c = nouvelle("3");
+        const qint32 course = c.race("Seniors");
+        c.race("Cadets");
+        const QList<qint32> res = c.results(course, "1 2 3 4");
+        test::ScriptedInteraction ui;
+        const auto podium = [&] {
+            const QList<QVariantMap> r = m_db.rows(
+                "SELECT placepodium, statutvalid FROM tPodium WHERE noresultat1 = ? ORDER BY nopodium", {res[0]});
+            if (r.isEmpty())
+                return QString("-");
+            return QString("%1 %2").arg(r[0]["placepodium"].toString(),
+                                        r[0]["statutvalid"].toInt() != 0 ? "validé" : "non validé");
+        };
+        QStringList imprimes;
+        workspace::FenetrePodium f(m_db, ui,
+                                   [&](TypePodium, qint32, qint32) { imprimes << podium().section(' ', 0, 0); });
+        f.InitForm({"Cross", TypePodium::Individuel, c.compet, 0});
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        cliquer(&f, "cmdAction(0)");
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,aucun validé"));
+        const auto podiumsStockes = [this] { return m_db.rows("SELECT * FROM tPodium ORDER BY nopodium"); };
+        const QList<QVariantMap> avant = podiumsStockes();
+        grid::ui::GridView &vue = f.grille();
+        vue.setFocus();
+        vue.setCurrentCell(0, static_cast<int>(PodiumCol::placepodium));
+        QTest::keyClick(&vue, tape.at(0).toLatin1());
+        QVERIFY(vue.isEditing());
+        cliquer(&f, bouton);
+        const QString etat = QString("%1 | %2 | %3 | %4")
+                                 .arg(podium(), texte(&f, "lblCompteur"), f.isVisible() ? "ouverte" : "fermée",
+                                      imprimes.isEmpty() ? "-" : imprimes.join(','));
+        QCOMPARE(etat, apres);
+        if (tape == "x") {
+            QCOMPARE(ui.messages.size(), 1);
+            QVERIFY2(ui.lastMessage().startsWith("Valeur incorrecte"), qPrintable(ui.lastMessage()));
+            // In the cell, its value before the edit given back.
+            QVERIFY(vue.isEditing());
+            QCOMPARE(vue.cellEditor()->text(), QString("1"));
+            QCOMPARE(vue.currentRow(), 0);
+            QCOMPARE(podiumsStockes(), avant);
+        } else {
+            QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.messageTexts().join(" | ")));
+        }
+        f.close();
+    }
+
+    // "Valider les podiums" validates the podiums the grid shows, each only
+    // while it holds what was read: one changed or deleted on another
+    // workstation meanwhile validates none, told once, and the group is
+    // shown as it stands; one made there is shown, not validated.
+    void validationOfThePodiumsRead_data()
+    {
+        QTest::addColumn<QString>("ailleurs"); // SQL of the other workstation, ? the finisher's result
+        QTest::addColumn<int>("finisseur");    // from 0 the winner
+        QTest::addColumn<QString>("message");  // what the box tells, empty: none
+        QTest::addColumn<QStringList>("podiums");
+        QTest::addColumn<QString>("compteur");
+        const QString modifiee = "Cette ligne a été modifiée sur un autre poste";
+        QTest::newRow("nothing elsewhere")
+            << "" << 0 << "" << QStringList{"0:1 validé", "1:2 validé", "2:3 validé"} << "3 podiums validés";
+        QTest::newRow("podium made elsewhere")
+            << "INSERT INTO tPodium (noresultat1, placepodium, statutvalid) VALUES (?, 3, 0)" << 3 << ""
+            << QStringList{"0:1 validé", "1:2 validé", "2:3 validé", "3:3 non validé"}
+            << "4 podiums ,seulement 3 validés";
+        QTest::newRow("podium changed elsewhere")
+            << "UPDATE tPodium SET placepodium = 2 WHERE noresultat1 = ?" << 2 << modifiee
+            << QStringList{"0:1 non validé", "1:2 non validé", "2:2 non validé"} << "3 podiums ,aucun validé";
+        QTest::newRow("podium validated elsewhere")
+            << "UPDATE tPodium SET statutvalid = -1 WHERE noresultat1 = ?" << 1 << modifiee
+            << QStringList{"0:1 non validé", "1:2 validé", "2:3 non validé"} << "3 podiums ,seulement 1 validé";
+        QTest::newRow("podium deleted elsewhere")
+            << "DELETE FROM tPodium WHERE noresultat1 = ?" << 1 << "Cette ligne a été supprimée sur un autre poste"
+            << QStringList{"0:1 non validé", "2:3 non validé"} << "2 podiums ,aucun validé";
+    }
+
+    void validationOfThePodiumsRead()
+    {
+        QFETCH(QString, ailleurs);
+        QFETCH(int, finisseur);
+        QFETCH(QString, message);
+        QFETCH(QStringList, podiums);
+        QFETCH(QString, compteur);
+        test::ScriptedInteraction ui;
+        QList<qint32> res;
+        const std::unique_ptr<workspace::FenetrePodium> fenetre = fenetreDetectee(ui, "1 2 3 4", res);
+        workspace::FenetrePodium &f = *fenetre;
+        QCOMPARE(texte(&f, "lblNbPodium"), QString("3 podiums ,aucun validé"));
+        if (!ailleurs.isEmpty()) {
+            Database poste;
+            poste.open(m_db.path());
+            poste.exec(ailleurs, {res[finisseur]});
+        }
+        f.grille().setCurrentCell(1, static_cast<int>(PodiumCol::nom));
+        cliquer(&f, "cmdAction(3)");
+        if (message.isEmpty()) {
+            QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.messageTexts().join(" | ")));
+        } else {
+            QCOMPARE(ui.messages.size(), 1);
+            QVERIFY2(ui.lastMessage().contains(message), qPrintable(ui.lastMessage()));
+        }
+        QStringList stockes;
+        for (const QVariantMap &r : m_db.rows("SELECT noresultat1, placepodium, statutvalid FROM tPodium "
+                                              "ORDER BY noresultat1, nopodium"))
+            stockes << QString("%1:%2 %3")
+                           .arg(res.indexOf(r["noresultat1"].toInt()))
+                           .arg(r["placepodium"].toInt())
+                           .arg(r["statutvalid"].toInt() != 0 ? "validé" : "non validé");
+        QCOMPARE(stockes, podiums);
+        // The grid shows the group as it stands.
+        QCOMPARE(texte(&f, "lblNbPodium"), compteur);
+        const grid::GridModel &g = f.modele().grille();
+        QStringList montres;
+        for (int i = 0; i < g.rowCount(); ++i)
+            if (!g.value(i, PodiumCol::nopodium).isNull())
+                montres << QString("%1:%2 %3")
+                               .arg(res.indexOf(g.value(i, PodiumCol::noresultat).toInt()))
+                               .arg(g.value(i, PodiumCol::placepodium).toInt())
+                               .arg(Database::fromStored(g.value(i, PodiumCol::statutvalid)) ? "validé" : "non validé");
+        montres.sort();
+        QCOMPARE(montres, podiums);
+        f.close();
+    }
+
+    // "Dupliquer podium" copies the podium as the grid shows it: one deleted
+    // or changed on another workstation meanwhile makes no copy, told once,
+    // and the group is shown as it stands (the current row no other podium).
+    void duplicateOfAPodiumChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("ailleurs"); // SQL of the other workstation on the second finisher's podium
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("podiums");
+        QTest::newRow("nothing elsewhere") << ""
+                                           << "" << QStringList{"0:1", "1:2", "1:-", "2:3"};
+        QTest::newRow("deleted elsewhere")
+            << "DELETE FROM tPodium WHERE noresultat1 = ?"
+            << "Cette ligne a été supprimée sur un autre poste" << QStringList{"0:1", "2:3"};
+        QTest::newRow("changed elsewhere")
+            << "UPDATE tPodium SET niveaupodium = 'R' WHERE noresultat1 = ?"
+            << "Cette ligne a été modifiée sur un autre poste" << QStringList{"0:1", "1:2", "2:3"};
+    }
+
+    void duplicateOfAPodiumChangedElsewhere()
+    {
+        QFETCH(QString, ailleurs);
+        QFETCH(QString, message);
+        QFETCH(QStringList, podiums);
+        test::ScriptedInteraction ui;
+        QList<qint32> res;
+        const std::unique_ptr<workspace::FenetrePodium> fenetre = fenetreDetectee(ui, "1 2 3 4", res);
+        workspace::FenetrePodium &f = *fenetre;
+        grid::ui::GridView &vue = f.grille();
+        const grid::GridModel &g = f.modele().grille();
+        // A podium made last on this connection: a copy that inserts nothing
+        // would answer its key.
+        m_db.insert("INSERT INTO tPodium (noresultat1, placepodium, statutvalid) VALUES (?, NULL, 0)", {res[3]});
+        m_db.exec("DELETE FROM tPodium WHERE noresultat1 = ?", {res[3]});
+        if (!ailleurs.isEmpty()) {
+            Database poste;
+            poste.open(m_db.path());
+            poste.exec(ailleurs, {res[1]});
+        }
+        vue.setCurrentCell(1, static_cast<int>(PodiumCol::nom));
+        f.menuPodium()->findChild<QAction *>("mnuPodium1(5)")->trigger();
+        if (message.isEmpty()) {
+            QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.messageTexts().join(" | ")));
+            QCOMPARE(g.value(vue.currentRow(), PodiumCol::noresultat).toInt(), res[1]);
+        } else {
+            QCOMPARE(ui.messages.size(), 1);
+            QVERIFY2(ui.lastMessage().contains(message), qPrintable(ui.lastMessage()));
+        }
+        QStringList stockes;
+        for (const QVariantMap &r :
+             m_db.rows("SELECT noresultat1, placepodium FROM tPodium ORDER BY noresultat1, nopodium"))
+            stockes << QString("%1:%2")
+                           .arg(res.indexOf(r["noresultat1"].toInt()))
+                           .arg(r["placepodium"].isNull() ? "-" : r["placepodium"].toString());
+        QCOMPARE(stockes, podiums);
+        // The grid shows what the base holds.
+        QCOMPARE(texte(&f, "lblNbPodium"), records::TexteNbPodium(podiums.size(), 0));
+        f.close();
+    }
+
     void teamGroups()
     {
         // Filtered and unfiltered team rankings are separate groups; a team

@@ -211,6 +211,8 @@ private Q_SLOTS:
     void levelChosenInTheTypingHelp();
     void homologationDuplicateAndDelete();
     void candidatesMenuActsOnTheSelection();
+    void candidateChangedOnAnotherWorkstation_data();
+    void candidateChangedOnAnotherWorkstation();
     void deleteKeyClearsNoCandidateCell_data();
     void deleteKeyClearsNoCandidateCell();
     void addARecordFromTheResultsGrid();
@@ -562,6 +564,95 @@ void TestRecords::candidatesMenuActsOnTheSelection()
     QTRY_VERIFY(f->menu()->isVisible());
     f->menu()->hide();
     QCOMPARE(vue->currentRow(), 0);
+}
+
+void TestRecords::candidateChangedOnAnotherWorkstation_data()
+{
+    QTest::addColumn<QString>("commande"); // the popup's item
+    QTest::addColumn<QString>("ailleurs"); // the other workstation's SQL on Martin's candidate
+    QTest::addColumn<QString>("dit");      // what is told after the question, empty: nothing
+    QTest::addColumn<QString>("apres");    // Martin's candidates stored (IH, category), his result's mark
+    const QString change = "UPDATE tRecordAthlete SET statutih = -1, categorierecord = 'ES' WHERE norecordathlete = ?";
+    const QString suppression = "DELETE FROM tRecordAthlete WHERE norecordathlete = ?";
+    QTest::newRow("Supprimer") << "mnuRecord1(2)"
+                               << ""
+                               << ""
+                               << "| -";
+    QTest::newRow("Supprimer, changed elsewhere") << "mnuRecord1(2)" << change << "modifiée sur un autre poste"
+                                                  << "IH ES | R";
+    QTest::newRow("Supprimer, deleted elsewhere") << "mnuRecord1(2)" << suppression << ""
+                                                  << "| -";
+    QTest::newRow("Dupliquer") << "mnuRecord1(0)"
+                               << ""
+                               << ""
+                               << "- SE, - SE | R";
+    QTest::newRow("Dupliquer, changed elsewhere") << "mnuRecord1(0)" << change << "modifiée sur un autre poste"
+                                                  << "IH ES | R";
+    QTest::newRow("Dupliquer, deleted elsewhere") << "mnuRecord1(0)" << suppression << "supprimée sur un autre poste"
+                                                  << "| R";
+}
+
+// "Supprimer..." and "Dupliquer" act on a candidate only while it holds what
+// the window read: one another workstation changed meanwhile is neither
+// deleted (nor its result's mark cleared) nor copied, one it deleted is
+// not copied; told once, the rows shown as they stand. One deleted there
+// is gone as asked.
+void TestRecords::candidateChangedOnAnotherWorkstation()
+{
+    QFETCH(QString, commande);
+    QFETCH(QString, ailleurs);
+    QFETCH(QString, dit);
+    QFETCH(QString, apres);
+    Run r;
+    FenetreGestionRecord *f = r.detecterDansGrille();
+    QVERIFY(f);
+    grid::ui::GridView *vue = f->grille();
+    const int ligne = r.ligneDe(*f, "MARTIN", "D");
+    QVERIFY(ligne >= 0);
+    const QVariant cle = f->modele().key(ligne);
+    // A candidate made last on this connection: a copy that inserts nothing
+    // would answer its key.
+    r.db().exec("INSERT INTO tRecordAthlete (noresultat1, statutih) VALUES (?, 0)", {r.resultats[2]});
+    r.db().exec("DELETE FROM tRecordAthlete WHERE noresultat1 = ?", {r.resultats[2]});
+    if (!ailleurs.isEmpty()) {
+        Database poste;
+        poste.open(r.db().path());
+        poste.exec(ailleurs, {cle});
+    }
+    vue->clearSelection();
+    vue->setCurrentCell(ligne, 0);
+    const qsizetype avant = r.ui.messages.size();
+    if (commande == "mnuRecord1(2)")
+        r.ui.answer(Answer::Yes);
+    f->menu()->findChild<QAction *>(commande)->trigger();
+    QStringList dits = r.ui.messageTexts().mid(avant);
+    if (commande == "mnuRecord1(2)")
+        QCOMPARE(dits.takeFirst(),
+                 QString("Vous allez supprimer les records sélectionnés.\r\nVoulez-vous continuer ?"));
+    if (dit.isEmpty()) {
+        QVERIFY2(dits.isEmpty(), qPrintable(dits.join(" | ")));
+    } else {
+        QCOMPARE(dits.size(), 1);
+        QVERIFY2(dits.first().contains(dit), qPrintable(dits.first()));
+    }
+    QStringList stockes;
+    for (const QVariantMap &c : r.db().rows("SELECT statutih, categorierecord FROM tRecordAthlete WHERE "
+                                            "noresultat1 = ? ORDER BY norecordathlete",
+                                            {r.resultats[1]}))
+        stockes << QString(Database::fromStored(c["statutih"]) ? "IH " : "- ") + c["categorierecord"].toString();
+    const QVariant marque = r.db().scalar("SELECT record FROM tResultat WHERE noresultat = ?", {r.resultats[1]});
+    QCOMPARE(stockes.join(", ") + (stockes.isEmpty() ? "| " : " | ") + (marque.isNull() ? "-" : marque.toString()),
+             apres);
+    // The window shows Martin's candidates as stored, the current row one of
+    // his when he has one.
+    QStringList montres;
+    for (int i = 0; i < f->modele().rowCount(); ++i)
+        if (f->modele().value(i, ColCandidat::nom).toString() == "MARTIN")
+            montres << QString(Database::fromStored(f->modele().value(i, ColCandidat::statutih)) ? "IH " : "- ") +
+                           f->modele().value(i, ColCandidat::categorierecord).toString();
+    QCOMPARE(montres, stockes);
+    if (!stockes.isEmpty())
+        QCOMPARE(f->modele().value(vue->currentRow(), ColCandidat::nom).toString(), QString("MARTIN"));
 }
 
 void TestRecords::deleteKeyClearsNoCandidateCell_data()

@@ -201,15 +201,33 @@ void GestionPodium::EffacerPodiums()
     RafraichirPodiums();
 }
 
-void GestionPodium::ValiderPodiums()
+int GestionPodium::ValiderPodiums(int ligneCourante)
 {
     if (m_courant < 0 || m_grille->rowCount() == 0)
-        return;
-    records::ValiderPodiums(m_db, m_ouverture.type, cleGroupe());
-    // Read again in place: the current row stays where it was.
-    for (int r = 0; r < m_grille->rowCount(); ++r)
-        if (aPodium(r))
-            m_grille->refreshRow(m_grille->key(r));
+        return ligneCourante;
+    const QVariant courant =
+        ligneCourante >= 0 && ligneCourante < m_grille->rowCount() ? m_grille->key(ligneCourante) : QVariant();
+    // The podiums the grid shows, each only while it holds what was read:
+    // one another workstation made, changed or deleted since is not
+    // validated unseen. A collision validates none (one transaction); the
+    // group is then shown as it stands.
+    try {
+        Transaction t(m_db);
+        for (int r = 0; r < m_grille->rowCount(); ++r)
+            if (aPodium(r))
+                schema::writeRow(m_db, QStringLiteral("tPodium"),
+                                 schema::FieldValues{{QStringLiteral("statutvalid"), true}},
+                                 m_grille->value(r, PodiumCol::nopodium).toLongLong(),
+                                 schema::RowAsRead{m_grille->recordOf(r, QStringLiteral("tPodium"))});
+        t.commit();
+    } catch (const Error &e) {
+        if (schema::collisionOf(e))
+            RafraichirPodiums(courant);
+        throw;
+    }
+    // Read again: a podium made elsewhere meanwhile shows, not validated.
+    const int ligne = RafraichirPodiums(courant);
+    return ligne >= 0 || !courant.isNull() ? ligne : ligneCourante;
 }
 
 void GestionPodium::ecrire(int ligne, PodiumCol colonne, const QVariant &valeur)
@@ -277,8 +295,24 @@ int GestionPodium::dupliquerPodium(int ligne)
 {
     if (ligne < 0 || !aPodium(ligne))
         return -1;
-    const qint64 copie = records::DupliquerPodium(m_db, m_grille->value(ligne, PodiumCol::nopodium).toLongLong());
-    return RafraichirPodiums(copie);
+    // A copy of the podium as the grid shows it: one another workstation
+    // changed or deleted since is not copied unseen (shown as it stands,
+    // and told).
+    const qint64 no = m_grille->value(ligne, PodiumCol::nopodium).toLongLong();
+    std::optional<qint64> copie;
+    try {
+        Transaction t(m_db);
+        schema::checkRow(m_db, QStringLiteral("tPodium"), no, {m_grille->recordOf(ligne, QStringLiteral("tPodium"))});
+        copie = records::DupliquerPodium(m_db, no);
+        if (!copie)
+            throw schema::rowDeleted(QStringLiteral("tPodium"));
+        t.commit();
+    } catch (const Error &e) {
+        if (schema::collisionOf(e))
+            RafraichirPodiums(no);
+        throw;
+    }
+    return RafraichirPodiums(*copie);
 }
 
 void GestionPodium::validerPodium(int ligne)

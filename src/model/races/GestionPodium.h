@@ -104,8 +104,11 @@ public:
     // pointer, which go back to "Prêt" and the arrow however it ends.
     void DetecterPodiums(Interaction &ui);
     void EffacerPodiums();
-    // Every podium of the group validated; the rows read again.
-    void ValiderPodiums();
+    // Every podium the grid shows validated, each only while it holds what
+    // was read (a collision validates none and is thrown); the rows read
+    // again. Answers the row of the podium that was current at
+    // `ligneCourante` (a row without podium keeps its place).
+    int ValiderPodiums(int ligneCourante);
     // Popup "Champion", "Vice champion", "3ème": the place, the group's
     // level, the category (and for team podiums the race's sex), the label.
     void placer(int ligne, int place);

@@ -181,11 +181,13 @@ void RecalculResultatsInd::recalculer(Database &db, qint32 noCourse)
 namespace
 {
 
-// The race's results; a row nobody typed is none (the import deletes it
-// unasked).
-qint64 nombreResultats(Database &db, qint32 noCourse)
+// The race's results as they stand, in key order; a row nobody typed is
+// none (the import deletes it unasked).
+QList<QVariantMap> resultatsSaisis(Database &db, qint32 noCourse)
 {
-    return rules::NbResultatsSaisis(db, noCourse);
+    return db.rows(QStringLiteral("SELECT * FROM tResultat r WHERE r.nocourse = ? AND ") +
+                       rules::conditionLigneSaisie() + QStringLiteral(" ORDER BY r.noresultat"),
+                   {noCourse});
 }
 
 } // namespace
@@ -208,10 +210,12 @@ bool ImportResultatsInd::verifierFichier(const QString &fichier, Interaction &ui
 
 bool ImportResultatsInd::preparer(Database &db, Interaction &ui)
 {
-    const qint64 existants = nombreResultats(db, m_options.noCourse);
-    m_suppressionAcceptee = existants == 0 || ui.message(questionSuppressionResultats(existants), Buttons::YesNo,
-                                                         Icon::Question) == Answer::Yes;
-    return m_suppressionAcceptee;
+    // The results the question counts, as they stand as it is asked: the
+    // only ones the import may delete.
+    m_resultatsLus = resultatsSaisis(db, m_options.noCourse);
+    const qint64 existants = m_resultatsLus.size();
+    return existants == 0 ||
+           ui.message(questionSuppressionResultats(existants), Buttons::YesNo, Icon::Question) == Answer::Yes;
 }
 
 exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &run)
@@ -224,13 +228,20 @@ exchange::ResultatImporteur ImportResultatsInd::importer(exchange::ImportRun &ru
     const auto table = exchange::ImportTable::load(run.contexte.Fichier, optionsTable(course), &run.ui);
     if (table->rows().isEmpty())
         raiseMessage(863, QStringLiteral("ImporterResultatsInd"));
-    // Results typed on another workstation after the question was answered
-    // are never deleted unasked.
-    if (!m_suppressionAcceptee && nombreResultats(db, m_options.noCourse) > 0)
-        throw Error(kDatabaseErrorNumber,
-                    QStringLiteral("Des résultats ont été saisis dans la course pendant l'importation : "
-                                   "rien n'a été importé. Veuillez recommencer l'importation."),
-                    QStringLiteral("ImporterResultatsInd"));
+    // Results typed or changed on another workstation since the question
+    // counted them are never deleted unasked: nothing is imported, and that
+    // is told (one deleted there is gone as the user agreed).
+    for (const QVariantMap &r : resultatsSaisis(db, m_options.noCourse)) {
+        const QVariant no = r.value(QStringLiteral("noresultat"));
+        const auto lu = std::ranges::find_if(
+            m_resultatsLus, [&no](const QVariantMap &l) { return l.value(QStringLiteral("noresultat")) == no; });
+        if (lu == m_resultatsLus.cend() || *lu != r)
+            throw Error(kDatabaseErrorNumber,
+                        QStringLiteral("Des résultats de la course ont été saisis ou modifiés sur un autre poste "
+                                       "pendant l'importation : rien n'a été importé ni supprimé. Veuillez "
+                                       "recommencer l'importation."),
+                        QStringLiteral("ImporterResultatsInd"));
+    }
     db.exec(QStringLiteral("DELETE FROM tResultat WHERE nocourse = ?"), {m_options.noCourse});
 
     run.consignerRejets(*table);

@@ -10,6 +10,9 @@
 #include "exchange/ImportTable.h"
 #include "model/athletes/AthleteWriter.h"
 
+#include <QList>
+#include <QVariantMap>
+
 #include <optional>
 
 namespace qp::results
@@ -80,7 +83,8 @@ private:
     exchange::ImportTableOptions optionsTable(const CourseImportee &course);
     athletes::AthleteContext m_context;
     OptionsImportResultats m_options;
-    bool m_suppressionAcceptee = false;
+    // The race's results as the deletion question counted them.
+    QList<QVariantMap> m_resultatsLus;
     QList<Finding> m_constatsLecture; // of the last run
     // The lines of a Gmcap file dropped unsaved (without place) while it
     // was checked.

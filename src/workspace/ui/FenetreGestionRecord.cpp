@@ -28,6 +28,8 @@ namespace qp::workspace
 namespace
 {
 
+const QString kTable = QStringLiteral("tRecordAthlete");
+
 grid::Declaration declarationCandidats()
 {
     grid::Declaration d;
@@ -258,7 +260,14 @@ void FenetreGestionRecord::DupliquerRecord()
     const QVariant cle = m_modele->key(ligne);
     if (cle.isNull())
         return;
-    reporter([&] { ChargerRecords(rules::DupliquerCandidat(m_db, cle.toInt())); });
+    try {
+        ChargerRecords(rules::DupliquerCandidat(m_db, cle.toInt(), m_modele->recordOf(ligne, kTable)));
+    } catch (const Error &e) {
+        // Changed or deleted elsewhere: nothing copied, the rows shown as
+        // they now stand, then told.
+        ChargerRecords(cle);
+        m_vue->report(e);
+    }
 }
 
 void FenetreGestionRecord::ValiderRecord()
@@ -296,16 +305,20 @@ void FenetreGestionRecord::SupprimerRecords()
     if (m_ui.message(QStringLiteral("Vous allez supprimer les records sélectionnés.\r\nVoulez-vous continuer ?"),
                      Buttons::YesNo, Icon::Question) != Answer::Yes)
         return;
-    QList<qint32> cles;
+    QList<std::pair<qint32, schema::FieldValues>> candidats;
     for (int l : lignes)
         if (const QVariant cle = m_modele->key(l); !cle.isNull())
-            cles << cle.toInt();
+            candidats.append({cle.toInt(), m_modele->recordOf(l, kTable)});
     if (prise)
         m_vue->dropRowChanges();
-    reporter([&] {
-        rules::SupprimerCandidats(m_db, cles);
+    try {
+        rules::SupprimerCandidats(m_db, candidats);
         ChargerRecords({});
-    });
+    } catch (const Error &e) {
+        // Nothing deleted: the rows shown as they now stand, then told.
+        ChargerRecords(candidats.isEmpty() ? QVariant() : QVariant(candidats.front().first));
+        m_vue->report(e);
+    }
 }
 
 void FenetreGestionRecord::keyPressEvent(QKeyEvent *event)

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -29,6 +30,16 @@ QPushButton *boutonPodium(QWidget *parent, const QString &nom, const QString &te
     auto *b = new QPushButton(texte, parent);
     b->setObjectName(nom);
     return b;
+}
+
+// Every button reads, reloads, writes or deletes the group's rows, or closes
+// the window: its press leaves the cell being typed as it is (leaving it
+// there told the refusal, gave the old value back, then let the button run)
+// and the window's filter sends the row first.
+void laisserLaCellule(QPushButton &bouton, QObject &filtre)
+{
+    bouton.setProperty(grid::ui::kLaisseLaCellule, true);
+    bouton.installEventFilter(&filtre);
 }
 
 bool colonneLibelle(int colonne)
@@ -59,6 +70,7 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
     for (int i = 0; i < 4; ++i) {
         m_nav[i] = boutonPodium(this, QStringLiteral("cmdActionNav(%1)").arg(i), QLatin1String(fleches[i]));
         m_nav[i]->setFixedWidth(31);
+        laisserLaCellule(*m_nav[i], *this);
         connect(m_nav[i], &QPushButton::clicked, this, [this, i] { executer([this, i] { m_modele.naviguer(i); }); });
     }
     m_nav[0]->setToolTip(QStringLiteral("liste d'engagé(e)s précédente"));
@@ -195,6 +207,7 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
     for (const auto &[index, texte] : actions) {
         QPushButton *b = boutonPodium(this, QStringLiteral("cmdAction(%1)").arg(index), texte);
         boutons->addWidget(b);
+        laisserLaCellule(*b, *this);
         connect(b, &QPushButton::clicked, this, [this, index = index] {
             switch (index) {
             case 0:
@@ -204,9 +217,9 @@ FenetrePodium::FenetrePodium(Database &db, Interaction &ui, Impression imprimer,
                 executer([this] { m_modele.EffacerPodiums(); });
                 break;
             case 3: {
-                const int ligne = m_vue->currentRow();
+                int ligne = m_vue->currentRow();
                 const int colonne = std::max(m_vue->currentColumn(), 0);
-                executer([this] { m_modele.ValiderPodiums(); });
+                executer([this, &ligne] { ligne = m_modele.ValiderPodiums(ligne); });
                 if (ligne >= 0 && ligne < m_modele.grille().rowCount())
                     m_vue->setCurrentCell(ligne, colonne);
                 break;
@@ -309,6 +322,25 @@ void FenetrePodium::closeEvent(QCloseEvent *event)
     // the cell being typed as "Fermer" does.
     if (grid::ui::leaveRowsBeforeClosing(*event, {m_vue}))
         QWidget::closeEvent(event);
+}
+
+bool FenetrePodium::eventFilter(QObject *watched, QEvent *event)
+{
+    // A button pressed: the row being typed is written first. Refused (told
+    // once), the button is not pressed and the cell stays in edit.
+    auto *bouton = qobject_cast<QPushButton *>(watched);
+    if (!bouton || !bouton->isEnabled())
+        return QWidget::eventFilter(watched, event);
+    bool appui = false;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        appui = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    else if (event->type() == QEvent::KeyPress)
+        appui = static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space ||
+                static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
+                static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter;
+    if (appui && !m_vue->leaveRow())
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 QMenu *FenetrePodium::menuPodium()
