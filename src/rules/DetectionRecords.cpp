@@ -232,8 +232,19 @@ bool performanceDeRecord(const QVariant &performance, const QVariant &performanc
 
 } // namespace
 
-bool MarquerRecordResultat(Database &db, const QVariant &noResultat)
+bool MarquerRecordResultat(Database &db, const QVariant &noResultat, const schema::FieldValues &lue)
 {
+    // The check and the mark in one transaction: no other workstation comes
+    // between them to put another runner or time on the row.
+    Transaction tr(db);
+    if (!lue.isEmpty()) {
+        schema::RowAsRead tel;
+        for (const auto &[champ, valeur] : lue)
+            for (const char *suivi : {"noengagement", "nocompositionrelais", "performance", "performancen"})
+                if (schema::sameName(champ, QLatin1String(suivi)))
+                    tel.values.append({champ, valeur});
+        schema::checkRow(db, QStringLiteral("tResultat"), noResultat.toLongLong(), tel);
+    }
     const QList<QVariantMap> lignes =
         db.rows(QStringLiteral("SELECT noengagement, nocompositionrelais, performance, performancen FROM tResultat "
                                "WHERE noresultat = ?"),
@@ -247,6 +258,7 @@ bool MarquerRecordResultat(Database &db, const QVariant &noResultat)
     if (!performanceDeRecord(r.value(QStringLiteral("performance")), r.value(QStringLiteral("performancen"))))
         return false;
     db.exec(QStringLiteral("UPDATE tResultat SET Record = 'R' WHERE NoResultat = ?"), {noResultat});
+    tr.commit();
     return true;
 }
 

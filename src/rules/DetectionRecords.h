@@ -5,6 +5,7 @@
 // result is marked "R" and the race (the Ekiden event) flagged as detected.
 
 #include "core/Finding.h"
+#include "database/RowWriter.h"
 #include "reference/SeasonCalendar.h"
 
 #include <QDate>
@@ -68,8 +69,11 @@ void EffacerMarqueRecord(Database &db, const QVariant &noResultat, const QVarian
 // (`noEngagement`) as a record by hand. Only a runner's performance can be
 // one: a result without entry, time or distance, or with a status (DNF, DQ,
 // DNS, NM), a team entry without cumulated time or with a status, is left
-// unmarked and false returned.
-bool MarquerRecordResultat(Database &db, const QVariant &noResultat);
+// unmarked and false returned. Given `lue` (what the results grid read of
+// the result's row), the mark is written only while the row still holds its
+// runner and performance as read: else the collision is thrown
+// (schema::collisionOf), nothing written.
+bool MarquerRecordResultat(Database &db, const QVariant &noResultat, const schema::FieldValues &lue = {});
 bool MarquerRecordEngagement(Database &db, qint32 noEngagement);
 
 // True when the competition is managed as Ekiden relays (its type is 2).

@@ -342,21 +342,39 @@ std::optional<Numerotation> Supprimer(Database &db, const ContexteCourse &c, con
     return n;
 }
 
-int SupprimerTout(Database &db, const ContexteCourse &c)
+int SupprimerTout(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats,
+                  const QList<schema::FieldValues> &lus)
 {
     Transaction tr(db);
     plageTenue(db, c);
+    // A finish, a runner or a time another workstation typed on a row since
+    // the page read it is never deleted unseen.
+    qsizetype changees = 0;
+    for (qsizetype i = 0; i < lus.size() && i < noResultats.size(); ++i) {
+        try {
+            schema::checkRow(db, QStringLiteral("tResultat"), noResultats[i], {lus[i]});
+        } catch (const Error &e) {
+            const std::optional<schema::RowCollision> collision = schema::collisionOf(e);
+            if (!collision)
+                throw;
+            if (!collision->deleted())
+                ++changees;
+        }
+    }
+    if (changees > 0)
+        throw schema::notDeleted(changees, QStringLiteral("tResultat"));
     SelectionResultats s;
     s.ordre = OrdreResultats::NoResultat;
-    QList<qint64> numbers;
+    int gardes = 0;
     for (const LigneResultat &r : lireResultats(db, c, s))
-        numbers << r.noResultat;
-    supprimerDetails(db, numbers);
-    Statement del(db, QStringLiteral("DELETE FROM tResultat WHERE noresultat = ?"));
-    for (qint64 no : numbers)
-        del.exec({no});
+        if (!noResultats.contains(r.noResultat))
+            ++gardes;
+    supprimerDetails(db, noResultats);
+    Statement del(db, QStringLiteral("DELETE FROM tResultat WHERE noresultat = ? AND nocourse = ?"));
+    for (qint64 no : noResultats)
+        del.exec({no, c.noCourse()});
     tr.commit();
-    return static_cast<int>(numbers.size());
+    return gardes;
 }
 
 int DecaleTemps(Database &db, const ContexteCourse &c, qint64 courante, bool versLaFin, const schema::FieldValues &lue)

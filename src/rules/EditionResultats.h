@@ -80,10 +80,15 @@ qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante, co
 std::optional<Numerotation> Supprimer(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats,
                                       const QList<schema::FieldValues> &lus = {});
 
-// Deletes every result of the race (only the range's rows while the
-// workstation's range is in force) with their lap details. Answers the rows
-// deleted.
-int SupprimerTout(Database &db, const ContexteCourse &c);
+// Deletes the results of the race that the page read (`noResultats`, and
+// `lus`, what it read of each in the same order) with their lap details, in
+// one transaction: a row another workstation changed since leaves every row
+// in place and throws (schema::notDeleted); one it deleted is gone as asked.
+// A result of the race the page did not read (typed elsewhere since) is
+// kept: answers how many (only the range's rows count while the
+// workstation's range is in force).
+int SupprimerTout(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats,
+                  const QList<schema::FieldValues> &lus);
 
 // Shifts the performances by one row in place order (the rows without a
 // place after the placed ones, as the grid shows them) from the row `courante`:

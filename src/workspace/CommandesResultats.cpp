@@ -239,7 +239,7 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         // The results page is loaded again, whatever was deleted.
         ws.NodeClick(ws.resultat()->key);
     });
-    c.add(QStringLiteral("DeleteAllResultat"), [&ws, &db](const QVariantList &) {
+    c.add(QStringLiteral("DeleteAllResultat"), [&ws](const QVariantList &) {
         results::PageResultatsInd *s = saisie(ws);
         if (!s || !confirmer(ws.ui(), QStringLiteral("ATTENTION, VOUS ALLEZ SUPPRIMER TOUS LES RESULTATS DE LA "
                                                      "COURSE (%1 résultats).")
@@ -248,9 +248,8 @@ void ajouterCommandesResultats(Workspace &ws, std::function<bool()> modeTempsRee
         ws.ui().setPointer(Pointer::Busy);
         for (const grid::Grille g : {grid::Grille::Resultats, grid::Grille::DetailTours})
             ws.state().donnees().dropRow(g);
-        rules::SupprimerTout(db, s->contexte());
+        s->SupprimerTout();
         ws.ui().setPointer(Pointer::Default);
-        s->rafraichir();
         montrerResultat(ws, std::nullopt);
     });
     c.add(QStringLiteral("EffacerTempsRes"), [&ws, &db](const QVariantList &) {

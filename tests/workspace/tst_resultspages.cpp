@@ -41,6 +41,7 @@
 #include "workspace/ui/CompetitionWindow.h"
 #include "workspace/ui/EntryFormPage.h"
 #include "workspace/ui/EntryListPage.h"
+#include "workspace/ui/FenetreGestionRecord.h"
 #include "workspace/ui/PageResultatsEquipe.h"
 #include "workspace/ui/PageResultatsInd.h"
 #include "workspace/ui/PanneauTours.h"
@@ -531,6 +532,14 @@ private Q_SLOTS:
     void timesTypedWithDown();
     void lapShiftMovesTheChosenLapWhateverTheSort_data();
     void lapShiftMovesTheChosenLapWhateverTheSort();
+    void lapAddedAsTheLapsStand_data();
+    void lapAddedAsTheLapsStand();
+    void lapButtonsBesideARefusedCell_data();
+    void lapButtonsBesideARefusedCell();
+    void deleteAllDeletesTheRowsRead_data();
+    void deleteAllDeletesTheRowsRead();
+    void recordMarkOnTheRowAsRead_data();
+    void recordMarkOnTheRowAsRead();
     void resultsPrintFromThePage();
     void typedTimeIsWrittenWhenThePageIsLeft_data();
     void typedTimeIsWrittenWhenThePageIsLeft();
@@ -3071,6 +3080,263 @@ void TestResultsPages::lapShiftMovesTheChosenLapWhateverTheSort()
     QCOMPARE(g.value(row, results::ColTour::libtour).toString() + '|' +
                  g.value(row, results::ColTour::performance).toString(),
              current);
+}
+
+void TestResultsPages::lapAddedAsTheLapsStand_data()
+{
+    QTest::addColumn<bool>("finalHere");    // "Dernier tour" 350 typed here, then the laps sorted Shift+"Temps"
+    QTest::addColumn<QStringList>("other"); // the other workstation's statements (?: the result's key)
+    QTest::addColumn<QString>("action");    // ↓ Down on the grid's last row, "Nouveau tour", "Dernier tour"
+    QTest::addColumn<QString>("told");      // the start of the one box; empty: none
+    QTest::addColumn<QStringList>("laps");  // notour:typetour:performancen afterwards
+    const QStringList deux{"0:0:200", "1:1:600"};
+    const QStringList avecFinal = deux + QStringList{"2:2:350"};
+    const QString dernier("Le dernier tour est déjà saisi pour ce dossard");
+    const QStringList finalAilleurs{"INSERT INTO tResultatDetailIndCrDuree (noresultat, notour, typetour, performance, "
+                                    "performancen) VALUES (?, 2, 2, '350m', 350)"};
+    // The final lap is the last lap, whatever row the sort shows last.
+    QTest::newRow("Down on the sorted grid after the final lap")
+        << true << QStringList() << "↓" << QString() << avecFinal;
+    // Another workstation's final lap: no lap after it, told.
+    for (const char *action : {"↓", "Nouveau tour", "Dernier tour"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 after a final lap typed elsewhere").arg(action)))
+            << false << finalAilleurs << action << dernier << avecFinal;
+    // Another workstation's lap: the new one comes after it.
+    QTest::newRow("Nouveau tour after a lap typed elsewhere")
+        << false
+        << QStringList{"INSERT INTO tResultatDetailIndCrDuree (noresultat, notour, typetour, performance, "
+                       "performancen) VALUES (?, 2, 1, '9''00''''', 900)"}
+        << "Nouveau tour" << QString() << deux + QStringList{"2:1:900", "3:1:-"};
+    // The result gone, or another runner's: no lap on it.
+    const QStringList supprime{"DELETE FROM tResultatDetailIndCrDuree WHERE noresultat = ?",
+                               "DELETE FROM tResultat WHERE noresultat = ?"};
+    for (const char *action : {"Nouveau tour", "Dernier tour"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 on a result deleted elsewhere").arg(action)))
+            << false << supprime << action << "Cette ligne a été supprimée sur un autre poste" << QStringList();
+    QTest::newRow("Nouveau tour on a result given another runner")
+        << false
+        << QStringList{"UPDATE tResultat SET noengagement = (SELECT noengagement FROM tEngagement_Individuel WHERE "
+                       "dossard = 4) WHERE noresultat = ?"}
+        << "Nouveau tour"
+        << "Cette ligne a été modifiée sur un autre poste" << deux;
+}
+
+// A lap is added after the laps as stored, never after a final lap, never
+// to a result no longer there or another runner's; the frame then shows the
+// laps as they stand.
+void TestResultsPages::lapAddedAsTheLapsStand()
+{
+    QFETCH(bool, finalHere);
+    QFETCH(QStringList, other);
+    QFETCH(QString, action);
+    QFETCH(QString, told);
+    QFETCH(QStringList, laps);
+    Run r;
+    r.lapRace({1});
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    workspace::PanneauTours &tours = r.page->tours();
+    QTest::mouseClick(&tours.bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
+    r.typeLap("200");
+    QTest::keyClick(&r.laps(), Qt::Key_Down);
+    r.typeLap("600");
+    if (finalHere) {
+        QTest::mouseClick(&tours.bouton(results::BoutonTour::DernierTour), Qt::LeftButton);
+        r.typeLap("350");
+    }
+    QVERIFY(r.laps().leaveRow());
+    if (finalHere) {
+        r.clickLapHeader(results::ColTour::performance, Qt::ShiftModifier);
+        QCOMPARE(r.lapLabels(), (QStringList{"Final", "Tour n° 1", "400 m"}));
+    }
+    const qint64 noResultat = r.db().scalar("SELECT noresultat FROM tResultat").toLongLong();
+    {
+        Database poste;
+        poste.open(r.db().path());
+        for (const QString &sql : other)
+            poste.exec(sql, {noResultat});
+    }
+    r.ui.messages.clear();
+    if (action == "↓") {
+        r.laps().setFocus();
+        r.laps().setCurrentCell(r.laps().gridModel()->rowCount() - 1, static_cast<int>(results::ColTour::performance));
+        QTest::keyClick(&r.laps(), Qt::Key_Down);
+    } else {
+        QTest::mouseClick(&tours.bouton(action == "Nouveau tour" ? results::BoutonTour::NouveauTour
+                                                                 : results::BoutonTour::DernierTour),
+                          Qt::LeftButton);
+    }
+    QVERIFY(r.laps().leaveRow());
+    QVERIFY2(r.ui.messages.size() == (told.isEmpty() ? 0 : 1), qPrintable(r.ui.messageTexts().join("\n----\n")));
+    if (!told.isEmpty())
+        QVERIFY2(r.ui.lastMessage().startsWith(told), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(firstColumn(r.db(), "SELECT notour || ':' || typetour || ':' || COALESCE(performancen, '-') FROM "
+                                 "tResultatDetailIndCrDuree ORDER BY notour"),
+             laps);
+    // The frame shows them.
+    QCOMPARE(r.laps().gridModel()->rowCount(), laps.size());
+}
+
+void TestResultsPages::lapButtonsBesideARefusedCell_data()
+{
+    QTest::addColumn<bool>("inTheLaps"); // "1e3" in lap 0's time, else in results row 0's birth year
+    QTest::addColumn<QString>("way");    // a button of the lap frame, or "row 1" of the results grid clicked
+    for (const char *way : {"Nouveau tour", "Dernier tour", "Maj allure"})
+        QTest::newRow(qPrintable(QStringLiteral("results cell, %1").arg(way))) << false << way;
+    for (const char *way : {"row 1", "Nouveau tour", "Dernier tour"})
+        QTest::newRow(qPrintable(QStringLiteral("lap cell, %1").arg(way))) << true << way;
+}
+
+// A refused cell of the results grid or of the lap grid keeps the user in
+// it, told once, whatever is clicked beside it: no lap added or changed, the
+// results grid on the same row, the refused text still in its cell.
+void TestResultsPages::lapButtonsBesideARefusedCell()
+{
+    QFETCH(bool, inTheLaps);
+    QFETCH(QString, way);
+    Run r;
+    r.lapRace({1, 2});
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    workspace::PanneauTours &tours = r.page->tours();
+    if (inTheLaps)
+        QTest::mouseClick(&tours.bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
+    const auto laps = [&r] {
+        return firstColumn(r.db(), "SELECT noresultat || ':' || notour || ':' || typetour || ':' || "
+                                   "COALESCE(performancen, '-') FROM tResultatDetailIndCrDuree ORDER BY 1");
+    };
+    const QStringList avant = laps();
+    grid::ui::GridView &grille = inTheLaps ? r.laps() : r.grid();
+    grille.setFocus();
+    grille.setCurrentCell(0, inTheLaps ? static_cast<int>(results::ColTour::performance)
+                                       : static_cast<int>(ColRes::anneenaissance));
+    QTest::keyClick(&grille, '1');
+    QVERIFY(grille.cellEditor());
+    QTest::keyClicks(grille.cellEditor(), "e3");
+    r.ui.messages.clear();
+    if (way == "row 1") {
+        const QModelIndex cellule = r.model()->index(1, static_cast<int>(ColRes::dossard));
+        r.grid().scrollTo(cellule);
+        QTest::mouseClick(r.grid().viewport(), Qt::LeftButton, {}, r.grid().visualRect(cellule).center());
+    } else {
+        const results::BoutonTour b = way == "Nouveau tour"   ? results::BoutonTour::NouveauTour
+                                      : way == "Dernier tour" ? results::BoutonTour::DernierTour
+                                                              : results::BoutonTour::MajAllure;
+        QTest::mouseClick(&tours.bouton(b), Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY2(r.ui.messages.size() == 1, qPrintable(r.ui.messageTexts().join("\n----\n")));
+    // A refused lap time stays as typed; the birth year gets its old value
+    // back, the user still in its cell.
+    if (inTheLaps) {
+        QVERIFY(grille.cellEditor());
+        QCOMPARE(grille.cellEditor()->text(), QString("1e3"));
+    } else {
+        QCOMPARE(grille.currentColumn(), static_cast<int>(ColRes::anneenaissance));
+        QVERIFY(grille.hasFocus() || (grille.cellEditor() && grille.cellEditor()->hasFocus()));
+    }
+    QCOMPARE(r.grid().currentRow(), 0);
+    QCOMPARE(laps(), avant);
+    QCOMPARE(r.laps().gridModel()->rowCount(), avant.size());
+}
+
+void TestResultsPages::deleteAllDeletesTheRowsRead_data()
+{
+    QTest::addColumn<QString>("other");       // the other workstation's statement (?: the race)
+    QTest::addColumn<QString>("told");        // the start of the box after the question; empty: none
+    QTest::addColumn<QStringList>("ranking"); // bib:place afterwards
+    const QString modifiee("Cette ligne a été modifiée sur un autre poste");
+    QTest::newRow("nothing done elsewhere") << QString() << QString() << QStringList();
+    QTest::newRow("a finish typed elsewhere")
+        << "INSERT INTO tResultat (nocourse, noengagement, place, performance, performancen) SELECT ?, noengagement, "
+           "3, '12''00''''', 1200 FROM tEngagement_Individuel WHERE dossard = 3"
+        << "Un résultat saisi sur un autre poste" << QStringList{"3:3"};
+    QTest::newRow("a time typed elsewhere")
+        << "UPDATE tResultat SET performance = '12''00''''', performancen = 1200 WHERE place = 2 AND nocourse = ?"
+        << modifiee << QStringList{"1:1", "2:2"};
+    QTest::newRow("a row given another runner elsewhere")
+        << "UPDATE tResultat SET noengagement = (SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 4) "
+           "WHERE place = 2 AND nocourse = ?"
+        << modifiee << QStringList{"1:1", "4:2"};
+    QTest::newRow("a row deleted elsewhere")
+        << "DELETE FROM tResultat WHERE place = 2 AND nocourse = ?" << QString() << QStringList();
+}
+
+// "Supprimer les résultats..." deletes the rows the question counted, each
+// only while it holds what the page read: a row changed elsewhere keeps
+// every row, a finish typed elsewhere is kept; either is told once.
+void TestResultsPages::deleteAllDeletesTheRowsRead()
+{
+    QFETCH(QString, other);
+    QFETCH(QString, told);
+    QFETCH(QStringList, ranking);
+    Run r;
+    r.enter(2);
+    if (!other.isEmpty()) {
+        Database poste;
+        poste.open(r.db().path());
+        poste.exec(other, {r.noCourse});
+    }
+    r.ui.messages.clear();
+    r.ui.answer(Answer::Yes);
+    r.choose("mnuTvwResultatInd_sm1(5)");
+    QVERIFY2(r.ui.messages.size() == (told.isEmpty() ? 1 : 2), qPrintable(r.ui.messageTexts().join("\n----\n")));
+    QVERIFY2(r.ui.messages[0].text.contains("(2 résultats)"), qPrintable(r.ui.messages[0].text));
+    if (!told.isEmpty())
+        QVERIFY2(r.ui.lastMessage().startsWith(told), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.ranking(), ranking);
+    QCOMPARE(r.model()->rowCount(), ranking.size());
+}
+
+void TestResultsPages::recordMarkOnTheRowAsRead_data()
+{
+    QTest::addColumn<QString>("other");  // the other workstation's statement on bib 1's row (?: its key)
+    QTest::addColumn<QString>("told");   // the start of the one box; empty: none
+    QTest::addColumn<QString>("marked"); // the bibs whose result holds the record mark
+    QTest::newRow("nothing done elsewhere") << QString() << QString() << "1";
+    QTest::newRow("the row given another runner")
+        << "UPDATE tResultat SET noengagement = (SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 4) "
+           "WHERE noresultat = ?"
+        << "Cette ligne a été modifiée sur un autre poste" << QString();
+    QTest::newRow("another time on the row")
+        << "UPDATE tResultat SET performance = '11''00''''', performancen = 1100 WHERE noresultat = ?"
+        << "Cette ligne a été modifiée sur un autre poste" << QString();
+    QTest::newRow("the row deleted") << "DELETE FROM tResultat WHERE noresultat = ?"
+                                     << "Cette ligne a été supprimée sur un autre poste" << QString();
+}
+
+// "Ajouter un record..." marks the runner and time the row shows: changed or
+// deleted elsewhere, nothing is marked, it is told once and no record
+// window opens.
+void TestResultsPages::recordMarkOnTheRowAsRead()
+{
+    QFETCH(QString, other);
+    QFETCH(QString, told);
+    QFETCH(QString, marked);
+    Run r;
+    r.enter(2);
+    r.db().exec("UPDATE tResultat SET performance = '10''00''''', performancen = 1000");
+    r.model()->reload();
+    const int row = r.model()->rowOfKey(
+        r.db().scalar("SELECT noresultat FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
+                      "r.noengagement WHERE e.dossard = 1"));
+    QVERIFY(row >= 0);
+    r.grid().setCurrentCell(row, static_cast<int>(ColRes::place));
+    QCOMPARE(r.model()->value(row, ColRes::dossard).toInt(), 1);
+    if (!other.isEmpty()) {
+        Database poste;
+        poste.open(r.db().path());
+        poste.exec(other, {r.model()->key(row)});
+    }
+    r.ui.messages.clear();
+    r.choose("mnuSaisieResultat_sm1(4)");
+    QVERIFY2(r.ui.messages.size() == (told.isEmpty() ? 0 : 1), qPrintable(r.ui.messageTexts().join("\n----\n")));
+    if (!told.isEmpty())
+        QVERIFY2(r.ui.lastMessage().startsWith(told), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(firstColumn(r.db(), "SELECT e.dossard FROM tResultat r JOIN tEngagement_Individuel e ON e.noengagement = "
+                                 "r.noengagement WHERE r.record = 'R'")
+                 .join(','),
+             marked);
+    auto *fenetre = r.app->mainWindow().findChild<workspace::FenetreGestionRecord *>();
+    QCOMPARE(fenetre && fenetre->isVisible(), !marked.isEmpty());
 }
 
 // "Imprimer..." of the results page, as the program wires it: the dialog

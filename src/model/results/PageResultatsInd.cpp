@@ -1096,6 +1096,37 @@ void PageResultatsInd::SupprimerConfirme(QList<int> rows)
     rafraichir();
 }
 
+void PageResultatsInd::SupprimerTout()
+{
+    QList<qint64> numbers;
+    QList<schema::FieldValues> lus;
+    for (int r = 0; r < m_grille->rowCount(); ++r) {
+        if (m_grille->isNewRow(r) || m_grille->value(r, ColRes::noresultat).isNull())
+            continue;
+        numbers << noResultat(r);
+        lus << m_grille->recordOf(r, QStringLiteral("tResultat"));
+    }
+    m_grille->revertRow();
+    int gardes = 0;
+    try {
+        gardes = rules::SupprimerTout(m_db, m_course, numbers, lus);
+    } catch (const Error &e) {
+        rafraichir();
+        signaler(e);
+        return;
+    }
+    rafraichir();
+    if (gardes == 1)
+        m_ui.message(QStringLiteral("Un résultat saisi sur un autre poste depuis que vous avez lu la page n'a pas été "
+                                    "supprimé.\r\nIl est affiché tel qu'il est maintenant."),
+                     Buttons::Ok, Icon::Information);
+    else if (gardes > 1)
+        m_ui.message(QStringLiteral("%1 résultats saisis sur un autre poste depuis que vous avez lu la page n'ont pas "
+                                    "été supprimés.\r\nIls sont affichés tels qu'ils sont maintenant.")
+                         .arg(gardes),
+                     Buttons::Ok, Icon::Information);
+}
+
 int PageResultatsInd::retourPosition(int ligne)
 {
     m_grille->setSort({QStringLiteral("place"), false});

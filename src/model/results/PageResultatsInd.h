@@ -235,6 +235,10 @@ public:
     // The same in two steps: the question (Yes: true), then the deletion.
     bool DemanderSuppression() const;
     void SupprimerConfirme(QList<int> rows);
+    // "Supprimer les résultats...", once asked: the rows the page read are
+    // deleted, each only while it holds what was read; a result typed
+    // elsewhere since is kept and told.
+    void SupprimerTout();
     // "Calcul place", Ctrl+R (renumbering in the grid's order): the grid is
     // sorted by place and answers the row to make current, the one at the
     // position `ligne` the grid stood on (the first when out of range).

@@ -1,6 +1,7 @@
 #include "model/results/cResDetDuree.h"
 
 #include "core/HelpersPerfGrille.h"
+#include "core/MessageTable.h"
 #include "core/Performance.h"
 #include "database/Catalogue.h"
 #include "database/RowWriter.h"
@@ -9,6 +10,12 @@
 
 namespace qp::results
 {
+
+namespace
+{
+// "Le dernier tour est déjà saisi pour ce dossard"
+constexpr int kDernierTourSaisi = 1018;
+} // namespace
 
 cResDetDuree::cResDetDuree(Database &db, rules::ContexteCourse course, const grid::Sort &tri)
     : m_db(db), m_course(std::move(course))
@@ -128,9 +135,14 @@ void cResDetDuree::ecrirePerfGlobale()
     emit perfGlobaleEcrite(*m_noResultat);
 }
 
-std::optional<int> cResDetDuree::Affiche(std::optional<qint64> noResultat, const QVariant &dossard)
+std::optional<int> cResDetDuree::Affiche(std::optional<qint64> noResultat, const QVariant &dossard,
+                                         const schema::FieldValues &resultatLu)
 {
     m_noResultat = noResultat;
+    m_resultatLu = {};
+    for (const auto &[champ, valeur] : resultatLu)
+        if (schema::isLinkField(champ))
+            m_resultatLu.values.append({champ, valeur});
     m_caption = QStringLiteral("Resultat détail du dossard : ") +
                 (noResultat && !dossard.isNull() ? dossard.toString() : QString()) +
                 QStringLiteral("      (lg du tour : ") + QString::number(m_course.course.distanceTour) +
@@ -171,12 +183,45 @@ std::optional<int> cResDetDuree::Add(bool fin)
     if (!m_noResultat || !quitterLigne())
         return std::nullopt;
     trierParTour();
-    const int n = m_grille->rowCount();
-    const qint32 noTour = n > 0 ? m_grille->value(n - 1, ColTour::notour).toInt() + 1 : 0;
-    const qint32 type = fin ? 2 : (n > 0 ? 1 : 0);
-    m_db.exec(QStringLiteral("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour, typetour) VALUES (?, ?, ?)"),
-              {*m_noResultat, noTour, type});
-    return Refresh(m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+    // Numbered from the laps as stored, not as the grid read them: another
+    // workstation's laps typed meanwhile are counted, and its final lap ends
+    // the result's laps.
+    qint64 cle = 0;
+    try {
+        Transaction t(m_db);
+        resultatTelQueLu();
+        const QVariant dernier = m_db.scalar(
+            QStringLiteral("SELECT max(notour) FROM tResultatDetailIndCrDuree WHERE noresultat = ?"), {*m_noResultat});
+        const qint32 noTour = dernier.isNull() ? 0 : dernier.toInt() + 1;
+        const qint32 type = fin ? 2 : (dernier.isNull() ? 0 : 1);
+        m_db.exec(
+            QStringLiteral("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour, typetour) VALUES (?, ?, ?)"),
+            {*m_noResultat, noTour, type});
+        cle = m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        t.commit();
+    } catch (const Error &e) {
+        apresRefus(e);
+        throw;
+    }
+    return Refresh(cle);
+}
+
+void cResDetDuree::resultatTelQueLu()
+{
+    schema::checkRow(m_db, QStringLiteral("tResultat"), *m_noResultat, m_resultatLu);
+    if (rules::IsDernierTourSaisi(m_db, m_noResultat))
+        throw messageError(kDernierTourSaisi);
+}
+
+void cResDetDuree::apresRefus(const Error &e, qint64 selection)
+{
+    // The result gone, its laps are no one's: the frame shows none and
+    // adds none.
+    if (const std::optional<schema::RowCollision> c = schema::collisionOf(e);
+        c && c->deleted() &&
+        !m_db.scalar(QStringLiteral("SELECT 1 FROM tResultat WHERE noresultat = ?"), {*m_noResultat}).isValid())
+        m_noResultat.reset();
+    Refresh(selection);
 }
 
 std::optional<int> cResDetDuree::AddLastTour()
@@ -198,9 +243,12 @@ std::optional<int> cResDetDuree::AddLastTour()
             if (schema::table(table).hasField(QLatin1String(champ)))
                 tel.values.append({QLatin1String(champ), schema::valueOf(lu, QLatin1String(champ))});
         try {
+            Transaction t(m_db);
+            resultatTelQueLu();
             schema::writeRow(m_db, table, {{QStringLiteral("typetour"), 2}}, cle, tel);
-        } catch (const Error &) {
-            Refresh(cle);
+            t.commit();
+        } catch (const Error &e) {
+            apresRefus(e, cle);
             throw;
         }
         return Refresh(cle);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/RowWriter.h"
 #include "grid/GridModel.h"
 #include "rules/ContexteCourse.h"
 #include "rules/DetailTours.h"
@@ -78,14 +79,20 @@ public:
     bool actif() const;
 
     // Shows the laps of the result (nothing: none) of the given bib; answers
-    // the row made current (none when the grid is empty).
-    std::optional<int> Affiche(std::optional<qint64> noResultat, const QVariant &dossard = {});
+    // the row made current (none when the grid is empty). `resultatLu`: what
+    // the results grid read of the result's row; a lap is added to it only
+    // while it still holds its runner as read.
+    std::optional<int> Affiche(std::optional<qint64> noResultat, const QVariant &dossard = {},
+                               const schema::FieldValues &resultatLu = {});
     // Reads the laps again and answers the row of the lap `selection` (the
     // first row when 0 or absent; none when the grid is empty).
     std::optional<int> Refresh(qint64 selection = 0);
 
     // "Nouveau tour" (`fin` false) and the final partial lap: a lap after the
-    // last one, written at once; answers its row (none when none was added).
+    // last one stored, written at once; answers its row (none when none was
+    // added). After a final lap, 1018 and nothing added; the result deleted
+    // or given another runner elsewhere, the collision (schema::collisionOf);
+    // the laps are then shown as they stand.
     // Every function below throws when the database refuses the change.
     std::optional<int> Add(bool fin);
     // "Dernier tour": the last lap without a time becomes the final lap, else
@@ -122,11 +129,18 @@ private:
     void trierParTour();
     // Leaves the edited row; false when it stays pending.
     bool quitterLigne();
+    // Inside a lap's write: the result still holds its runner as read, and
+    // has no final lap yet (1018).
+    void resultatTelQueLu();
+    // After a refused lap write: the laps as they stand (none when the
+    // result is gone), the lap `selection` current.
+    void apresRefus(const Error &e, qint64 selection = 0);
 
     Database &m_db;
     rules::ContexteCourse m_course;
     std::unique_ptr<grid::GridModel> m_grille;
     std::optional<qint64> m_noResultat;
+    schema::RowAsRead m_resultatLu;
     QString m_caption;
 };
 

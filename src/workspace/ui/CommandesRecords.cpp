@@ -9,6 +9,7 @@
 #include "model/competition/cCompetition.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
+#include "model/results/PageResultatsInd.h"
 #include "model/results/cResultat.h"
 #include "platform/Database.h"
 #include "platform/Interaction.h"
@@ -110,12 +111,18 @@ void ajouterCommandesRecords(Workspace &ws, QWidget *parent)
             // Only a runner's performance can be a record: a DNF, DQ, DNS or
             // NM, a row without time or without bib would be stored as a
             // record candidate of no performance (a wrong result); so would
-            // a team without time below.
-            if (!rules::MarquerRecordResultat(ws.state().db(), noResultat)) {
+            // a team without time below. The row must still be the runner
+            // and time the grid shows: another workstation's change there is
+            // told, the row shown as it stands and no window opened on it.
+            if (!rules::MarquerRecordResultat(ws.state().db(), noResultat,
+                                              modele->recordOf(ligne, QStringLiteral("tResultat")))) {
                 ws.ui().message(kPasDePerformance, Buttons::Ok, Icon::Information);
                 return;
             }
         } catch (const Error &e) {
+            if (schema::collisionOf(e) && !modele->refreshRow(modele->key(ligne)))
+                if (results::PageResultatsInd *s = resultat->saisie())
+                    s->rafraichir();
             TraiteErreur(ws.ui(), e);
             return;
         }

@@ -56,6 +56,9 @@ PageResultatsInd::PageResultatsInd(Workspace &workspace, QWidget *parent)
     barre->addStretch();
     // The laps of the current result under the buttons.
     m_tours = new PanneauTours(m_ws, this);
+    // The lap being typed is written (or refused, told) before another
+    // result is chosen: a click on another result never drops it.
+    grille().setDependentRowLeaver([this] { return m_ws.state().donnees().leaveRow(grid::Grille::DetailTours); });
     if (auto *colonne = qobject_cast<QVBoxLayout *>(layout())) {
         colonne->addLayout(barre);
         colonne->addWidget(m_tours, 1);

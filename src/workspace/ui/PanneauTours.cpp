@@ -39,17 +39,20 @@ PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(pa
     m_grille->setObjectName(QStringLiteral("dbgDonnee(17)"));
     competition::DataControls &donnees = m_ws.state().donnees();
     new GridBinding(donnees, *m_grille, kGrilleTours);
-    // Down on the last lap asks for the next one, unless it is the final lap
-    // (Ctrl+Down the same: it is no shortcut of the workspace). A passage
-    // still being typed is written first: refused, it stays to be mended.
+    // Down on the last lap asks for the next one, unless the result has its
+    // final lap, whatever row the grid's sort shows last (Ctrl+Down the
+    // same: it is no shortcut of the workspace). A passage still being typed
+    // is written first: refused, it stays to be mended.
     m_grille->setKeyHandler([this](grid::ui::GridView &view, QKeyEvent &e) {
         results::cResDetDuree *d = detail();
         if (!d || e.key() != Qt::Key_Down || view.isHelpShown())
             return false;
         const int row = view.currentRow();
-        if (row < 0 || !d->grille().isLastFilledRow(row, QStringLiteral("noresultatdetail")) ||
-            d->grille().value(row, ColTour::typetour).toInt() == 2)
+        if (row < 0 || !d->grille().isLastFilledRow(row, QStringLiteral("noresultatdetail")))
             return false;
+        for (int r = 0; r < d->grille().rowCount(); ++r)
+            if (d->grille().value(r, ColTour::typetour).toInt() == 2)
+                return false;
         if (!view.leaveRow())
             return true;
         m_ws.raise(Evenement::AddResDetail, {.grille = kGrilleTours, .fin = false});
@@ -64,6 +67,11 @@ PanneauTours::PanneauTours(Workspace &workspace, QWidget *parent) : QGroupBox(pa
         auto *b = new QPushButton(captions[i], this);
         b->setObjectName(QStringLiteral("cmdActionResDetail(%1)").arg(i));
         connect(b, &QPushButton::clicked, this, [this, i] { clic(static_cast<BoutonTour>(i)); });
+        // A click on a button that writes leaves the cell being typed (of
+        // either grid) as it is: the button sends it first, and a refusal
+        // told there keeps the user in it, the button doing nothing.
+        if (i != static_cast<int>(BoutonTour::Imprimer))
+            b->setProperty(grid::ui::kLaisseLaCellule, true);
         boutons->addWidget(b);
         m_boutons[static_cast<std::size_t>(i)] = b;
     }
@@ -166,10 +174,13 @@ void PanneauTours::afficher()
             noResultat = no.toLongLong();
         dossard = s->grille().value(row, results::ColRes::dossard);
     }
+    schema::FieldValues lu;
+    if (noResultat)
+        lu = s->grille().recordOf(row, QStringLiteral("tResultat"));
     try {
         if (m_grille->gridModel() && m_grille->gridModel()->hasPending())
             m_grille->gridModel()->commitRow();
-        const std::optional<int> lap = d->Affiche(noResultat, dossard);
+        const std::optional<int> lap = d->Affiche(noResultat, dossard, lu);
         m_resultatAffiche = noResultat;
         m_dossardAffiche = dossard;
         setTitle(d->caption());
@@ -201,41 +212,45 @@ void PanneauTours::clic(BoutonTour b)
     results::cResDetDuree *d = detail();
     if (!d)
         return;
+    // Every row being typed is written first, the results grid's too: a
+    // refused cell keeps the user, its focus, and the button does nothing.
+    // The current lap being deleted goes with what was typed on it.
+    const bool lapSupprime =
+        b == BoutonTour::Supprimer && m_grille->typedRow() >= 0 && m_grille->typedRow() == m_grille->currentRow();
+    if (b == BoutonTour::Imprimer ? !m_grille->leaveRow()
+                                  : !m_ws.state().donnees().leaveAllRows(lapSupprime ? QList<grid::Grille>{kGrilleTours}
+                                                                                     : QList<grid::Grille>{}))
+        return;
     try {
         switch (b) {
         case BoutonTour::NouveauTour:
-            if (m_grille->leaveRow())
-                m_ws.raise(Evenement::AddResDetail, {.grille = kGrilleTours, .fin = false});
+            m_ws.raise(Evenement::AddResDetail, {.grille = kGrilleTours, .fin = false});
             break;
         case BoutonTour::DernierTour:
-            if (m_grille->leaveRow())
-                montrer(d->AddLastTour());
+            montrer(d->AddLastTour());
             break;
         case BoutonTour::Supprimer:
-            // The current lap, being typed, goes with what was typed; a lap
-            // typed elsewhere is written first.
-            if (m_grille->typedRow() >= 0 && m_grille->typedRow() == m_grille->currentRow())
+            if (lapSupprime)
                 m_grille->dropRowChanges();
-            else if (!m_grille->leaveRow())
-                break;
             montrer(d->Delete(m_grille->currentRow()));
             break;
         case BoutonTour::Imprimer:
-            if (m_grille->leaveRow())
-                m_ws.commandes().run(QStringLiteral("ImprimeDetailResultat"), {true});
+            m_ws.commandes().run(QStringLiteral("ImprimeDetailResultat"), {true});
             break;
-        case BoutonTour::MajAllure:
-            if (m_grille->leaveRow()) {
-                const results::cResDetDuree::MajAllure maj = d->UpdateAllure(true);
-                montrer(maj.row);
-                for (const Finding &f : maj.negatifs)
-                    TraiteErreur(m_ws.ui(), messageError(f.message));
-            }
+        case BoutonTour::MajAllure: {
+            const results::cResDetDuree::MajAllure maj = d->UpdateAllure(true);
+            montrer(maj.row);
+            for (const Finding &f : maj.negatifs)
+                TraiteErreur(m_ws.ui(), messageError(f.message));
             break;
+        }
         }
     } catch (const Error &e) {
         TraiteErreur(m_ws.ui(), e);
     }
+    // The laps may now stand otherwise than the buttons were set for (a
+    // final lap typed elsewhere).
+    actualiser();
     if (m_grille->isVisible())
         m_grille->setFocus();
 }
