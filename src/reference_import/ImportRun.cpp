@@ -216,9 +216,10 @@ ImportOutcome importFile(Database &db, Interaction &ui, ReferenceFormat &format,
     log.close();
     ui.beep();
     ImportOutcome outcome{ImportResult::NothingImported, log.text()};
-    // No row valid: a Yes would keep the deletions alone. The counts are
-    // the file's lines, a levels file's points line included.
-    if (counts.rows == 0) {
+    // No row valid: a Yes would keep the deletions alone, where the import
+    // deletes. The counts are the file's lines, a levels file's points line
+    // included.
+    if (counts.rows == 0 && !format.asksWithoutValidLine()) {
         outcome.refus = finalQuestion(options.partialText, counts.valid, counts.invalid,
                                       QStringLiteral("L'importation n'a pas été effectuée !"));
         ui.message(outcome.refus, Buttons::Ok, Icon::Exclamation, DefaultButton::First, options.title);

@@ -6,9 +6,10 @@
 // rejected the transaction is rolled back and the user is asked, with no
 // transaction open, whether the valid lines are kept; only then is the file
 // stored again and committed. A file that gives no row (no line after its
-// header, or blank ones only) and a file none of whose lines is valid change
-// nothing and are told so, without a question: keeping such a file would
-// only delete what the table held.
+// header, or blank ones only) changes nothing and is told so, without a
+// question; so does a file none of whose lines is valid, unless its import
+// deletes nothing (see asksWithoutValidLine): keeping such a file would only
+// delete what the table held.
 
 #include "core/TabFile.h"
 #include "platform/Database.h"
@@ -120,6 +121,13 @@ public:
         (void)line;
         return true;
     }
+    // Whether a file none of whose lines is valid is asked about as any file
+    // with rejected lines ("Voulez-vous continuer ?", "Non" by default). Not
+    // where the pass deletes what the file's rows replace: a Yes would keep
+    // the deletions alone, the table emptied, so the import ends on a warning
+    // with OK alone and changes nothing (that warning is also the licensees'
+    // and the clubs' own way).
+    virtual bool asksWithoutValidLine() const { return false; }
     // The box of a file that has lines after its header but none that can
     // give a row.
     virtual QString noRowText() const { return QStringLiteral("Fichier d'importation vide !"); }
@@ -157,10 +165,10 @@ struct ImportOptions {
 };
 
 // Runs one import of `path`. When no line at all is valid the import ends on
-// a warning with OK only ("L'importation n'a pas été effectuée !"): a Yes
-// there would keep an emptied table. Throws Error when the file or the log cannot be
-// used, the database is busy past its waiting time, or the engine refuses a
-// row; the transaction is then rolled back.
+// a warning with OK only ("L'importation n'a pas été effectuée !"), unless
+// the format asks then (asksWithoutValidLine). Throws Error when the file or
+// the log cannot be used, the database is busy past its waiting time, or the
+// engine refuses a row; the transaction is then rolled back.
 ImportOutcome runImport(Database &db, Interaction &ui, ReferenceFormat &format, const QString &path,
                         const ImportOptions &options);
 

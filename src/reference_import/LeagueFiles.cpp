@@ -367,11 +367,10 @@ ReferentielLigneResult Run::run(const QString &path)
             for (const QString &cle : clesExistantes())
                 if (!nommees.contains(keyFold(cle)))
                     absentes << cle;
-            // "Non" by default: the deletion takes with it the competitions,
-            // and the clubs, that hang on what it deletes; a stray Enter must
-            // not do that.
+            // "Oui" by default: the question itself says what goes with the
+            // deletion (the competitions, and the clubs).
             if (!absentes.isEmpty() && m_ui.message(m_ref.questionSuppression, Buttons::YesNo, Icon::Critical,
-                                                    DefaultButton::Second, m_ref.titreMaj) != Answer::Yes) {
+                                                    DefaultButton::First, m_ref.titreMaj) != Answer::Yes) {
                 versionFichier = versionCourte(dejaImportee);
                 absentes.clear();
                 // Without new leagues the departments are not read.

@@ -39,6 +39,8 @@ public:
     int headerLines() const override { return 1; }
     bool missingHeaderFails() const override { return true; }
     qsizetype fields() const override { return kChampsRecord; }
+    // Added to the records, nothing is deleted.
+    bool asksWithoutValidLine() const override { return m_ajout; }
     void beginPass(Database &db) override;
     LineCheck importLine(const TabLine &line) override;
 

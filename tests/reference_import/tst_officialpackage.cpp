@@ -54,6 +54,8 @@ private Q_SLOTS:
     void authorisations();
     void leaguesNotNewerChangeNothing();
     void leaguesAskBeforeLosingCompetitions();
+    void deletionQuestionAnsweredByEnter_data();
+    void deletionQuestionAnsweredByEnter();
     void leaguesWithoutVersionAsk_data();
     void leaguesWithoutVersionAsk();
     void leaguesLogEveryError();
@@ -237,12 +239,13 @@ void TestOfficialPackage::leaguesAskBeforeLosingCompetitions()
                 "('976002', 'Autre', 'ARA'), ('97 01A', 'Local', 'MAY')");
     const QString chemin = f.fichier("ligue.txt", {"_HF\tHors France\t_HF\t7", "ARA\tAURA\t", "P-F\tPolynésie\tO-M",
                                                    "W-F\tWalis et Futuna\tO-M", "IDF\tIle-de-France\t"});
-    // Enter on the question: "Non", nothing deleted.
+    // "Non": nothing deleted.
+    f.ui.answer(Answer::No);
     ReferentielLigneResult r = ImporterLigues(f.db(), f.ui, chemin, f.errImportRefOff());
     QCOMPARE(f.ui.messages.size(), 1);
     const MessageBox &q = f.ui.messages.first();
     QCOMPARE(q.title, QString("Mise à jour des ligues"));
-    QCOMPARE(q.defaultButton, DefaultButton::Second);
+    QCOMPARE(q.defaultButton, DefaultButton::First);
     QCOMPARE(q.icon, Icon::Critical);
     QCOMPARE(q.text, QString("ATTENTION ! La suppression des ligues va entrainer la suppression des compétitions !\r\n"
                              "Vous devez archiver votre base avant de continuer.\r\nVoulez-vous continuer le "
@@ -267,6 +270,51 @@ void TestOfficialPackage::leaguesAskBeforeLosingCompetitions()
                                          "Vous devez mettre à jour votre fichier des clubs dès que possible"));
     QCOMPARE(f.ui.messages.last().icon, Icon::Information);
     QCOMPARE(f.compter("SELECT valeur FROM tVersion WHERE idversion = 1"), 7);
+}
+
+// Enter on the deletion question answers its default, "Oui": the leagues
+// or the departments the file no longer names are deleted, with the
+// competitions that hang on them, and the file's version is stored.
+void TestOfficialPackage::deletionQuestionAnsweredByEnter_data()
+{
+    QTest::addColumn<bool>("ligues");
+    QTest::addColumn<QStringList>("lignes");
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QString>("supprimee"); // the count of it must fall to 0
+    QTest::newRow("leagues") << true
+                             << QStringList{"_HF\tHors France\t_HF\t7", "ARA\tAURA\t", "P-F\tPolynésie\tO-M",
+                                            "W-F\tWalis et Futuna\tO-M"}
+                             << "Mise à jour des ligues"
+                             << "SELECT COUNT(*) FROM tLigue WHERE noligue = 'MAY'";
+    QTest::newRow("departments") << false
+                                 << QStringList{"000\tHors France\t_HF\t7", "001\tAin\tARA", "987\tPolynésie\tP-F"}
+                                 << "Mise à jour des départements"
+                                 << "SELECT COUNT(*) FROM tDept WHERE nodept = '976'";
+}
+
+void TestOfficialPackage::deletionQuestionAnsweredByEnter()
+{
+    QFETCH(bool, ligues);
+    QFETCH(QStringList, lignes);
+    QFETCH(QString, titre);
+    QFETCH(QString, supprimee);
+    Fixture f;
+    peuDeLigues(f);
+    ajouterCompetition(f, 1, "976");
+    ajouterCompetition(f, 2, "001");
+    const QString chemin = f.fichier(ligues ? "ligue.txt" : "Departement.txt", lignes);
+    QCOMPARE(f.compter(supprimee), 1);
+    const ImportResult r = ligues ? ImporterLigues(f.db(), f.ui, chemin, f.errImportRefOff()).outcome.result
+                                  : ImporterDepartements(f.db(), f.ui, chemin, f.errImportRefOff()).result;
+    QCOMPARE(r, ImportResult::AllImported);
+    QVERIFY(!f.ui.messages.isEmpty());
+    const MessageBox &q = f.ui.messages.first();
+    QCOMPARE(q.title, titre);
+    QCOMPARE(q.buttons, Buttons::YesNo);
+    QCOMPARE(q.defaultButton, DefaultButton::First);
+    QCOMPARE(f.compter(supprimee), 0);
+    QCOMPARE(f.compter("SELECT COUNT(*) FROM tCompetition"), 1);
+    QCOMPARE(f.compter(QString("SELECT valeur FROM tVersion WHERE idversion = %1").arg(ligues ? 1 : 2)), 7);
 }
 
 // A first line without version, or whose version is no number, is an

@@ -129,6 +129,8 @@ private Q_SLOTS:
     void valueTheColumnCannotHoldFailsTheImport();
     void noValidLineAsksAsUsual_data();
     void noValidLineAsksAsUsual();
+    void noValidLineAddedAsks_data();
+    void noValidLineAddedAsks();
     void progressAfterTheHeader_data();
     void progressAfterTheHeader();
 };
@@ -966,6 +968,51 @@ void TestReferenceFiles::noValidLineAsksAsUsual()
     QVERIFY(m.text.endsWith("L'importation n'a pas été effectuée !"));
     QCOMPARE(r.result, ImportResult::NothingImported);
     QCOMPARE(temoin(f, kind), 1);
+}
+
+// Records added to the table delete nothing: a file none of whose lines is
+// valid is asked about as any file with rejected lines, "Non" by default.
+// Either answer leaves the records as they were; Yes ends as a kept partial
+// import.
+void TestReferenceFiles::noValidLineAddedAsks_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("answer"); // empty: Enter, the default button
+    QTest::addColumn<int>("invalid");
+    QTest::addColumn<ImportResult>("result");
+    const QStringList un{"entête", record({{4, "X"}})};
+    const QStringList deux{"entête", record({{4, "X"}}), record({{1, "1"}})};
+    QTest::newRow("enter") << un << "" << 1 << ImportResult::NothingImported;
+    QTest::newRow("no") << un << "no" << 1 << ImportResult::NothingImported;
+    QTest::newRow("yes") << un << "yes" << 1 << ImportResult::PartlyImported;
+    QTest::newRow("two lines, yes") << deux << "yes" << 2 << ImportResult::PartlyImported;
+}
+
+void TestReferenceFiles::noValidLineAddedAsks()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, answer);
+    QFETCH(int, invalid);
+    QFETCH(ImportResult, result);
+    Fixture f;
+    poserTemoins(f);
+    const QString avant = instantane(f.db(), {"tRecord"});
+    const QString chemin = f.fichier("records.txt", lines);
+    if (!answer.isEmpty())
+        f.ui.answer(answer == "yes" ? Answer::Yes : Answer::No);
+    const ImportOutcome r = ImporterRecords(f.db(), f.ui, chemin, "Partiel", f.errImport(), true);
+    QCOMPARE(f.ui.messages.size(), 1);
+    const MessageBox &m = f.ui.messages.first();
+    QCOMPARE(m.text, QString("Partiel\r\n\r\nNombre d'enreg. lus            : %1\r\nNombre d'enreg. valides      : "
+                             "0\r\nNombre d'enreg. invalides   : %1\r\n\r\nVoulez-vous continuer ?")
+                         .arg(invalid));
+    QCOMPARE(m.title, QString("Importation des records"));
+    QCOMPARE(m.buttons, Buttons::YesNo);
+    QCOMPARE(m.icon, Icon::Information);
+    QCOMPARE(m.defaultButton, DefaultButton::Second);
+    QCOMPARE(r.result, result);
+    QCOMPARE(instantane(f.db(), {"tRecord"}), avant);
+    QCOMPARE(f.db().transactionDepth(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestReferenceFiles)

@@ -408,6 +408,8 @@ private Q_SLOTS:
     void newEntryTypedOnKeptOnARefusal_data();
     void newEntryTypedOnKeptOnARefusal();
     void licenseeUpdateWindow();
+    void licenseeUpdateOfARowChangedElsewhere_data();
+    void licenseeUpdateOfARowChangedElsewhere();
     void licenseeUpdateWindowKeptOpenWhileBusy();
     void licenseeDetailOfAYesNoField_data();
     void licenseeDetailOfAYesNoField();
@@ -3860,6 +3862,101 @@ void TestEntryPages::licenseeUpdateWindow()
     QCOMPARE(d.count()->text(), QString("1"));
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(4), QString("654321"));
+}
+
+// Another workstation deletes, re-links or changes an athlete the list read,
+// before the update: that athlete is not written (no new athlete in place of
+// a deleted one, nothing written over another's), the collision is told once,
+// naming the athlete; the other athlete ticked is updated all the same, and
+// a field the update does not write, changed there, stays.
+void TestEntryPages::licenseeUpdateOfARowChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("ailleurs"); // the other workstation's statement, ? the athlete MARTIN Clara
+    QTest::addColumn<QString>("apres");    // that athlete afterwards; empty: gone
+    QTest::addColumn<QString>("dit");      // what is told once; empty: nothing
+    QTest::newRow("deleted") << "DELETE FROM tAthlete WHERE noathlete = ?"
+                             << ""
+                             << "Cette ligne a été supprimée sur un autre poste : rien n'a été enregistré.\r\n"
+                                "Athlète « MARTIN Clara », licence 123456 : il n'a pas été mis à jour.";
+    QTest::newRow("re-linked") << "UPDATE tAthlete SET nolicence = '888888', nom = 'LEROY', prenom = 'Jean', "
+                                  "sexe = 'M' WHERE noathlete = ?"
+                               << "888888|LEROY|Jean|M|"
+                               << "Cette ligne a été modifiée sur un autre poste depuis que vous l'avez lue : rien "
+                                  "n'a été enregistré.\r\nAthlète « MARTIN Clara », licence 123456 : il n'a pas été "
+                                  "mis à jour.\r\n« Nom » vaut maintenant LEROY (avant : MARTIN)\r\n« Prénom » vaut "
+                                  "maintenant Jean (avant : Clara)\r\n« Sexe » vaut maintenant M (avant : F)\r\n"
+                                  "« N° licence » vaut maintenant 888888 (avant : 123456)";
+    QTest::newRow("first name written") << "UPDATE tAthlete SET prenom = 'Clarisse' WHERE noathlete = ?"
+                                        << "123456|MARTIN|Clarisse|F|"
+                                        << "Cette ligne a été modifiée sur un autre poste depuis que vous l'avez "
+                                           "lue : rien n'a été enregistré.\r\nAthlète « MARTIN Clara », licence "
+                                           "123456 : il n'a pas été mis à jour.\r\n« Prénom » vaut maintenant "
+                                           "Clarisse (avant : Clara)";
+    QTest::newRow("a field not written") << "UPDATE tAthlete SET email = 'c@m.fr' WHERE noathlete = ?"
+                                         << "123456|MARTIN|Claire|F|c@m.fr"
+                                         << "";
+    QTest::newRow("nothing") << ""
+                             << "123456|MARTIN|Claire|F|"
+                             << "";
+}
+
+void TestEntryPages::licenseeUpdateOfARowChangedElsewhere()
+{
+    QFETCH(QString, ailleurs);
+    QFETCH(QString, apres);
+    QFETCH(QString, dit);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    r.db().exec("INSERT INTO tLicencie (nolicence, nom, prenom, sexe) VALUES ('888888', 'LEROY', 'Jean', 'M')");
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe) VALUES (?, '123456', 'MARTIN', "
+                "'Clara', 'F')",
+                {compet});
+    const qint64 martin = r.scalar("SELECT MAX(noathlete) FROM tAthlete").toLongLong();
+    r.db().exec("INSERT INTO tAthlete (nocompetition, nolicence, nom, prenom, sexe) VALUES (?, '654321', 'DURAND', "
+                "'Pablo', 'M')",
+                {compet});
+    workspace::MajLicencieDialog d(athletes::contexteAthlete(*r.ws().competition()), "anneenaissance");
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QTRY_COMPARE(d.count()->text(), QString("2"));
+    if (!ailleurs.isEmpty()) {
+        Database poste;
+        poste.open(r.db().path());
+        poste.exec(ailleurs, {martin});
+    }
+    const qsizetype avant = r.ui.messages.size() + r.ui.errorDialogs.size();
+    d.cocherTout(true);
+    r.ui.answer(Answer::Yes);
+    d.mettreAJour();
+
+    QStringList dits;
+    for (qsizetype i = 0; i < r.ui.messages.size(); ++i)
+        dits << r.ui.messages[i].text;
+    for (const auto &e : r.ui.errorDialogs)
+        dits << e.message;
+    dits = dits.mid(avant);
+    // The question of the update, then the collision alone.
+    QCOMPARE(dits.size(), dit.isEmpty() ? 1 : 2);
+    if (!dit.isEmpty())
+        QVERIFY2(dits.last().startsWith(dit), qPrintable(dits.last()));
+    const auto athlete = [&](const QString &where, const QVariantList &params) {
+        const QList<QVariantMap> rows = r.db().rows(
+            "SELECT nolicence || '|' || nom || '|' || prenom || '|' || sexe || '|' || IFNULL(email, '') AS t "
+            "FROM tAthlete WHERE " +
+                where,
+            params);
+        QStringList out;
+        for (const QVariantMap &row : rows)
+            out << row.value("t").toString();
+        return out.join(", ");
+    };
+    QCOMPARE(athlete("noathlete = ?", {martin}), apres);
+    // No athlete made in place of the one read.
+    QCOMPARE(r.scalar("SELECT COUNT(*) FROM tAthlete WHERE nocompetition = ?", {compet}).toInt(),
+             apres.isEmpty() ? 1 : 2);
+    // The other athlete ticked is updated, and both rows leave the list.
+    QCOMPARE(athlete("nolicence = '654321'", {}), QString("654321|DURAND|Paul|M|"));
+    QCOMPARE(d.count()->text(), QString("0"));
 }
 
 // The detail of a yes/no field ("pratiquant") shows it as the grids do, on

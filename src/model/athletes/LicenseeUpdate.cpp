@@ -234,13 +234,29 @@ std::optional<LicenseeComparison> UpdateAthleteFromLicencie(const AthleteContext
     // licensee PÉRON).
     if (!u.nom.isEmpty() && !names::same(u.nom, nzText(licensee->value(QStringLiteral("nom")))))
         return std::nullopt;
-    const std::optional<QVariantMap> athlete = search(c.db, u.licence, c.rules.noCompetition);
+    const bool commeLu = u.lu && u.noAthlete;
+    std::optional<QVariantMap> athlete;
+    if (commeLu) {
+        QVariantMap lu;
+        for (const auto &[name, value] : *u.lu)
+            lu.insert(name.toLower(), value);
+        athlete = std::move(lu);
+    } else {
+        athlete = search(c.db, u.licence, c.rules.noCompetition);
+    }
     MiseAJourLicencie maj = comparerAuLicencie(c, *licensee, athlete ? &*athlete : nullptr);
     if (u.write && maj.comparison.differs) {
         OrderedDict update(KeyMode::LowerCase);
         for (const auto &[name, value] : u.keepWhereLicenseeEmpty ? valeursDonnees(maj.update) : maj.update)
             update.insert(name, value);
-        maj.comparison.written = UpdateAthleteFromDico(c, update, u.noAthlete).noAthlete;
+        if (commeLu) {
+            QList<Finding> findings;
+            const schema::FieldValues values = preparerDepuisDico(c, update, findings);
+            schema::writeRow(c.db, QStringLiteral("tAthlete"), values, *u.noAthlete, schema::asReadOf(values, *u.lu));
+            maj.comparison.written = *u.noAthlete;
+        } else {
+            maj.comparison.written = UpdateAthleteFromDico(c, update, u.noAthlete).noAthlete;
+        }
     }
     return maj.comparison;
 }

@@ -25,6 +25,12 @@ struct LicenseeUpdate {
     // A field the licensee row leaves empty keeps the athlete's value (an
     // athlete just made from a file keeps what the file gave).
     bool keepWhereLicenseeEmpty = false;
+    // The athlete `noAthlete` as the caller read it (lower-case fields): it
+    // is what the licensee row is compared with, and the athlete is written
+    // only while its row still holds it (for the fields written and its
+    // links); a row deleted or changed elsewhere meanwhile throws the
+    // collision, and no new athlete takes the place of a deleted one.
+    const schema::FieldValues *lu = nullptr;
 };
 
 struct LicenseeComparison {

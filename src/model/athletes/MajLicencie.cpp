@@ -1,6 +1,7 @@
 #include "model/athletes/MajLicencie.h"
 
 #include "core/Runtime.h"
+#include "database/Catalogue.h"
 #include "model/athletes/LicenseeUpdate.h"
 #include "platform/Database.h"
 
@@ -14,7 +15,22 @@ namespace
 
 LicenseeUpdate demande(const AthleteAMettreAJour &a, bool write)
 {
-    return {.licence = a.licence, .noAthlete = a.noAthlete, .nom = a.nom, .write = write};
+    return {.licence = a.licence,
+            .noAthlete = a.noAthlete,
+            .nom = a.nom,
+            .write = write,
+            .lu = write && !a.lu.isEmpty() ? &a.lu : nullptr};
+}
+
+// What the list shows of an athlete, as its row holds it.
+schema::ShownValues affiche(const schema::FieldValues &ligne)
+{
+    const auto texte = [&ligne](const char *champ) { return nzText(schema::valueOf(ligne, QLatin1String(champ))); };
+    return {{QStringLiteral("Nom"), texte("nom")},
+            {QStringLiteral("Prénom"), texte("prenom")},
+            {QStringLiteral("Sexe"), texte("sexe")},
+            {QStringLiteral("Date naissance"), texte("anneenaissance")},
+            {QStringLiteral("N° licence"), texte("nolicence")}};
 }
 
 } // namespace
@@ -29,13 +45,13 @@ QList<AthleteAMettreAJour> ChargerListeAthletes(const AthleteContext &context, c
     QList<AthleteAMettreAJour> list;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QVariantMap &r = rows[i];
-        const AthleteAMettreAJour a{.noAthlete = r.value(QStringLiteral("noathlete")).toInt(),
-                                    .nom = nzText(r.value(QStringLiteral("nom"))),
-                                    .prenom = nzText(r.value(QStringLiteral("prenom"))),
-                                    .sexe = nzText(r.value(QStringLiteral("sexe"))),
-                                    .naissance = nzText(r.value(champNaissance.toLower())),
-                                    .licence = nzText(r.value(QStringLiteral("nolicence"))),
-                                    .nomClub = nzText(r.value(QStringLiteral("nomclubref")))};
+        AthleteAMettreAJour a{.noAthlete = r.value(QStringLiteral("noathlete")).toInt(),
+                              .nom = nzText(r.value(QStringLiteral("nom"))),
+                              .prenom = nzText(r.value(QStringLiteral("prenom"))),
+                              .sexe = nzText(r.value(QStringLiteral("sexe"))),
+                              .naissance = nzText(r.value(champNaissance.toLower())),
+                              .licence = nzText(r.value(QStringLiteral("nolicence"))),
+                              .nomClub = nzText(r.value(QStringLiteral("nomclubref")))};
         if (!a.licence.isEmpty()) {
             std::optional<LicenseeComparison> c;
             try {
@@ -46,6 +62,10 @@ QList<AthleteAMettreAJour> ChargerListeAthletes(const AthleteContext &context, c
                 suivi.echecAthlete(e);
             }
             if (c && c->differs) {
+                const schema::TableDef &athletes = schema::table(QStringLiteral("tAthlete"));
+                for (auto it = r.cbegin(); it != r.cend(); ++it)
+                    if (athletes.hasField(it.key()))
+                        a.lu.append({it.key(), it.value()});
                 list << a;
                 if (suivi.trouve)
                     suivi.trouve(a);
@@ -84,7 +104,25 @@ QList<LigneDetail> DetailAthlete(const AthleteContext &context, const AthleteAMe
 
 void MettreAJourAthlete(const AthleteContext &context, const AthleteAMettreAJour &athlete)
 {
-    UpdateAthleteFromLicencie(context, demande(athlete, true));
+    try {
+        UpdateAthleteFromLicencie(context, demande(athlete, true));
+    } catch (const Error &e) {
+        const std::optional<schema::RowCollision> c = schema::collisionOf(e);
+        if (!c)
+            throw;
+        // Told with the athlete as the list showed it, and what another
+        // workstation changed of it since.
+        const schema::ShownValues avant = affiche(athlete.lu);
+        QList<schema::ChangedField> changes;
+        if (!c->deleted())
+            if (const std::optional<schema::FieldValues> maintenant =
+                    schema::readRow(context.db, QStringLiteral("tAthlete"), athlete.noAthlete))
+                changes = schema::changedBetween(avant, affiche(*maintenant));
+        const QString ligne = QStringLiteral("Athlète « %1 %2 », licence %3 : il n'a pas été mis à jour.")
+                                  .arg(athlete.nom, athlete.prenom, athlete.licence)
+                                  .simplified();
+        throw Error(e.number(), schema::collisionText(*c, ligne, changes, {}, schema::TypedKept::Dropped), e.source());
+    }
 }
 
 } // namespace qp::athletes

@@ -3,6 +3,7 @@
 // The athletes of a competition that differ from their licensee record, the
 // differing fields of one of them, and their update from the licensee table.
 
+#include "database/RowWriter.h"
 #include "model/athletes/Athlete.h"
 #include "platform/Error.h"
 
@@ -17,6 +18,9 @@ namespace qp::athletes
 struct AthleteAMettreAJour {
     qint32 noAthlete = 0;
     QString nom, prenom, sexe, naissance, licence, nomClub;
+    // Its row as the list read it (lower-case fields): the update writes the
+    // athlete only while the row still holds it.
+    schema::FieldValues lu{};
     // The list's key of the row ("512_A").
     QString key() const { return QString::number(noAthlete) + QStringLiteral("_A"); }
 };
@@ -52,7 +56,10 @@ QList<AthleteAMettreAJour> ChargerListeAthletes(const AthleteContext &context, c
 // comparison gives them; empty when it is no longer comparable.
 QList<LigneDetail> DetailAthlete(const AthleteContext &context, const AthleteAMettreAJour &athlete);
 
-// The athlete rewritten from its licensee record. Failures throw.
+// The athlete rewritten from its licensee record, only while its row still
+// holds what the list read of it (`lu`, when given): a row another
+// workstation deleted or changed meanwhile is not written, and the collision
+// is thrown naming the athlete. Failures throw.
 void MettreAJourAthlete(const AthleteContext &context, const AthleteAMettreAJour &athlete);
 
 } // namespace qp::athletes

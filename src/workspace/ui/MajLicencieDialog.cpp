@@ -48,13 +48,6 @@ const std::array<ListColumn<LigneDetail>, 3> kColonnesDetail = {{
     {.caption = "Compétition", .text = member<&LigneDetail::competition>},
 }};
 
-athletes::AthleteAMettreAJour athleteDe(const QTreeWidgetItem *item)
-{
-    return {.noAthlete = static_cast<qint32>(val(item->data(Nom, kKeyRole).toString())),
-            .nom = item->text(Nom),
-            .licence = item->text(static_cast<int>(Colonne::licence))};
-}
-
 void setBold(QTreeWidgetItem *item, bool bold)
 {
     for (int c = 0; c < item->columnCount(); ++c) {
@@ -140,6 +133,16 @@ MajLicencieDialog::MajLicencieDialog(athletes::AthleteContext context, const QSt
     setFixedSize(760, 480);
 }
 
+athletes::AthleteAMettreAJour MajLicencieDialog::athleteDe(const QTreeWidgetItem *item) const
+{
+    const auto no = static_cast<qint32>(val(item->data(Nom, kKeyRole).toString()));
+    athletes::AthleteAMettreAJour a = m_lus.value(no);
+    a.noAthlete = no;
+    a.nom = item->text(Nom);
+    a.licence = item->text(static_cast<int>(Colonne::licence));
+    return a;
+}
+
 bool MajLicencieDialog::event(QEvent *event)
 {
     // The list is read once the window shows and is active, so that its rows
@@ -173,6 +176,7 @@ void MajLicencieDialog::finProgression()
 void MajLicencieDialog::ajouterLigne(const athletes::AthleteAMettreAJour &athlete)
 {
     const QSignalBlocker block(m_athletes);
+    m_lus.insert(athlete.noAthlete, athlete);
     auto *item = new QTreeWidgetItem(m_athletes, listTexts(listColumns(Colonne{}), athlete));
     item->setData(Nom, kKeyRole, athlete.key());
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -199,6 +203,7 @@ void MajLicencieDialog::charger()
     masquerDetail();
     m_count->clear();
     m_athletes->clear();
+    m_lus.clear();
     progression(0);
     // A failure of the reading leaves the rows found before it, the count
     // empty; the failure of one athlete's comparison is told and the next

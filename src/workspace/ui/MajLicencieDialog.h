@@ -4,6 +4,7 @@
 #include "model/athletes/MajLicencie.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QLabel;
 class QProgressBar;
@@ -53,7 +54,12 @@ private:
     void ligneCochee(QTreeWidgetItem *item);
     void ajouterLigne(const athletes::AthleteAMettreAJour &athlete);
 
+    // The athlete of a row, as the list read it.
+    athletes::AthleteAMettreAJour athleteDe(const QTreeWidgetItem *item) const;
+
     athletes::AthleteContext m_context;
+    // The athletes listed, by number, each with its row as read.
+    QHash<qint32, athletes::AthleteAMettreAJour> m_lus;
     QString m_champNaissance;
     QLabel *m_count = nullptr;
     QTreeWidget *m_athletes = nullptr;
