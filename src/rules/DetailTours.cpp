@@ -237,35 +237,54 @@ bool IsDernierTourSaisi(Database &db, std::optional<qint64> noResultat)
                .toInt() > 0;
 }
 
-qint64 DecalerTours(Database &db, const ContexteCourse &c, qint64 noResultat, qint64 noResultatDetail, bool versLaFin)
+qint64 DecalerTours(Database &db, const ContexteCourse &c, qint64 noResultat, qint64 noResultatDetail, bool versLaFin,
+                    const ToursLus &lus)
 {
+    const QString table = QStringLiteral("tResultatDetailIndCrDuree");
+    // What the grid showed of a lap: its result, its number and kind, its
+    // passage. Nothing for a lap it did not show.
+    const auto telQueLu = [&lus](qint64 no) {
+        schema::RowAsRead tel;
+        const auto it = lus.constFind(no);
+        if (it == lus.cend())
+            return tel;
+        for (const auto &[champ, valeur] : *it)
+            for (const char *lu : {"noresultat", "notour", "typetour", "performance", "performancen"})
+                if (schema::sameName(champ, QLatin1String(lu)))
+                    tel.values.append({champ, valeur});
+        return tel;
+    };
+    Transaction tr(db);
     const std::vector<TourStocke> tours = lireTours(db, noResultat);
     std::size_t k = 0;
     while (k < tours.size() && tours[k].noResultatDetail != noResultatDetail)
         ++k;
-    if (k == tours.size())
+    if (k == tours.size()) {
+        // The lap the user chose was deleted elsewhere since it was shown.
+        if (lus.contains(noResultatDetail))
+            throw schema::rowDeleted(table);
         return 0;
+    }
     const TourStocke courant = tours[k];
-    Transaction tr(db);
-    Statement renumeroter(
-        db, QStringLiteral("UPDATE tResultatDetailIndCrDuree SET notour = ?, typetour = ? WHERE noresultatdetail = ?"));
+    const auto renumeroter = [&](const TourStocke &t, qint32 noTour, qint32 type) {
+        schema::writeRow(db, table, {{QStringLiteral("notour"), noTour}, {QStringLiteral("typetour"), type}},
+                         t.noResultatDetail, telQueLu(t.noResultatDetail));
+    };
     qint64 nouveau = 0;
     if (versLaFin) {
-        for (std::size_t i = k; i < tours.size(); ++i) {
-            const qint32 type = tours[i].tour.typeTour == 0 ? 1 : tours[i].tour.typeTour;
-            renumeroter.exec({tours[i].tour.noTour + 1, type, tours[i].noResultatDetail});
-        }
+        for (std::size_t i = k; i < tours.size(); ++i)
+            renumeroter(tours[i], tours[i].tour.noTour + 1, tours[i].tour.typeTour == 0 ? 1 : tours[i].tour.typeTour);
         db.exec(QStringLiteral("INSERT INTO tResultatDetailIndCrDuree (noresultat, notour, typetour) VALUES (?, ?, ?)"),
                 {noResultat, courant.tour.noTour, courant.tour.typeTour == 0 ? 0 : 1});
         nouveau = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
     } else {
-        db.exec(QStringLiteral("DELETE FROM tResultatDetailIndCrDuree WHERE noresultatdetail = ?"), {noResultatDetail});
+        schema::deleteRow(db, table, noResultatDetail, telQueLu(noResultatDetail));
         for (std::size_t i = k + 1; i < tours.size(); ++i) {
             // The lap now first becomes the start segment, but a final
             // partial lap keeps its kind: as a start segment its metres would
             // be read as a passage time (a wrong pace and distance).
             const qint32 type = (k == 0 && i == 1 && tours[i].tour.typeTour != 2) ? 0 : tours[i].tour.typeTour;
-            renumeroter.exec({tours[i].tour.noTour - 1, type, tours[i].noResultatDetail});
+            renumeroter(tours[i], tours[i].tour.noTour - 1, type);
         }
     }
     // A shift moves every later passage one lap on or back: left as it was,

@@ -6,8 +6,10 @@
 // from its laps. Silent: run from a database and numbers.
 
 #include "core/Finding.h"
+#include "database/RowWriter.h"
 #include "rules/ContexteCourse.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -115,7 +117,13 @@ bool IsDernierTourSaisi(Database &db, std::optional<qint64> noResultat);
 // transaction: its distance and last passage are those of the laps as they
 // now stand, which the ranking reads. Answers the inserted lap's number, 0
 // after a deletion.
-qint64 DecalerTours(Database &db, const ContexteCourse &c, qint64 noResultat, qint64 noResultatDetail, bool versLaFin);
+// A lap found in `lus` (the laps as the grid read them, by their key) is
+// deleted or moved only while it still holds what was read of it: else
+// nothing is written and the collision is thrown (3167 when the lap chosen
+// is gone). A lap the grid did not show is moved as it stands.
+using ToursLus = QHash<qint64, schema::FieldValues>;
+qint64 DecalerTours(Database &db, const ContexteCourse &c, qint64 noResultat, qint64 noResultatDetail, bool versLaFin,
+                    const ToursLus &lus);
 
 // Deletes the laps of every result of the race (`noCourse` not 0) or of one
 // result.

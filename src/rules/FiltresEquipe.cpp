@@ -12,6 +12,7 @@ namespace qp::rules
 namespace
 {
 constexpr qsizetype kTailleNomFiltre = 255;
+const QString kTableFiltre = QStringLiteral("tFiltreEquipe");
 
 QVariant nullSiVide(const QString &s)
 {
@@ -81,19 +82,28 @@ FiltreAjoute AjouterFiltre(Database &db, const ReglesEquipe &regles, const Crite
     return ajoute;
 }
 
-void SupprimerFiltre(Database &db, qint32 noFiltre)
+void SupprimerFiltre(Database &db, qint32 noFiltre, const schema::FieldValues &lu)
 {
     Transaction transaction(db);
-    db.exec(QStringLiteral("DELETE FROM tFiltreEquipe WHERE NoFiltre = ?"), {noFiltre});
+    try {
+        schema::deleteRow(db, kTableFiltre, noFiltre, {lu});
+    } catch (const Error &e) {
+        const std::optional<schema::RowCollision> c = schema::collisionOf(e);
+        if (!c)
+            throw;
+        if (!c->deleted())
+            throw schema::notDeleted(1, kTableFiltre);
+    }
     transaction.commit();
 }
 
-bool RenommerFiltre(Database &db, qint32 noFiltre, const QString &nom)
+bool RenommerFiltre(Database &db, qint32 noFiltre, const QString &nom, const schema::FieldValues &lu)
 {
     if (nom.isEmpty())
         return false;
-    return db.exec(QStringLiteral("UPDATE tFiltreEquipe SET NomFiltre = ? WHERE NoFiltre = ?"),
-                   {nom.left(kTailleNomFiltre), noFiltre}) > 0;
+    const schema::FieldValues nouveau{{QStringLiteral("nomfiltre"), nom.left(kTailleNomFiltre)}};
+    schema::writeRow(db, kTableFiltre, nouveau, noFiltre, schema::asReadOf(nouveau, lu));
+    return true;
 }
 
 QString LibelleNbFiltre(qint32 n)

@@ -3,6 +3,7 @@
 // The stored team-ranking filters of a race (tFiltreEquipe): named sets of
 // criteria, each with its own ranking rows.
 
+#include "database/RowWriter.h"
 #include "rules/ClassementEquipe.h"
 #include "rules/ReglesEquipe.h"
 
@@ -46,12 +47,16 @@ struct FiltreAjoute {
 // in one transaction.
 FiltreAjoute AjouterFiltre(Database &db, const ReglesEquipe &regles, const CriteresFiltreEquipe &criteres);
 
-// Deletes a stored filter; its ranking rows go with it.
-void SupprimerFiltre(Database &db, qint32 noFiltre);
+// Deletes a stored filter; its ranking rows go with it. Only while it
+// still holds `lu` (the filter as read): else nothing is deleted and that is
+// thrown (3197); one already deleted elsewhere is gone as asked.
+void SupprimerFiltre(Database &db, qint32 noFiltre, const schema::FieldValues &lu);
 
-// Renames a stored filter (cut to 255 characters); an empty name changes
-// nothing. Answers whether the name was written.
-bool RenommerFiltre(Database &db, qint32 noFiltre, const QString &nom);
+// Renames a stored filter (cut to 255 characters) only while it still holds
+// the name read in `lu`: else nothing is written and the collision is thrown
+// (3167 when it was deleted). An empty name changes nothing. Answers whether
+// the name was written.
+bool RenommerFiltre(Database &db, qint32 noFiltre, const QString &nom, const schema::FieldValues &lu);
 
 // The caption of the filter count: "Filtre(s) impression(2)".
 QString LibelleNbFiltre(qint32 n);

@@ -127,6 +127,8 @@ private Q_SLOTS:
     void teamResultsPageLists();
     void deletingTheFilterShownEmptiesItsFields_data();
     void deletingTheFilterShownEmptiesItsFields();
+    void storedFilterChangedElsewhere_data();
+    void storedFilterChangedElsewhere();
     void teamResultsChallengeOfFiveCharactersAtMost_data();
     void teamResultsChallengeOfFiveCharactersAtMost();
     void teamResultsPageKeepsItsCriteria();
@@ -626,14 +628,16 @@ void TestClassementEquipe::storedFilters()
     QCOMPARE(base.db.rows("SELECT * FROM tResultatEquipe WHERE NoFiltre IS NULL ORDER BY 1"), plain);
     QCOMPARE(rules::GetFiltres(base.db, r.course).size(), 2);
 
-    QVERIFY(!rules::RenommerFiltre(base.db, f.noFiltre, ""));
-    QVERIFY(rules::RenommerFiltre(base.db, f.noFiltre, QString(300, 'n')));
+    // Each filter renamed or deleted as stored now.
+    const auto lu = [this](qint32 no) { return *schema::readRow(base.db, "tFiltreEquipe", no); };
+    QVERIFY(!rules::RenommerFiltre(base.db, f.noFiltre, "", lu(f.noFiltre)));
+    QVERIFY(rules::RenommerFiltre(base.db, f.noFiltre, QString(300, 'n'), lu(f.noFiltre)));
     QCOMPARE(rules::GetFiltre(base.db, r.course, f.noFiltre)->nomFiltre.size(), 255);
     QCOMPARE(rules::LibelleNbFiltre(2), QString("Filtre(s) impression(2)"));
     // The filters by name in French order, in the page's list as in the
     // print dialog's: Élan before Zèbre.
-    QVERIFY(rules::RenommerFiltre(base.db, f.noFiltre, "Zèbre"));
-    QVERIFY(rules::RenommerFiltre(base.db, g.noFiltre, "Élan"));
+    QVERIFY(rules::RenommerFiltre(base.db, f.noFiltre, "Zèbre", lu(f.noFiltre)));
+    QVERIFY(rules::RenommerFiltre(base.db, g.noFiltre, "Élan", lu(g.noFiltre)));
     QStringList noms;
     for (const rules::FiltreEquipeRow &x : rules::GetFiltres(base.db, r.course))
         noms << x.nomFiltre;
@@ -647,7 +651,7 @@ void TestClassementEquipe::storedFilters()
     QCOMPARE(noms, (QStringList{"Élan", "Zèbre"}));
 
     // Deleting a filter deletes its rows only.
-    rules::SupprimerFiltre(base.db, g.noFiltre);
+    rules::SupprimerFiltre(base.db, g.noFiltre, lu(g.noFiltre));
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NoFiltre = ?", {g.noFiltre}), 0);
     QCOMPARE(base.count("SELECT count(*) FROM tResultatEquipe WHERE NoFiltre = ?", {f.noFiltre}), 2);
     rules::DeleteResEquipe(base.db, r.course, 0);
@@ -1396,6 +1400,91 @@ void TestClassementEquipe::teamResultsPageLists()
     QCOMPARE(item(categories, "SE_C")->checkState(0), Qt::Checked);
     QCOMPARE(licences->topLevelItem(0)->checkState(0), Qt::Checked);
     QVERIFY(appliquer->isHidden());
+}
+
+void TestClassementEquipe::storedFilterChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("bouton");      // 4: "Libellé du filtre..." answered "Nouveau"; 2: "Supprimer", "Oui"
+    QTest::addColumn<QString>("autre");       // what the other workstation writes meanwhile
+    QTest::addColumn<QString>("dit");         // told once (nothing when empty)
+    QTest::addColumn<QStringList>("filtres"); // the names stored afterwards, and shown in the list
+    const QString modifiee("Cette ligne a été modifiée sur un autre poste");
+    const QString supprimee("Cette ligne a été supprimée sur un autre poste");
+    const QString autreFiltre("INSERT INTO tFiltreEquipe (nocourse, nomfiltre) SELECT nocourse, 'Autre' FROM "
+                              "tFiltreEquipe");
+    QTest::newRow("renamed, deleted elsewhere") << "4"
+                                                << "DELETE FROM tFiltreEquipe" << supprimee << QStringList{};
+    QTest::newRow("renamed, renamed elsewhere")
+        << "4"
+        << "UPDATE tFiltreEquipe SET nomfiltre = 'Dames'" << modifiee << QStringList{"Dames"};
+    QTest::newRow("renamed, another filter added elsewhere")
+        << "4" << autreFiltre << QString() << QStringList{"Autre", "Nouveau"};
+    QTest::newRow("deleted, renamed elsewhere")
+        << "2"
+        << "UPDATE tFiltreEquipe SET nomfiltre = 'Dames'" << modifiee << QStringList{"Dames"};
+    // Gone as asked: nothing to tell.
+    QTest::newRow("deleted, deleted elsewhere") << "2"
+                                                << "DELETE FROM tFiltreEquipe" << QString() << QStringList{};
+    QTest::newRow("deleted, another filter added elsewhere") << "2" << autreFiltre << QString() << QStringList{"Autre"};
+}
+
+// The stored filter "SE F" shown, then changed or deleted by another
+// workstation, then renamed or deleted here: it is renamed or deleted only
+// while it holds the name the list showed; else nothing is written and that
+// is told once. Either way the list and its count show the race's filters
+// as they now stand.
+void TestClassementEquipe::storedFilterChangedElsewhere()
+{
+    QFETCH(QString, bouton);
+    QFETCH(QString, autre);
+    QFETCH(QString, dit);
+    QFETCH(QStringList, filtres);
+    PageDeuxEquipes course(base);
+    workspace::PageResultatsEquipe &page = *course.page;
+    auto *categories = page.findChild<QTreeWidget *>("lvwCategorieAut(14)");
+    auto *liste = page.findChild<QComboBox *>("cboFilreImp");
+    auto *nombre = page.findChild<QLabel *>("lblNbFiltreEq");
+    QVERIFY(categories && liste && nombre);
+    for (int i = 0; i < categories->topLevelItemCount(); ++i)
+        if (categories->topLevelItem(i)->data(0, reference::kRoleCle).toString() == "SE_C")
+            categories->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    page.findChild<QComboBox *>("cboSexe(14)")->setCurrentText("F");
+    QTest::mouseClick(page.findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(1)"), Qt::LeftButton);
+    QCOMPARE(liste->currentText(), QString("SE F"));
+    {
+        Database poste;
+        poste.open(base.db.path());
+        poste.exec(autre);
+    }
+    base.ui.messages.clear();
+    base.ui.errorDialogs.clear();
+    if (bouton == "4")
+        base.ui.answerInput(QString("Nouveau"));
+    else
+        base.ui.answer(Answer::Yes);
+    QTest::mouseClick(page.findChild<QPushButton *>("cmdActionCritereFiltreClassementEq(" + bouton + ")"),
+                      Qt::LeftButton);
+    base.ui.forgetAnswers();
+    QStringList dits;
+    for (const auto &m : base.ui.messages)
+        if (m.text.contains("autre poste"))
+            dits << m.text;
+    for (const auto &e : base.ui.errorDialogs)
+        if (e.message.contains("autre poste"))
+            dits << e.message;
+    if (dit.isEmpty()) {
+        QCOMPARE(dits, QStringList{});
+    } else {
+        QCOMPARE(dits.size(), 1);
+        QVERIFY2(dits.first().contains(dit), qPrintable(dits.first()));
+    }
+    QCOMPARE(firstColumn(base.db, "SELECT nomfiltre FROM tFiltreEquipe ORDER BY nomfiltre"), filtres);
+    QStringList montres;
+    for (int i = 1; i < liste->count(); ++i)
+        montres << liste->itemText(i);
+    QCOMPARE(montres, filtres);
+    QCOMPARE(liste->itemText(0), QString());
+    QCOMPARE(nombre->text(), QString("Filtre(s) impression(%1)").arg(filtres.size()));
 }
 
 void TestClassementEquipe::deletingTheFilterShownEmptiesItsFields_data()

@@ -2045,7 +2045,7 @@ void TestResultats::decalageTours()
         f.db.scalar("SELECT noresultatdetail FROM tResultatDetailIndCrDuree WHERE noresultat = ? AND notour = ?",
                     {r, courant})
             .toLongLong();
-    const qint64 insere = rules::DecalerTours(f.db, c, r, lap, versLaFin);
+    const qint64 insere = rules::DecalerTours(f.db, c, r, lap, versLaFin, {});
     QCOMPARE(numeros(r), attendu);
     QCOMPARE(insere != 0, versLaFin);
     // Another result's laps never move.
@@ -2072,7 +2072,7 @@ void TestResultats::decalageToursGardeLeTourFinal()
     const qint64 lap =
         f.db.scalar("SELECT noresultatdetail FROM tResultatDetailIndCrDuree WHERE noresultat = ? AND notour = 0", {r})
             .toLongLong();
-    QCOMPARE(rules::DecalerTours(f.db, c, r, lap, false), qint64(0));
+    QCOMPARE(rules::DecalerTours(f.db, c, r, lap, false, {}), qint64(0));
     QCOMPARE(numeros(r), (QStringList{"0:2:350"}));
     QCOMPARE(f.db.scalar("SELECT performancen FROM tResultat WHERE noresultat = ?", {r}).toInt(), 350);
 }

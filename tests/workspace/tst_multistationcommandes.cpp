@@ -20,6 +20,7 @@
 #include "model/competition/TreeKey.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/competition/cCompetition.h"
+#include "model/events/cEpreuve.h"
 #include "model/results/PageResultatsInd.h"
 #include "model/results/cResultat.h"
 #include "platform/Database.h"
@@ -131,6 +132,8 @@ private Q_SLOTS:
     void commandsRunOnlyFromTheRowAsRead_data();
     void commandsRunOnlyFromTheRowAsRead();
     void entryGivenAnotherRunnerElsewhere();
+    void runnerTakenOffTheEntryOnlyAsRead_data();
+    void runnerTakenOffTheEntryOnlyAsRead();
     void writesOfTheWholeRaceRefusedWhileAnotherWrites_data();
     void writesOfTheWholeRaceRefusedWhileAnotherWrites();
 };
@@ -293,6 +296,88 @@ void TestMultiStationCommandes::entryGivenAnotherRunnerElsewhere()
     QCOMPARE(b.lignes(QStringLiteral("tAthlete")), athletes);
     QCOMPARE(b.scalar("SELECT noathlete FROM tEngagement_Individuel WHERE noengagement = ?", {entree}), robert);
     QCOMPARE(ditsParUnAutrePoste(b.ui), 1);
+}
+
+// "Effacer l'engagement" on bib 2's entry (MARTIN), from the list's command
+// or the form's button, after another workstation put another runner on
+// that entry, deleted it, or changed a value the command does not write: the
+// runner is taken off only while the entry holds the runner and bib read;
+// else nothing written, told once (changed, or deleted), the entry shown as
+// it now stands.
+void TestMultiStationCommandes::runnerTakenOffTheEntryOnlyAsRead_data()
+{
+    QTest::addColumn<bool>("fiche"); // from the entry form's "Effacer"
+    QTest::addColumn<QString>("changement");
+    QTest::addColumn<QString>("dit"); // what is told of it (nothing when empty)
+    const char *coureur = "UPDATE tEngagement_Individuel SET noathlete = (SELECT noathlete FROM tAthlete WHERE "
+                          "nom = 'ROBERT') WHERE noengagement = ?";
+    const char *dossard = "UPDATE tEngagement_Individuel SET dossard = 22 WHERE noengagement = ?";
+    const char *supprime = "DELETE FROM tEngagement_Individuel WHERE noengagement = ?";
+    const char *autre = "UPDATE tEngagement_Individuel SET hc = -1 WHERE noengagement = ?";
+    const char *modifiee = "Cette ligne a été modifiée sur un autre poste";
+    const char *supprimee = "Cette ligne a été supprimée sur un autre poste";
+    for (const bool fiche : {false, true}) {
+        const QString voie = fiche ? QStringLiteral("form") : QStringLiteral("list");
+        QTest::newRow(qPrintable(voie + QStringLiteral(", its runner changed"))) << fiche << coureur << modifiee;
+        QTest::newRow(qPrintable(voie + QStringLiteral(", its bib changed"))) << fiche << dossard << modifiee;
+        QTest::newRow(qPrintable(voie + QStringLiteral(", deleted"))) << fiche << supprime << supprimee;
+        QTest::newRow(qPrintable(voie + QStringLiteral(", another value changed"))) << fiche << autre << "";
+    }
+}
+
+void TestMultiStationCommandes::runnerTakenOffTheEntryOnlyAsRead()
+{
+    QFETCH(bool, fiche);
+    QFETCH(QString, changement);
+    QFETCH(QString, dit);
+    Banc b;
+    const QVariant entree = b.scalar("SELECT noengagement FROM tEngagement_Individuel WHERE dossard = 2");
+    QVERIFY(b.montrer(NodeType::Entries, Grille::EngagementListe, entree));
+    QPushButton *effacer = nullptr;
+    if (fiche) {
+        auto *liste = qobject_cast<workspace::EntryListPage *>(b.compet()->currentPage());
+        QVERIFY(liste);
+        QTest::mouseClick(liste->button(1), Qt::LeftButton);
+        auto *page = qobject_cast<workspace::EntryFormPage *>(b.compet()->currentPage());
+        QVERIFY(page);
+        effacer = page->findChild<QPushButton *>(QStringLiteral("cmdActionInfoAthleteEngagement(4)"));
+        QVERIFY(effacer && effacer->isVisible());
+    }
+    autrePoste(b.db(), changement, {entree});
+    const QList<QVariantList> avant = b.lignes(QStringLiteral("tEngagement_Individuel"));
+    b.ui.messages.clear();
+    b.ui.errorDialogs.clear();
+    b.ui.answer(Answer::Yes); // "Vous allez supprimer l'athlète de l'engagement."
+    if (fiche)
+        QTest::mouseClick(effacer, Qt::LeftButton);
+    else
+        QVERIFY(b.ws().commandes().run(QStringLiteral("DeleteEngagement_Athlete")));
+    b.ui.forgetAnswers();
+    const QList<QVariantMap> apres =
+        b.db().rows(QStringLiteral("SELECT noathlete FROM tEngagement_Individuel WHERE noengagement = ?"), {entree});
+    if (dit.isEmpty()) {
+        QCOMPARE(apres.size(), 1);
+        QVERIFY(apres.first().value(QStringLiteral("noathlete")).isNull());
+        QCOMPARE(ditsParUnAutrePoste(b.ui), 0);
+        return;
+    }
+    QCOMPARE(b.lignes(QStringLiteral("tEngagement_Individuel")), avant);
+    QCOMPARE(ditsParUnAutrePoste(b.ui), 1);
+    const QString message = b.ui.messages.isEmpty() ? b.ui.errorDialogs.last().message : b.ui.messages.last().text;
+    QVERIFY2(message.contains(dit), qPrintable(message));
+    // Shown as it now stands: the other's runner and bib, or no row.
+    grid::GridModel *m = b.ws().epreuve()->engagements();
+    QVERIFY(m);
+    const int row = m->rowOfKey(entree);
+    if (apres.isEmpty()) {
+        QCOMPARE(row, -1);
+    } else {
+        QVERIFY(row >= 0);
+        QCOMPARE(m->value(row, QStringLiteral("noathlete")),
+                 b.scalar("SELECT noathlete FROM tEngagement_Individuel WHERE noengagement = ?", {entree}));
+        QCOMPARE(m->value(row, QStringLiteral("dossard")),
+                 b.scalar("SELECT dossard FROM tEngagement_Individuel WHERE noengagement = ?", {entree}));
+    }
 }
 
 // The numbering, the bib assignment and a list of bibs imported read the

@@ -528,6 +528,8 @@ private Q_SLOTS:
     void lapGridDownAndSort();
     void lapTimesTypedWithDown_data();
     void lapTimesTypedWithDown();
+    void lapsShiftedOnlyAsRead_data();
+    void lapsShiftedOnlyAsRead();
     void timesTypedWithDown_data();
     void timesTypedWithDown();
     void lapShiftMovesTheChosenLapWhateverTheSort_data();
@@ -2967,6 +2969,108 @@ void TestResultsPages::lapTimesTypedWithDown()
     QCOMPARE(firstColumn(r.db(), "SELECT notour || ':' || typetour || ':' || COALESCE(performancen, '-') FROM "
                                  "tResultatDetailIndCrDuree ORDER BY notour"),
              laps);
+}
+
+void TestResultsPages::lapsShiftedOnlyAsRead_data()
+{
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<int>("tour"); // the lap another workstation changes (the current one is the 2nd)
+    QTest::addColumn<bool>("supprime");
+    QTest::addColumn<QStringList>("laps"); // notour:typetour:performancen afterwards
+    QTest::addColumn<QString>("dit");      // what is told (nothing when empty)
+    const QString modifiee("Cette ligne a été modifiée sur un autre poste");
+    const QString supprimee("Cette ligne a été supprimée sur un autre poste");
+    QTest::newRow("toward the start, the current lap's time changed")
+        << "DecaleTourHaut" << 1 << false << QStringList{"0:0:300", "1:1:777", "2:1:900"} << modifiee;
+    QTest::newRow("toward the start, a later lap's time changed")
+        << "DecaleTourHaut" << 2 << false << QStringList{"0:0:300", "1:1:600", "2:1:777"} << modifiee;
+    QTest::newRow("toward the start, the current lap deleted")
+        << "DecaleTourHaut" << 1 << true << QStringList{"0:0:300", "2:1:900"} << supprimee;
+    QTest::newRow("toward the start, the lap before changed")
+        << "DecaleTourHaut" << 0 << false << QStringList{"0:0:777", "1:1:900"} << QString();
+    QTest::newRow("toward the end, the current lap's time changed")
+        << "DecaleTourBas" << 1 << false << QStringList{"0:0:300", "1:1:777", "2:1:900"} << modifiee;
+    QTest::newRow("toward the end, a later lap's time changed")
+        << "DecaleTourBas" << 2 << false << QStringList{"0:0:300", "1:1:600", "2:1:777"} << modifiee;
+    QTest::newRow("toward the end, the current lap deleted")
+        << "DecaleTourBas" << 1 << true << QStringList{"0:0:300", "2:1:900"} << supprimee;
+    QTest::newRow("toward the end, the lap before changed")
+        << "DecaleTourBas" << 0 << false << QStringList{"0:0:777", "1:1:-", "2:1:600", "3:1:900"} << QString();
+}
+
+// The laps' times shifted from the 2nd lap, after another workstation changed
+// or deleted a lap since the lap grid read them: a lap the shift deletes or
+// renumbers is written only while it holds what the grid showed; else nothing
+// is written (the result's distance included), that is told once and the
+// laps are shown as they stand. A lap the shift leaves alone lets it run.
+void TestResultsPages::lapsShiftedOnlyAsRead()
+{
+    QFETCH(QString, commande);
+    QFETCH(int, tour);
+    QFETCH(bool, supprime);
+    QFETCH(QStringList, laps);
+    QFETCH(QString, dit);
+    Run r;
+    r.lapRace({1});
+    r.grid().setCurrentCell(0, static_cast<int>(ColRes::dossard));
+    workspace::PanneauTours &tours = r.page->tours();
+    QTest::mouseClick(&tours.bouton(results::BoutonTour::NouveauTour), Qt::LeftButton);
+    r.typeLap("300");
+    QTest::keyClick(&r.laps(), Qt::Key_Down);
+    r.typeLap("600");
+    QTest::keyClick(&r.laps(), Qt::Key_Down);
+    r.typeLap("900");
+    QVERIFY(r.laps().leaveRow());
+    const auto etat = [&r] {
+        return firstColumn(r.db(), "SELECT notour || ':' || typetour || ':' || COALESCE(performancen, '-') FROM "
+                                   "tResultatDetailIndCrDuree ORDER BY notour");
+    };
+    QCOMPARE(etat(), (QStringList{"0:0:300", "1:1:600", "2:1:900"}));
+    r.laps().setCurrentCell(1, static_cast<int>(results::ColTour::performance));
+    const QVariant cle =
+        r.db().scalar("SELECT noresultatdetail FROM tResultatDetailIndCrDuree WHERE notour = ?", {tour});
+    {
+        Database poste;
+        poste.open(r.db().path());
+        poste.exec(supprime ? QString("DELETE FROM tResultatDetailIndCrDuree WHERE noresultatdetail = ?")
+                            : QString("UPDATE tResultatDetailIndCrDuree SET performance = '7''77''''', "
+                                      "performancen = 777 WHERE noresultatdetail = ?"),
+                   {cle});
+    }
+    const auto resultat = [&r] {
+        return r.db()
+            .scalar("SELECT performancen || ':' || performanceindn FROM tResultat WHERE nocourse = ?", {r.noCourse})
+            .toString();
+    };
+    const QString avant = resultat();
+    r.ui.messages.clear();
+    r.ui.errorDialogs.clear();
+    QVERIFY(r.ws().commandes().run(commande));
+    QCOMPARE(etat(), laps);
+    QStringList dits;
+    for (const auto &m : r.ui.messages)
+        if (m.text.contains("autre poste"))
+            dits << m.text;
+    for (const auto &e : r.ui.errorDialogs)
+        if (e.message.contains("autre poste"))
+            dits << e.message;
+    if (dit.isEmpty()) {
+        QCOMPARE(dits, QStringList{});
+        return;
+    }
+    QCOMPARE(dits.size(), 1);
+    QVERIFY2(dits.first().contains(dit), qPrintable(dits.first()));
+    // Nothing written: the result keeps its distance; the laps shown as they
+    // stand.
+    QCOMPARE(resultat(), avant);
+    QStringList montres;
+    grid::GridModel *m = r.laps().gridModel();
+    for (int row = 0; row < m->rowCount(); ++row)
+        montres << QStringLiteral("%1:%2:%3")
+                       .arg(m->value(row, results::ColTour::notour).toString(),
+                            m->value(row, results::ColTour::typetour).toString(),
+                            m->value(row, results::ColTour::performancen).toString());
+    QCOMPARE(montres, laps);
 }
 
 void TestResultsPages::timesTypedWithDown_data()

@@ -12,8 +12,9 @@ namespace qp::athletes
 {
 
 // The club's name and print label are shown beside its key, never written.
-// The athlete's other fields are read with the row, for the panel beside the
-// grid, and not shown.
+// The list shows its twenty columns; the athlete's other fields, from "P. lic.
+// club" on, are columns of the design read with the row for the panel beside
+// the grid, kept hidden, their captions naming them where a message does.
 #define QP_ATHLETE_COLUMNS(X)                                                                                          \
     X(tAthlete, nolicence, .caption = "Licence", .width = 75, .writable = true)                                        \
     X(tAthlete, nom, .caption = "Nom", .width = 120, .writable = true, .name = true)                                   \
@@ -37,16 +38,18 @@ namespace qp::athletes
     X(tAthlete, codeetranger, .caption = "Situation", .width = 55, .writable = true)                                   \
     X(tAthlete, datecartesejour, .caption = "Carte séjour", .width = 75, .writable = true,                             \
       .format = grid::Format::ShortDate)                                                                               \
-    X(tAthlete, datepremlicenceclub, .visible = false, .writable = true)                                               \
-    X(tAthlete, datemaj, .visible = false, .writable = true)                                                           \
-    X(tAthlete, officiel, .visible = false, .writable = true)                                                          \
-    X(tAthlete, entraineur, .visible = false, .writable = true)                                                        \
-    X(tAthlete, adresse1, .visible = false, .writable = true)                                                          \
-    X(tAthlete, adresse2, .visible = false, .writable = true)                                                          \
-    X(tAthlete, codepostal, .visible = false, .writable = true)                                                        \
-    X(tAthlete, ville, .visible = false, .writable = true)                                                             \
-    X(tAthlete, tel, .visible = false, .writable = true)                                                               \
-    X(tAthlete, email, .visible = false, .writable = true)                                                             \
+    X(tAthlete, datepremlicenceclub, .caption = "P. lic. club", .width = 75, .visible = false, .writable = true,       \
+      .format = grid::Format::ShortDate)                                                                               \
+    X(tAthlete, datemaj, .caption = "Date Maj", .width = 75, .visible = false, .writable = true,                       \
+      .format = grid::Format::ShortDate)                                                                               \
+    X(tAthlete, officiel, .caption = "Officiel", .width = 70, .visible = false, .writable = true)                      \
+    X(tAthlete, entraineur, .caption = "Entraineur", .width = 70, .visible = false, .writable = true)                  \
+    X(tAthlete, adresse1, .caption = "Adresse 1", .width = 120, .visible = false, .writable = true)                    \
+    X(tAthlete, adresse2, .caption = "Adresse 2", .width = 120, .visible = false, .writable = true)                    \
+    X(tAthlete, codepostal, .caption = "CP", .width = 50, .visible = false, .writable = true)                          \
+    X(tAthlete, ville, .caption = "Ville", .width = 100, .visible = false, .writable = true)                           \
+    X(tAthlete, tel, .caption = "Tel", .width = 80, .visible = false, .writable = true)                                \
+    X(tAthlete, email, .caption = "Email", .width = 120, .visible = false, .writable = true)                           \
     X(tAthlete, noathlete, .visible = false, .locked = true)                                                           \
     X(tAthlete, noclub, .visible = false, .writable = true)                                                            \
     X(tAthlete, noclubreel, .visible = false, .writable = true)

@@ -213,9 +213,19 @@ void cEpreuve::DeleteEngagementAthlete()
     const QVariant key = m->key(row);
     if (key.isNull())
         return;
-    state().db().exec(QStringLiteral("UPDATE %1 SET noathlete = NULL, noequipe = NULL WHERE noengagement = ?")
-                          .arg(tables().engagement),
-                      {key});
+    // Only while the entry still holds the runner, team and bib this
+    // workstation read: another runner put on it elsewhere meanwhile is never
+    // taken off unseen. Refused, the entry is shown as it now stands.
+    const schema::FieldValues effaces{{QStringLiteral("noathlete"), QVariant()},
+                                      {QStringLiteral("noequipe"), QVariant()}};
+    try {
+        schema::writeRow(state().db(), tables().engagement, effaces, key.toLongLong(),
+                         schema::asReadOf(effaces, m->recordOf(row, tables().engagement)));
+    } catch (const Error &e) {
+        if (schema::collisionOf(e))
+            RefreshEngagement(key.toInt(), true);
+        throw;
+    }
     RefreshEngagement(key.toInt(), true);
 }
 

@@ -289,8 +289,21 @@ std::optional<int> cResDetDuree::DecaleTour(int row, bool versLaFin)
     // The lap the user chose, taken before the grid goes back to the lap
     // order: its row then holds another lap.
     const qint64 cle = m_grille->key(row).toLongLong();
+    // The laps as the grid shows them, taken before it goes back to the lap
+    // order (which reads them again): the shift moves them only as shown.
+    rules::ToursLus lus;
+    for (int r = 0; r < m_grille->rowCount(); ++r)
+        if (const QVariant k = m_grille->key(r); !k.isNull())
+            lus.insert(k.toLongLong(), m_grille->recordOf(r, QStringLiteral("tResultatDetailIndCrDuree")));
     trierParTour();
-    const qint64 insere = rules::DecalerTours(m_db, m_course, *m_noResultat, cle, versLaFin);
+    qint64 insere = 0;
+    try {
+        insere = rules::DecalerTours(m_db, m_course, *m_noResultat, cle, versLaFin, lus);
+    } catch (const Error &) {
+        // Nothing written: the laps shown as they now stand.
+        Refresh(cle);
+        throw;
+    }
     // The result's row shows the distance its laps now give.
     emit perfGlobaleEcrite(*m_noResultat);
     return Refresh(insere);

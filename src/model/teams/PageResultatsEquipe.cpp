@@ -194,13 +194,17 @@ void PageResultatsEquipe::Filtrer(const rules::CriteresFiltreEquipe &lus)
 void PageResultatsEquipe::SetFiltre(std::optional<qint32> choix)
 {
     m_vue->noFiltre = std::nullopt;
+    m_filtreLu.clear();
     if (!choix)
         return;
     const std::optional<rules::FiltreEquipeRow> f =
         *choix != 0 ? rules::GetFiltre(m_db, m_regles.noCourse, *choix) : std::nullopt;
     m_vue->criteres = f ? f->criteres : rules::CriteresFiltreEquipe{};
-    if (f)
+    if (f) {
         m_vue->noFiltre = f->noFiltre;
+        m_filtreLu =
+            schema::readRow(m_db, QStringLiteral("tFiltreEquipe"), f->noFiltre).value_or(schema::FieldValues{});
+    }
 }
 
 bool PageResultatsEquipe::AjouterFiltre(const rules::CriteresFiltreEquipe &lus)
@@ -226,10 +230,17 @@ bool PageResultatsEquipe::DelteFiltre()
                      Buttons::YesNo, Icon::Question);
     if (a != Answer::Yes)
         return false;
-    return rapporter([this] {
-        rules::SupprimerFiltre(m_db, *m_vue->noFiltre);
+    bool changeAilleurs = false;
+    const bool supprime = rapporter([&] {
+        try {
+            rules::SupprimerFiltre(m_db, *m_vue->noFiltre, m_filtreLu);
+        } catch (const Error &e) {
+            changeAilleurs = e.number() == schema::kRecordChangedNumber;
+            throw;
+        }
         SetFiltre(0);
     });
+    return supprime || changeAilleurs;
 }
 
 bool PageResultatsEquipe::UpdateNomFiltre()
@@ -239,9 +250,22 @@ bool PageResultatsEquipe::UpdateNomFiltre()
     const std::optional<QString> nom = m_ui.input(QStringLiteral("Entrer le nouveau nom de filtre"), QString());
     if (!nom || nom->isEmpty())
         return false;
-    bool renomme = false;
-    rapporter([&] { renomme = rules::RenommerFiltre(m_db, *m_vue->noFiltre, *nom); });
-    return renomme;
+    std::optional<schema::RowCollision> collision;
+    const bool renomme = rapporter([&] {
+        try {
+            rules::RenommerFiltre(m_db, *m_vue->noFiltre, *nom, m_filtreLu);
+            // The name it holds now is this workstation's.
+            m_filtreLu = schema::readRow(m_db, QStringLiteral("tFiltreEquipe"), *m_vue->noFiltre)
+                             .value_or(schema::FieldValues{});
+        } catch (const Error &e) {
+            collision = schema::collisionOf(e);
+            throw;
+        }
+    });
+    // Gone elsewhere: the plain ranking, as after "Supprimer".
+    if (collision && collision->deleted())
+        SetFiltre(0);
+    return renomme || collision;
 }
 
 bool PageResultatsEquipe::UpdateFiltre()

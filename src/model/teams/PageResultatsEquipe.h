@@ -116,9 +116,14 @@ public:
     // new filter and ranked; it is shown, its criteria in force.
     bool AjouterFiltre(const rules::CriteresFiltreEquipe &lus);
     // "Supprimer": asks, then deletes the current stored filter; the plain
-    // ranking is shown, the criteria cleared.
+    // ranking is shown, the criteria cleared. True when the filters are to
+    // be listed again: deleted, or found changed elsewhere since it was read
+    // (nothing deleted, told).
     bool DelteFiltre();
-    // "Libellé du filtre...": asks the new name of the current filter.
+    // "Libellé du filtre...": asks the new name of the current filter. True
+    // when the filters are to be listed again: renamed, or found renamed or
+    // deleted elsewhere (told; a deleted one leaves the plain ranking shown,
+    // the criteria cleared).
     bool UpdateNomFiltre();
     // "Mettre à jour les résultats filtrés".
     bool UpdateFiltre();
@@ -135,6 +140,9 @@ private:
     rules::ReglesEquipe m_regles;
     std::unique_ptr<rules::VueResultatsEquipe> m_vuePropre;
     rules::VueResultatsEquipe *m_vue = nullptr;
+    // The stored filter shown, as read when it was chosen: it is renamed or
+    // deleted only while it still holds that.
+    schema::FieldValues m_filtreLu;
     QList<Finding> m_constatsEcriture;
 };
 

@@ -228,8 +228,10 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
             return;
         // The filter deleted was the one shown: the plain ranking comes back
         // under no criteria, in the fields too, else "Ajouter filtre" would
-        // store the deleted criteria again.
-        afficherCriteres();
+        // store the deleted criteria again. Refused (renamed elsewhere), it
+        // stays shown, under its name now.
+        if (!m_commandes->noFiltreImp())
+            afficherCriteres();
         remplirFiltres();
     });
     connect(maj, &QPushButton::clicked, this, [this] {
@@ -237,8 +239,13 @@ PageResultatsEquipe::PageResultatsEquipe(Workspace &workspace, QWidget *parent) 
             rafraichir();
     });
     connect(m_libelle, &QPushButton::clicked, this, [this] {
-        if (m_commandes && m_filtres->currentIndex() > 0 && m_commandes->UpdateNomFiltre())
-            remplirFiltres();
+        if (!m_commandes || m_filtres->currentIndex() <= 0 || !m_commandes->UpdateNomFiltre())
+            return;
+        // The filter was deleted elsewhere: its criteria go from the fields
+        // too, as after "Supprimer".
+        if (!m_commandes->noFiltreImp())
+            afficherCriteres();
+        remplirFiltres();
     });
     connect(m_supprimerNonFiltres, &QPushButton::clicked, this, [this] {
         if (!m_commandes || !m_commandes->SupprimerNonFiltres())
