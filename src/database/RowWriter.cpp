@@ -275,8 +275,22 @@ Error rowDeleted(const QString &table)
                  kCollisionSource + table);
 }
 
-Error notDeleted(qsizetype changed, const QString &table)
+Error notDeleted(qsizetype changed, const QString &table, qsizetype deleted)
 {
+    if (deleted > 0) {
+        // The others went as asked: only the rows changed since are kept.
+        const QString autres =
+            deleted == 1 ? u"1 autre ligne a été supprimée."_s : u"%1 autres lignes ont été supprimées."_s.arg(deleted);
+        return Error(kRecordChangedNumber,
+                     changed == 1
+                         ? u"Une de ces lignes a été modifiée sur un autre poste depuis que vous l'avez lue : elle "
+                           u"n'a pas été supprimée.\r\n"_s +
+                               autres + u"\r\nElle est affichée telle qu'elle est maintenant."_s
+                         : u"%1 de ces lignes ont été modifiées sur un autre poste depuis que vous les avez lues : "
+                           u"elles n'ont pas été supprimées.\r\n"_s.arg(changed) +
+                               autres + u"\r\nElles sont affichées telles qu'elles sont maintenant."_s,
+                     table);
+    }
     return Error(kRecordChangedNumber,
                  changed == 1
                      ? u"Cette ligne a été modifiée sur un autre poste depuis que vous l'avez lue : rien n'a été "

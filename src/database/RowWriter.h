@@ -81,8 +81,9 @@ void deleteRow(Database &db, const QString &table, qint64 key, const RowAsRead &
 // The collision of a row found gone (3167), as writeRow throws it.
 Error rowDeleted(const QString &table);
 // The error told when rows asked to be deleted were changed elsewhere since
-// they were read (`changed` of them): nothing deleted, shown as they stand.
-Error notDeleted(qsizetype changed, const QString &table);
+// they were read (`changed` of them), kept and shown as they stand: nothing
+// deleted, or the `deleted` others deleted.
+Error notDeleted(qsizetype changed, const QString &table, qsizetype deleted = 0);
 
 // The fields and values that find one row: its counter key, or the fields of
 // a key of its own (a club's number, a category's code and sex).

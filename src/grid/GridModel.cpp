@@ -782,14 +782,19 @@ void GridModel::deleteRows(QList<int> rows, const std::function<void(const QVari
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     // A row is deleted only while it holds what was read of it: a finish or a
     // runner another workstation typed there meanwhile is never deleted
-    // unseen. A row already deleted there is gone as asked.
+    // unseen; it is kept and told, the others go as asked. A row already
+    // deleted there is gone as asked.
     QList<int> changed;
+    QList<int> gone;
+    qsizetype supprimees = 0; // rows of the base among them
     {
         Transaction t(m_db);
         for (int r : rows) {
             const QVariant k = key(r);
-            if (k.isNull())
+            if (k.isNull()) {
+                gone.append(r); // never written: it leaves the grid alone
                 continue;
+            }
             schema::RowAsRead held;
             for (int c = 0; c < m_decl.columns.size(); ++c) {
                 const QString &f = m_decl.columns[c].field;
@@ -797,34 +802,38 @@ void GridModel::deleteRows(QList<int> rows, const std::function<void(const QVari
                     std::ranges::none_of(held.values, [&f](const auto &v) { return v.first == f; }))
                     held.values.append({f, m_rows[r][c]});
             }
+            // What is done before the row goes is undone with it when it stays.
+            Transaction ligne(m_db);
             try {
                 if (avant)
                     avant(k);
                 schema::deleteRow(m_db, m_decl.base.table, k.toLongLong(), held);
+                ligne.commit();
             } catch (const Error &e) {
                 const std::optional<schema::RowCollision> c = schema::collisionOf(e);
                 if (!c)
                     throw;
-                if (!c->deleted())
+                if (!c->deleted()) {
                     changed.append(r);
+                    continue;
+                }
+                ligne.commit();
             }
+            gone.append(r);
+            ++supprimees;
         }
-        if (changed.isEmpty())
-            t.commit();
+        t.commit();
     }
-    if (!changed.isEmpty()) {
-        // Nothing deleted: the rows changed elsewhere are shown as they stand.
-        for (int r : std::as_const(changed)) {
-            if (m_pending && m_pending->row == r)
-                continue;
-            if (const std::optional<QList<QVariant>> lu = readByKey(key(r))) {
-                m_rows[r] = *lu;
-                emitRowChanged(r);
-            }
+    // The rows changed elsewhere are shown as they stand.
+    for (int r : std::as_const(changed)) {
+        if (m_pending && m_pending->row == r)
+            continue;
+        if (const std::optional<QList<QVariant>> lu = readByKey(key(r))) {
+            m_rows[r] = *lu;
+            emitRowChanged(r);
         }
-        throw schema::notDeleted(changed.size(), m_decl.base.table);
     }
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+    for (auto it = gone.crbegin(); it != gone.crend(); ++it) {
         if (*it < 0 || *it >= m_rows.size())
             continue;
         if (m_pending && m_pending->row == *it)
@@ -835,6 +844,8 @@ void GridModel::deleteRows(QList<int> rows, const std::function<void(const QVari
             --m_pending->row;
         endRemoveRows();
     }
+    if (!changed.isEmpty())
+        throw schema::notDeleted(changed.size(), m_decl.base.table, supprimees);
 }
 
 void GridModel::forgetRows(const QList<QVariant> &keys)

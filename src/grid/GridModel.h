@@ -153,10 +153,12 @@ public:
     std::optional<int> appendRow(const QVariantMap &initial = {});
     // Deletes the rows from the base table by key, in one transaction, and
     // from the grid. A failure leaves both unchanged and is thrown. A row is
-    // deleted only while it holds what the grid read of it (else nothing is
-    // deleted, the rows shown as they stand and the collision thrown); one
-    // already deleted elsewhere is gone as asked. `avant` runs in the same
-    // transaction before each row's deletion (what refers to it let go).
+    // deleted only while it holds what the grid read of it: one changed
+    // elsewhere since is kept and shown as it stands, the others deleted,
+    // and the collision thrown once (schema::notDeleted); one already
+    // deleted elsewhere is gone as asked. `avant` runs in the same
+    // transaction before each row's deletion (what refers to it let go), and
+    // is undone for a row kept.
     void deleteRows(QList<int> rows, const std::function<void(const QVariant &key)> &avant = {});
     // Takes the rows of the keys out of the grid, the base untouched (their
     // owner deleted them); the pending row, not among them, stays as typed.

@@ -191,28 +191,27 @@ void SupprimerRelais(Database &db, qint32 noCompositionRelais, const schema::Fie
     t.commit();
 }
 
-QList<qint32> SupprimerEngagementsEkiden(Database &db, const QList<qint32> &noEngagements,
-                                         const QHash<qint32, schema::FieldValues> &lus)
+SuppressionEngagementsEkiden SupprimerEngagementsEkiden(Database &db, const QList<qint32> &noEngagements,
+                                                        const QHash<qint32, schema::FieldValues> &lus)
 {
-    QList<qint32> gardes;
+    SuppressionEngagementsEkiden bilan;
     Transaction t(db);
-    qsizetype changees = 0;
     for (qint32 no : noEngagements) {
         if (IsEngagementHaveResultat(db, no)) {
-            gardes << no;
+            bilan.gardes << no;
             continue;
         }
+        // One another workstation changed since is kept, the others go.
         if (!telQueLu(db, QStringLiteral("tEngagementEkiden"), no, lus.value(no))) {
-            ++changees;
+            bilan.changees << no;
             continue;
         }
         db.exec(QStringLiteral("DELETE FROM tCompositionRelais WHERE NoEngagement = ?"), {no});
         db.exec(QStringLiteral("DELETE FROM tEngagementEkiden WHERE NoEngagement = ?"), {no});
+        bilan.supprimes << no;
     }
-    if (changees > 0)
-        throw schema::notDeleted(changees, QStringLiteral("tEngagementEkiden"));
     t.commit();
-    return gardes;
+    return bilan;
 }
 
 bool IsEngagementHaveResultat(Database &db, qint32 noEngagement, qint32 noResultatExclu)

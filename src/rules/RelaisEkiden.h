@@ -73,13 +73,18 @@ QList<int> PositionsOrdreAthlete(Database &db, qint32 noCompositionRelais);
 // deleted is gone as asked.
 void SupprimerRelais(Database &db, qint32 noCompositionRelais, const schema::FieldValues &lu = {});
 
-// Deletes the team entries that have no leg result, in one transaction, and
-// answers those kept because they have one (message 764 when not empty).
+// Deletes the team entries that have no leg result, in one transaction.
 // Given `lus` (the entries as the grid read them, by number), an entry
-// another workstation changed since leaves every entry in place and throws
-// schema::notDeleted.
-QList<qint32> SupprimerEngagementsEkiden(Database &db, const QList<qint32> &noEngagements,
-                                         const QHash<qint32, schema::FieldValues> &lus = {});
+// another workstation changed since is kept (`changees`: the caller tells it,
+// schema::notDeleted) and the others deleted all the same; one it deleted is
+// gone as asked.
+struct SuppressionEngagementsEkiden {
+    QList<qint32> supprimes; // deleted, or gone already
+    QList<qint32> gardes;    // kept: a leg has a result (message 764 when not empty)
+    QList<qint32> changees;  // kept: changed elsewhere since read
+};
+SuppressionEngagementsEkiden SupprimerEngagementsEkiden(Database &db, const QList<qint32> &noEngagements,
+                                                        const QHash<qint32, schema::FieldValues> &lus = {});
 
 // Whether the team entry has a leg result other than `noResultatExclu`, in
 // any leg of the event.

@@ -562,51 +562,66 @@ void TestGridModel::joinedRowChangedElsewhereSinceRead()
 }
 
 // Rows deleted from the grid go only while they hold what was read: a row
-// another workstation typed on meanwhile is kept, with every other row of
-// the deletion, and shown as it stands; a row it deleted is gone as asked.
+// another workstation typed on meanwhile is kept, shown as it stands and
+// told once; the other rows of the deletion go all the same; a row it deleted
+// is gone as asked.
 void TestGridModel::deletionOfARowChangedElsewhere_data()
 {
     QTest::addColumn<QString>("other");
     QTest::addColumn<int>("entriesLeft");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("nothing changed") << "" << 3 << false;
+    QTest::addColumn<QString>("told"); // empty: nothing told
+    QTest::addColumn<int>("kept");     // the bib kept and shown as it stands, 0 for none
+    const QString unGarde = "Une de ces lignes a été modifiée sur un autre poste depuis que vous l'avez lue : elle "
+                            "n'a pas été supprimée.\r\n1 autre ligne a été supprimée.";
+    QTest::newRow("nothing changed") << "" << 3 << "" << 0;
     QTest::newRow("a time typed elsewhere on one of them")
-        << "UPDATE tEngagement_Individuel SET perfengagement = '1''', perfengagementn = 1 WHERE dossard = 3" << 5
-        << true;
+        << "UPDATE tEngagement_Individuel SET perfengagement = '1''', perfengagementn = 1 WHERE dossard = 3" << 4
+        << unGarde << 3;
     QTest::newRow("one of them given another athlete")
-        << "UPDATE tEngagement_Individuel SET noathlete = noathlete + 1 WHERE dossard = 3" << 5 << true;
+        << "UPDATE tEngagement_Individuel SET noathlete = noathlete + 1 WHERE dossard = 3" << 4 << unGarde << 3;
+    QTest::newRow("both changed elsewhere")
+        << "UPDATE tEngagement_Individuel SET commentaire = 'vu' WHERE dossard IN (1, 3)" << 5
+        << "2 de ces lignes ont été modifiées sur un autre poste depuis que vous les avez lues : rien n'a été "
+           "supprimé."
+        << 3;
     QTest::newRow("one of them deleted elsewhere")
-        << "DELETE FROM tEngagement_Individuel WHERE dossard = 3" << 3 << false;
+        << "DELETE FROM tEngagement_Individuel WHERE dossard = 3" << 3 << "" << 0;
 }
 
 void TestGridModel::deletionOfARowChangedElsewhere()
 {
     QFETCH(QString, other);
     QFETCH(int, entriesLeft);
-    QFETCH(bool, refused);
+    QFETCH(QString, told);
+    QFETCH(int, kept);
     GridModel &m = model();
     if (!other.isEmpty()) {
         Database poste;
         poste.open(m_db.path());
         poste.exec(other);
     }
-    bool thrown = false;
+    QString dit;
     try {
         m.deleteRows({0, 2});
     } catch (const Error &e) {
-        thrown = true;
         QCOMPARE(e.number(), kRowChangedNumber);
-        QVERIFY2(e.description().contains("rien n'a été supprimé"), qPrintable(e.description()));
+        dit = e.description();
     }
-    QCOMPARE(thrown, refused);
+    QVERIFY2(told.isEmpty() ? dit.isEmpty() : dit.startsWith(told), qPrintable(dit));
     QCOMPARE(dbValue("SELECT count(*) FROM tEngagement_Individuel").toInt(), entriesLeft);
-    QCOMPARE(m.rowCount(), refused ? 5 : 3);
-    if (refused) {
+    // The grid holds the rows still stored.
+    QCOMPARE(m.rowCount(), entriesLeft);
+    if (kept != 0) {
         // Shown as it stands.
-        QCOMPARE(m.value(2, EntryCol::perfengagement).toString(),
-                 dbValue("SELECT perfengagement FROM tEngagement_Individuel WHERE dossard = 3").toString());
-        QCOMPARE(m.value(2, EntryCol::noathlete).toInt(),
-                 dbValue("SELECT noathlete FROM tEngagement_Individuel WHERE dossard = 3").toInt());
+        int row = -1;
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (m.value(r, EntryCol::dossard).toInt() == kept)
+                row = r;
+        QVERIFY(row >= 0);
+        QCOMPARE(m.value(row, EntryCol::perfengagement).toString(),
+                 dbValue("SELECT perfengagement FROM tEngagement_Individuel WHERE dossard = ?", {kept}).toString());
+        QCOMPARE(m.value(row, EntryCol::noathlete).toInt(),
+                 dbValue("SELECT noathlete FROM tEngagement_Individuel WHERE dossard = ?", {kept}).toInt());
     }
 }
 

@@ -85,6 +85,9 @@ private Q_SLOTS:
     void tickedLicenseeTeamAndClub_data();
     void tickedLicenseeTeamAndClub();
     void tickedAthleteOfAnotherCompetition();
+    void tickedAthleteEnteredElsewhereWhileAsked();
+    void tickedAthleteOfAnotherCompetitionWhoseLicenceIsEntered_data();
+    void tickedAthleteOfAnotherCompetitionWhoseLicenceIsEntered();
     void insertAtTheCurrentBib_data();
     void insertAtTheCurrentBib();
     void deleteEntriesWithoutResults_data();
@@ -1097,28 +1100,36 @@ void TestCompetitionModel::tickedAthleteBib_data()
     QTest::addColumn<bool>("auto_");
     QTest::addColumn<bool>("unique");
     QTest::addColumn<QVariant>("expected");
-    QTest::addColumn<bool>("taken"); // "Le dossard est déjà attribué" told
+    QTest::addColumn<bool>("taken");     // "Le dossard est déjà attribué" told
+    QTest::addColumn<QVariant>("again"); // the answer when asked again; invalid: not asked again
 
     // The event holds bib 3, another event of the competition bib 9.
-    QTest::newRow("typed bib") << true << QVariant("12") << false << true << QVariant(12) << false;
-    QTest::newRow("typed bib of the event, unique") << true << QVariant("3") << false << true << QVariant() << true;
-    QTest::newRow("typed bib of another event, unique") << true << QVariant("9") << true << true << QVariant() << true;
+    const QVariant pas;
+    QTest::newRow("typed bib") << true << QVariant("12") << false << true << QVariant(12) << false << pas;
+    QTest::newRow("typed bib of the event, unique")
+        << true << QVariant("3") << false << true << QVariant() << true << pas;
+    QTest::newRow("typed bib of another event, unique")
+        << true << QVariant("9") << true << true << QVariant() << true << pas;
     QTest::newRow("typed bib of the event, not unique")
-        << true << QVariant("3") << false << false << QVariant(3) << false;
-    QTest::newRow("cancelled") << true << QVariant() << false << true << QVariant() << false;
-    QTest::newRow("not a number") << true << QVariant("douze") << false << true << QVariant() << false;
+        << true << QVariant("3") << false << false << QVariant(3) << false << pas;
+    QTest::newRow("cancelled") << true << QVariant() << false << true << QVariant() << false << pas;
+    QTest::newRow("left empty") << true << QVariant("  ") << false << true << QVariant() << false << pas;
     // A bib is its digits alone, blanks around them aside: anything else is
-    // no number, and gives no bib ("12,7" was bib 12, "12.7" bib 13, "-5" a
-    // bib nobody can wear).
-    for (const char *texte : {"12,7", "12.7", "1e3", "1e12", "-5", "-99999999999", "+5", "12abc"})
-        QTest::newRow(qPrintable(QString("no bib: %1").arg(texte)))
-            << true << QVariant(texte) << false << true << QVariant() << false;
+    // no bib, refused and told ("Valeur incorrecte.", as the entries grid
+    // tells it) and asked again: left empty then, the entry has no bib;
+    // answered a bib, it has that one.
+    for (const char *texte : {"douze", "12,7", "12.7", "7.6", "1e3", "1e12", "-5", "-99999999999", "+5", "12abc"})
+        QTest::newRow(qPrintable(QString("refused, then left empty: %1").arg(texte)))
+            << true << QVariant(texte) << false << true << QVariant() << false << QVariant("");
+    QTest::newRow("refused, then a bib") << true << QVariant("7.6") << false << true << QVariant(7) << false
+                                         << QVariant("7");
     QTest::newRow("typed with blanks and a leading zero")
-        << true << QVariant(" 012 ") << false << true << QVariant(12) << false;
-    QTest::newRow("not asked, no automatic bibs") << false << QVariant() << false << true << QVariant() << false;
-    QTest::newRow("not asked, automatic in the event") << false << QVariant() << true << false << QVariant(4) << false;
+        << true << QVariant(" 012 ") << false << true << QVariant(12) << false << pas;
+    QTest::newRow("not asked, no automatic bibs") << false << QVariant() << false << true << QVariant() << false << pas;
+    QTest::newRow("not asked, automatic in the event")
+        << false << QVariant() << true << false << QVariant(4) << false << pas;
     QTest::newRow("not asked, automatic over the competition")
-        << false << QVariant() << true << true << QVariant(10) << false;
+        << false << QVariant() << true << true << QVariant(10) << false << pas;
 }
 
 // An athlete ticked in the search list is entered with the bib typed for
@@ -1132,6 +1143,7 @@ void TestCompetitionModel::tickedAthleteBib()
     QFETCH(bool, unique);
     QFETCH(QVariant, expected);
     QFETCH(bool, taken);
+    QFETCH(QVariant, again);
     open(TypeGestion::Individuel);
     cCompetition &c = nouvelle(TypeCompetition::Cross);
     c.param().affectDossardAuto = auto_;
@@ -1147,13 +1159,22 @@ void TestCompetitionModel::tickedAthleteBib()
         {c.NoCompetition()});
     if (manual)
         m_base.ui.answerInput(typed.isValid() ? std::optional<QString>(typed.toString()) : std::nullopt);
+    if (again.isValid())
+        m_base.ui.answerInput(again.toString());
+    m_base.ui.declineAll(true); // a third question is cancelled
     QList<athletes::AthleteTrouve> items{coche(QString::number(a) + "_A")};
     e.EngageAthleteFromListe(items, manual);
 
-    QCOMPARE(m_base.ui.inputPrompts, manual ? QStringList{"N° de dossard pour MARTIN Paul"} : QStringList{});
-    QCOMPARE(m_base.ui.messages.size(), taken ? 1 : 0);
+    const QString prompt = "N° de dossard pour MARTIN Paul";
+    const QStringList prompts = !manual           ? QStringList{}
+                                : again.isValid() ? QStringList{prompt, prompt}
+                                                  : QStringList{prompt};
+    QCOMPARE(m_base.ui.inputPrompts, prompts);
+    QCOMPARE(m_base.ui.messages.size(), taken || again.isValid() ? 1 : 0);
     if (taken)
         QVERIFY(m_base.ui.lastMessage().startsWith("Le dossard est déjà attribué"));
+    if (again.isValid())
+        QVERIFY2(m_base.ui.lastMessage().startsWith("Valeur incorrecte."), qPrintable(m_base.ui.lastMessage()));
     const QList<QVariantMap> rows =
         m_base.db.rows("SELECT dossard FROM tEngagement_Individuel WHERE noepreuvecompetition = ? AND noathlete = ?",
                        {e.NoEpreuveCompetition(), a});
@@ -1343,6 +1364,89 @@ void TestCompetitionModel::tickedAthleteOfAnotherCompetition()
                           {a, autre.NoCompetition()}),
              1);
     QCOMPARE(items.first().key, r.value("noathlete").toString() + "_A");
+}
+
+// Entered while his bib is asked (another workstation, during the box that
+// says the bib is worn): he is not entered a second time, and that is told
+// as for an athlete already entered.
+void TestCompetitionModel::tickedAthleteEnteredElsewhereWhileAsked()
+{
+    open(TypeGestion::Individuel);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = false;
+    c.param().dossardUnique = true;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    const auto athlete = [&](const char *nom) {
+        return m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe) VALUES (?, ?, 'A', 'M')",
+                             {c.NoCompetition(), nom});
+    };
+    const qint64 autre = athlete("AUTRE");
+    const qint64 martin = athlete("MARTIN");
+    m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 5)",
+                  {e.NoEpreuveCompetition(), autre});
+    m_base.ui.answerInput(QString("5"));
+    bool fait = false;
+    m_base.ui.onMessage = [&](const MessageBox &) {
+        if (std::exchange(fait, true))
+            return;
+        Database poste;
+        poste.open(m_base.db.path());
+        poste.exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 9)",
+                   {e.NoEpreuveCompetition(), martin});
+    };
+    QList<athletes::AthleteTrouve> items{coche(QString::number(martin) + "_A")};
+    e.EngageAthleteFromListe(items, true);
+
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT a.nom || ' ' || ifnull(e.dossard, '-') FROM tEngagement_Individuel "
+                                          "e JOIN tAthlete a ON a.noathlete = e.noathlete ORDER BY e.noengagement"),
+             (QStringList{"AUTRE 5", "MARTIN 9"}));
+    QCOMPARE(m_base.ui.messages.size(), 2);
+    QVERIFY(m_base.ui.messages.first().text.startsWith("Le dossard est déjà attribué"));
+    QVERIFY2(m_base.ui.lastMessage().startsWith(
+                 "Certains athlètes sélectionnés étaient déjà présents dans la liste d'engagé(e)s."),
+             qPrintable(m_base.ui.lastMessage()));
+}
+
+void TestCompetitionModel::tickedAthleteOfAnotherCompetitionWhoseLicenceIsEntered_data()
+{
+    QTest::addColumn<QString>("licenceHere"); // the licence of the athlete entered in the event
+    QTest::addColumn<bool>("entered");        // the athlete of the other competition is entered
+    QTest::newRow("the same licence") << "999" << false;
+    QTest::newRow("the same licence, blanks and case aside") << " 999 " << false;
+    QTest::newRow("another licence") << "998" << true;
+    QTest::newRow("no licence") << "" << true;
+}
+
+// An athlete is entered once in an event: an athlete of another competition
+// whose licence is entered here already is skipped, told once as athletes
+// already entered are, and no athlete is made of him.
+void TestCompetitionModel::tickedAthleteOfAnotherCompetitionWhoseLicenceIsEntered()
+{
+    QFETCH(QString, licenceHere);
+    QFETCH(bool, entered);
+    open(TypeGestion::Individuel);
+    cCompetition &autre = nouvelle(TypeCompetition::Cross);
+    cCompetition &c = nouvelle(TypeCompetition::Cross);
+    c.param().affectDossardAuto = false;
+    events::cEpreuve &e = c.epreuves().Item(c.epreuves().AddNew("E").key);
+    const qint64 ici = m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe, nolicence) "
+                                     "VALUES (?, 'ROSSI', 'Luca', 'M', ?)",
+                                     {c.NoCompetition(), licenceHere.isEmpty() ? QVariant() : QVariant(licenceHere)});
+    m_base.insert("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, ?, 1)",
+                  {e.NoEpreuveCompetition(), ici});
+    const qint64 a = m_base.insert("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe, nolicence) "
+                                   "VALUES (?, 'ROSSI', 'Luca', 'M', '999')",
+                                   {autre.NoCompetition()});
+    const int athletesAvant = m_base.count("SELECT COUNT(*) FROM tAthlete");
+    QList<athletes::AthleteTrouve> items{coche(QString::number(a) + "_A")};
+    e.EngageAthleteFromListe(items, false);
+
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tEngagement_Individuel"), entered ? 2 : 1);
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tAthlete"), athletesAvant + (entered ? 1 : 0));
+    QCOMPARE(m_base.ui.messages.size(), entered ? 0 : 1);
+    if (!entered)
+        QVERIFY(m_base.ui.lastMessage().startsWith(
+            "Certains athlètes sélectionnés étaient déjà présents dans la liste d'engagé(e)s."));
 }
 
 void TestCompetitionModel::insertAtTheCurrentBib_data()

@@ -1646,30 +1646,36 @@ void TestRaces::pageSave_data()
 {
     QTest::addColumn<QString>("distance");
     QTest::addColumn<QString>("equipe"); // team size, men and women minima
-    QTest::addColumn<bool>("supprimee");
+    QTest::addColumn<int>("supprimee");  // deleted elsewhere: 1 the race, 2 the race and its event
     QTest::addColumn<int>("etat");
     QTest::addColumn<QString>("champ");
     using Etat = EnregistrementPage::Etat;
     QTest::newRow("saved") << "4200"
-                           << "6 3 3" << false << int(Etat::Enregistre) << "";
+                           << "6 3 3" << 0 << int(Etat::Enregistre) << "";
     QTest::newRow("team criteria that do not hold") << "4200"
-                                                    << "6 4 3" << false << int(Etat::Incoherent) << "";
+                                                    << "6 4 3" << 0 << int(Etat::Incoherent) << "";
     QTest::newRow("distance under 100 m") << "99"
-                                          << "" << false << int(Etat::Refuse) << "distancecourse";
+                                          << "" << 0 << int(Etat::Refuse) << "distancecourse";
+    // A race deleted by another workstation is added again to its event,
+    // with what the page holds; its event gone too, it would belong to no
+    // list: nothing is written.
     QTest::newRow("deleted by another workstation") << "4200"
-                                                    << "" << true << int(Etat::Supprimee) << "";
+                                                    << "" << 1 << int(Etat::Recreee) << "";
+    QTest::newRow("deleted with its event by another workstation") << "4200"
+                                                                   << "" << 2 << int(Etat::Supprimee) << "";
 }
 
 void TestRaces::pageSave()
 {
     QFETCH(QString, distance);
     QFETCH(QString, equipe);
-    QFETCH(bool, supprimee);
+    QFETCH(int, supprimee);
     QFETCH(int, etat);
     QFETCH(QString, champ);
     cCompetition &c = cross();
     cCourse &r = course(c);
     const qint32 no = r.NoCourse();
+    const qint32 epreuve = r.epreuve().NoEpreuveCompetition();
     rules::AddCritereQualif(m_base.db, no);
     PageCourse page(*m_state, [&r] { return &r; });
     page.AfficheParam();
@@ -1682,18 +1688,31 @@ void TestRaces::pageSave()
     const QStringList nombres = equipe.split(' ', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < nombres.size(); ++i)
         f.setText(QStringList{"nbathleteind", "nbhind", "nbfind"}[i], nombres[i]);
-    if (supprimee)
+    if (supprimee >= 1)
         m_base.db.exec("DELETE FROM tCourse WHERE NoCourse = ?", {no});
+    if (supprimee >= 2)
+        m_base.db.exec("DELETE FROM tEpreuveCompetitionInd WHERE NoEpreuveCompetition = ?", {epreuve});
     const EnregistrementPage bilan = page.enregistrer();
     QCOMPARE(int(bilan.etat), etat);
     QCOMPARE(bilan.refus ? bilan.refus->field : QString(), champ);
     const bool ecrit = bilan.etat == EnregistrementPage::Etat::Enregistre;
+    const bool recree = bilan.etat == EnregistrementPage::Etat::Recreee;
     QCOMPARE(m_base.db.scalar("SELECT NomCourse FROM tCourse WHERE NoCourse = ?", {no}).toString() == "Cross long",
              ecrit);
     QCOMPARE(m_base.count("SELECT COUNT(*) FROM tQualifCourse WHERE NoCourse = ?", {no}), ecrit || supprimee ? 0 : 1);
-    QCOMPARE(m_state->pages().buttonVisible("cmdActionCourse(0)"), !ecrit);
+    QCOMPARE(m_state->pages().buttonVisible("cmdActionCourse(0)"), !ecrit && !recree);
     if (ecrit) // shown again as saved, its own criteria back
         QVERIFY(f.text("nomcourse") == "Cross long" && r.ModeAffichQualif() == ModeQualif::Propres);
+    // Added again: one row of the event, under a new number, as the page held it.
+    const QList<QVariantMap> ajoutees =
+        m_base.db.rows("SELECT * FROM tCourse WHERE NoCourse <> ? AND NomCourse = 'Cross long'", {no});
+    QCOMPARE(ajoutees.size(), recree ? 1 : 0);
+    if (recree) {
+        QCOMPARE(bilan.nouvelle, ajoutees.first()["nocourse"].toInt());
+        QCOMPARE(ajoutees.first()["noepreuvecompetitionind"].toInt(), epreuve);
+        QCOMPARE(ajoutees.first()["distancecourse"].toInt(), 4200);
+        QCOMPARE(ajoutees.first()["sexe"].toString(), QString("M"));
+    }
     QVERIFY(page.erreurs().isEmpty());
     QVERIFY(m_base.ui.messages.isEmpty());
 }

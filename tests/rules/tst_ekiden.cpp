@@ -39,6 +39,7 @@ private Q_SLOTS:
     void addRefusals();
     void swapAndPositions();
     void deletions();
+    void deletionsOfEntriesChangedElsewhere();
 
     void legTimeFromCumulative_data();
     void legTimeFromCumulative();
@@ -330,9 +331,32 @@ void TestEkiden::deletions()
     }
     QVERIFY(IsEngagementHaveResultat(m_base.db, qint32(a)));
     QVERIFY(!IsEngagementHaveResultat(m_base.db, qint32(a), qint32(r)));
-    QCOMPARE(SupprimerEngagementsEkiden(m_base.db, {qint32(a), qint32(b)}), QList<qint32>{qint32(a)});
+    QCOMPARE(SupprimerEngagementsEkiden(m_base.db, {qint32(a), qint32(b)}).gardes, QList<qint32>{qint32(a)});
     QCOMPARE(m_base.count("SELECT count(*) FROM tEngagementEkiden"), 1);
     QCOMPARE(m_base.count("SELECT count(*) FROM tCompositionRelais WHERE NoEngagement = ?", {b}), 0);
+}
+
+// Several team entries deleted, one changed by another workstation since
+// they were read: that one is kept, with its legs; the others go all the same.
+void TestEkiden::deletionsOfEntriesChangedElsewhere()
+{
+    const qint64 a = engagement(equipe("A"), {11, 12});
+    const qint64 b = engagement(equipe("B"), {21, 22});
+    const qint64 c = engagement(equipe("C"), {31, 32});
+    const auto lu = [this](qint64 no) { return *schema::readRow(m_base.db, QStringLiteral("tEngagementEkiden"), no); };
+    const QHash<qint32, schema::FieldValues> lus{{qint32(a), lu(a)}, {qint32(b), lu(b)}, {qint32(c), lu(c)}};
+    m_base.db.exec("UPDATE tEngagementEkiden SET Commentaire = 'vu' WHERE NoEngagement = ?", {b});
+    m_base.db.exec("DELETE FROM tCompositionRelais WHERE NoEngagement = ?", {c});
+    m_base.db.exec("DELETE FROM tEngagementEkiden WHERE NoEngagement = ?", {c});
+    const SuppressionEngagementsEkiden bilan =
+        SupprimerEngagementsEkiden(m_base.db, {qint32(a), qint32(b), qint32(c)}, lus);
+    QCOMPARE(bilan.changees, QList<qint32>{qint32(b)});
+    QCOMPARE(bilan.supprimes, (QList<qint32>{qint32(a), qint32(c)}));
+    QVERIFY(bilan.gardes.isEmpty());
+    QCOMPARE(test::firstColumn(m_base.db, "SELECT NoEngagement FROM tEngagementEkiden"),
+             QStringList{QString::number(b)});
+    QCOMPARE(m_base.count("SELECT count(*) FROM tCompositionRelais WHERE NoEngagement = ?", {b}), 2);
+    QCOMPARE(m_base.count("SELECT count(*) FROM tCompositionRelais"), 2);
 }
 
 // The leg time of a cumulative time: the first leg's is the time itself; a

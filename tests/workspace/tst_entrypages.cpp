@@ -455,6 +455,8 @@ private Q_SLOTS:
     void deletingAnEntryChecksAndDeletesInOneTransaction();
     void deleteTakesTheRowsSelected_data();
     void deleteTakesTheRowsSelected();
+    void severalEntriesDeletedSomeChangedElsewhere_data();
+    void severalEntriesDeletedSomeChangedElsewhere();
     void deleteOnAnEmptyListAsksNothing();
     void archiveWritesTheRowBeingTypedFirst();
     void rowTypedIsWrittenBeforeTheListIsReadAgain_data();
@@ -3058,7 +3060,6 @@ void TestEntryPages::entryFormSavesAndClearsItsEntry()
     QCOMPARE(r.ui.lastMessage(), QString("L'athlète est déjà présent dans la liste d'engagé(e)s\r\n"));
     QVERIFY(enregistrer->isVisible());
     QCOMPARE(r.scalar("SELECT count(*) FROM tEngagement_Individuel WHERE noathlete = ?", {paul}).toInt(), 1);
-
     // "Effacer", answered No then Yes.
     r.ui.answer(Answer::No);
     QTest::mouseClick(form->button("cmdActionInfoAthleteEngagement(4)"), Qt::LeftButton);
@@ -5506,6 +5507,72 @@ void TestEntryPages::deleteTakesTheRowsSelected()
     QCOMPARE(r.ui.pointer, Pointer::Default);
     // The page counts what is left.
     QCOMPARE(nombre->text(), QString("1 engagement"));
+}
+
+// Several entries deleted, another workstation having changed or deleted
+// some of them since the list read them: each entry still as read goes, one
+// changed elsewhere stays, shown as it now stands, and that is told once;
+// one deleted elsewhere is gone as asked.
+void TestEntryPages::severalEntriesDeletedSomeChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("other"); // what the other workstation does
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("told"); // the start of what is told, empty for nothing
+    QTest::newRow("the comment of bib 2 changed")
+        << "UPDATE tEngagement_Individuel SET commentaire = 'vu' WHERE dossard = 2" << QStringList{"2", "4"}
+        << "Une de ces lignes a été modifiée sur un autre poste depuis que vous l'avez lue : elle n'a pas été "
+           "supprimée.\r\n2 autres lignes ont été supprimées.";
+    QTest::newRow("bibs 1 and 3 changed")
+        << "UPDATE tEngagement_Individuel SET commentaire = 'vu' WHERE dossard IN (1, 3)" << QStringList{"1", "3", "4"}
+        << "2 de ces lignes ont été modifiées sur un autre poste depuis que vous les avez lues : elles n'ont pas "
+           "été supprimées.\r\n1 autre ligne a été supprimée.";
+    QTest::newRow("all three changed")
+        << "UPDATE tEngagement_Individuel SET commentaire = 'vu' WHERE dossard <= 3" << QStringList{"1", "2", "3", "4"}
+        << "3 de ces lignes ont été modifiées sur un autre poste depuis que vous les avez lues : rien n'a été "
+           "supprimé.";
+    QTest::newRow("bib 2 deleted elsewhere")
+        << "DELETE FROM tEngagement_Individuel WHERE dossard = 2" << QStringList{"4"} << QString();
+}
+
+void TestEntryPages::severalEntriesDeletedSomeChangedElsewhere()
+{
+    QFETCH(QString, other);
+    QFETCH(QStringList, left);
+    QFETCH(QString, told);
+    Run r;
+    const qint32 compet = r.ws().competition()->NoCompetition();
+    const QVariant epreuve =
+        r.scalar("SELECT noepreuvecompetition FROM tEpreuveCompetitionInd WHERE nocompetition = ?", {compet});
+    for (int bib = 1; bib <= 4; ++bib) {
+        r.db().exec("INSERT INTO tAthlete (nocompetition, nom, prenom, sexe) VALUES (?, ?, 'P', 'M')",
+                    {compet, QStringLiteral("NOM%1").arg(bib)});
+        r.db().exec("INSERT INTO tEngagement_Individuel (noepreuvecompetition, noathlete, dossard) VALUES (?, "
+                    "last_insert_rowid(), ?)",
+                    {epreuve, bib});
+    }
+    r.click(r.entries);
+    choisirLignes(*r.grid(), 0, 2, Extension::ShiftDown, r.model()->column("dossard"));
+    {
+        Database poste;
+        poste.open(r.db().path());
+        poste.exec(other);
+    }
+    r.ui.messages.clear();
+    r.ui.answer(Answer::Yes);
+    QTest::mouseClick(r.page->button(3), Qt::LeftButton);
+    QCOMPARE(firstColumn(r.db(), "SELECT dossard FROM tEngagement_Individuel ORDER BY dossard"), left);
+    QStringList dits;
+    for (const auto &m : std::as_const(r.ui.messages))
+        dits << m.text;
+    QCOMPARE(dits.size(), told.isEmpty() ? 1 : 2); // the confirmation, then what is told
+    QVERIFY2(told.isEmpty() || dits.last().startsWith(told), qPrintable(dits.last()));
+    // The list shows the entries stored, as they now stand.
+    QStringList montres;
+    for (int row = 0; row < r.model()->rowCount(); ++row)
+        montres << r.model()->value(row, "dossard").toString() + ":" + r.model()->value(row, "commentaire").toString();
+    QStringList stockes = firstColumn(r.db(), "SELECT dossard || ':' || ifnull(commentaire, '') FROM "
+                                              "tEngagement_Individuel ORDER BY dossard");
+    QCOMPARE(montres, stockes);
 }
 
 // "Supprimer" on an event without entries asks nothing.

@@ -3622,6 +3622,15 @@ void TestTypedBoxes::rowsWrittenAsReadOnTwoWorkstations()
                         fautes << QStringLiteral("the record deleted elsewhere not saved again");
                     return;
                 }
+                if (e.table == QLatin1String("tCourse") || e.table.startsWith(QLatin1String("tEpreuveCompetition"))) {
+                    // The race and event pages save a row deleted elsewhere
+                    // as a new row of what they hold, nothing told.
+                    if (lignes != lignesAvant)
+                        fautes << QStringLiteral("the row deleted elsewhere not saved again");
+                    if (dits != 0)
+                        fautes << QStringLiteral("a deletion told where the row was saved again: ") + dit;
+                    return;
+                }
                 if (dits != 1 || !dit.contains(QStringLiteral("supprimée")))
                     fautes << QStringLiteral("the deletion not told once as such: ") + dit;
                 if (lignes != lignesAvant - 1)

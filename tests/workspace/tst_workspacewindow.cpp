@@ -1307,13 +1307,27 @@ void TestWorkspaceWindow::racePageSavesItsParameters()
              QString("Paramètres de la course : Cross court 2"));
     QVERIFY(!enregistrer->isVisibleTo(page));
 
-    // Saved after another workstation deleted the race: told, not re-created.
+    // Saved after another workstation deleted the race: a new row of its
+    // event takes what the page holds; the event's races are read again, the
+    // new race's node selected and its page shown as saved, nothing told.
     QTest::keyClicks(nom, " bis");
     r.db().exec("DELETE FROM tCourse WHERE NoCourse = ?", {no});
+    r.ui.messages.clear();
     QTest::mouseClick(enregistrer, Qt::LeftButton);
-    QVERIFY(r.ui.messageTexts().last().contains("supprimée par un autre poste"));
-    QCOMPARE(r.count("SELECT COUNT(*) FROM tCourse"), 0);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    QCOMPARE(r.count("SELECT COUNT(*) FROM tCourse"), 1);
+    const qint32 nouvelle = r.db().scalar("SELECT NoCourse FROM tCourse").toInt();
+    QVERIFY(nouvelle != no);
+    QCOMPARE(r.db().scalar("SELECT NomCourse FROM tCourse").toString(), QString("Cross court 2 bis"));
+    QCOMPARE(r.count("SELECT OrdreEdit FROM tCourse"), 7);
     QVERIFY(!r.item(race));
+    const QString recree = r.ws().state().tree().selected();
+    QVERIFY(r.item(recree));
+    QCOMPARE(r.item(recree)->text(0), QString("Cross court 2 bis"));
+    QVERIFY(r.ws().course());
+    QCOMPARE(r.ws().course()->NoCourse(), nouvelle);
+    QCOMPARE(r.compet()->currentPage(), page);
+    QVERIFY(!enregistrer->isVisibleTo(page));
 }
 
 // "épreuve adaptée jeunes": ticked on a race with results, the user is told
@@ -2035,16 +2049,35 @@ void TestWorkspaceWindow::eventPageSavesItsParameters()
     QTest::keyClicks(commentaire, QString(160, QChar('x')));
     QCOMPARE(commentaire->toPlainText(), QString(150, QChar('x')));
 
-    // Saved after another workstation deleted the event: told, not
-    // re-created, and the event leaves the tree.
+    // Saved after another workstation deleted the event: a new row of the
+    // competition takes what the page holds (its entries and races went with
+    // the row); the tree shows it in the former event's place, its page as
+    // saved, nothing told.
     QTest::keyClicks(nom, " bis");
     r.db().exec(QString("DELETE FROM %1 WHERE NoEpreuveCompetition = ?").arg(table), {no});
     QTest::mouseClick(enregistrer, Qt::LeftButton);
-    QCOMPARE(r.ui.messageTexts().size(), 1);
-    QVERIFY(r.ui.messageTexts().last().contains("supprimée par un autre poste"));
-    QCOMPARE(r.count(QString("SELECT COUNT(*) FROM %1").arg(table)), 0);
+    QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    const QList<QVariantMap> rows = r.db().rows(QString("SELECT * FROM %1").arg(table));
+    QCOMPARE(rows.size(), 1);
+    const qint32 nouvelle = rows.first()["noepreuvecompetition"].toInt();
+    QVERIFY(nouvelle != no);
+    QCOMPARE(rows.first()["nocompetition"].toInt(), r.ws().competition()->NoCompetition());
+    QCOMPARE(rows.first()["nomepreuve"].toString(), QString("Cross des jeunes bis"));
+    QCOMPARE(rows.first()["commentaire"].toString(), QString(150, QChar('x')));
     QVERIFY(!r.item(event));
-    QCOMPARE(r.compet()->currentPage()->objectName(), QString("fraPropriete(2)"));
+    const QString recree = r.ws().state().tree().selected();
+    QVERIFY(r.item(recree));
+    QCOMPARE(r.item(recree)->text(0), QString("Cross des jeunes bis"));
+    QCOMPARE(r.compet()->currentPage(), page);
+    QCOMPARE(nom->text(), QString("Cross des jeunes bis"));
+    QVERIFY(!enregistrer->isVisibleTo(page));
+    // Saved again, it is that row that is written.
+    QTest::keyClicks(nom, "!");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCOMPARE(r.db().scalar(QString("SELECT nomepreuve FROM %1").arg(table)).toString(),
+             QString("Cross des jeunes bis!"));
+    QCOMPARE(r.count(QString("SELECT COUNT(*) FROM %1").arg(table)), 1);
+    QVERIFY(r.ui.messages.isEmpty());
 }
 
 void TestWorkspaceWindow::eventPageStoresTheBoxesAsTyped_data()

@@ -137,32 +137,31 @@ void cEpreuveEk::DeleteEngagement(bool several)
             const QVariant cleRelaisTape =
                 donnees.typedRow(grid::Grille::CompositionRelais) >= 0 ? cleCourante : QVariant();
             // Those with a leg result stay, without a word; one another
-            // workstation changed since keeps them all, and is told.
-            QList<qint32> gardes;
-            try {
-                gardes = rules::SupprimerEngagementsEkiden(s.db(), engagements, lus);
-            } catch (const Error &) {
-                // Nothing deleted: the rows shown as they now stand, the one
-                // being typed kept as typed.
-                for (const qint32 no : std::as_const(engagements))
-                    m->refreshRow(no);
-                throw;
-            }
-            const auto garde = [&gardes](const QVariant &cle) { return !cle.isNull() && gardes.contains(cle.toInt()); };
+            // workstation changed since stays and is told, the others go.
+            const rules::SuppressionEngagementsEkiden bilan =
+                rules::SupprimerEngagementsEkiden(s.db(), engagements, lus);
+            const auto garde = [&bilan](const QVariant &cle) {
+                return !cle.isNull() && (bilan.gardes.contains(cle.toInt()) || bilan.changees.contains(cle.toInt()));
+            };
             if (garde(cleTapee) || garde(cleRelaisTape)) {
                 // One being typed among them stays as typed, as when it alone
                 // is refused: the others leave the grid, which is not read
-                // again (that dropped what was typed without a word).
+                // again (that dropped what was typed without a word); those
+                // changed elsewhere show as they now stand.
                 QList<QVariant> parties;
-                for (const qint32 no : engagements)
-                    if (!gardes.contains(no))
-                        parties << no;
+                for (const qint32 no : bilan.supprimes)
+                    parties << no;
                 m->forgetRows(parties);
+                for (const qint32 no : bilan.changees)
+                    m->refreshRow(no);
                 const int ligne = m->rowOfKey(cleCourante);
                 donnees.moveTo(grid::Grille::EngagementEkiden, ligne >= 0 ? ligne : m->rowOfKey(cleTapee));
-                return;
+            } else {
+                RefreshEngagement(0, true);
             }
-            RefreshEngagement(0, true);
+            if (!bilan.changees.isEmpty())
+                throw schema::notDeleted(bilan.changees.size(), QStringLiteral("tEngagementEkiden"),
+                                         bilan.supprimes.size());
             return;
         }
         const int row = donnees.currentRow(grid::Grille::EngagementEkiden);
@@ -170,16 +169,14 @@ void cEpreuveEk::DeleteEngagement(bool several)
             return;
         // The check for leg results and the deletion are one transaction;
         // the refusal is told once it is over.
-        QList<qint32> gardes;
-        try {
-            gardes = rules::SupprimerEngagementsEkiden(
-                s.db(), {m->key(row).toInt()},
-                {{m->key(row).toInt(), m->recordOf(row, QStringLiteral("tEngagementEkiden"))}});
-        } catch (const Error &) {
+        const rules::SuppressionEngagementsEkiden bilan = rules::SupprimerEngagementsEkiden(
+            s.db(), {m->key(row).toInt()},
+            {{m->key(row).toInt(), m->recordOf(row, QStringLiteral("tEngagementEkiden"))}});
+        if (!bilan.changees.isEmpty()) {
             RefreshEngagement(m->key(row).toInt(), true);
-            throw;
+            throw schema::notDeleted(1, QStringLiteral("tEngagementEkiden"));
         }
-        if (!gardes.isEmpty())
+        if (!bilan.gardes.isEmpty())
             throw messageError(rules::message::kAthleteAvecResultat);
         // The team entry or a leg of it being typed went with what was
         // typed; refused (a leg has a result), they stay as typed.
@@ -200,7 +197,7 @@ void cEpreuveEk::DeleteAllEngagement()
                            {NoEpreuveCompetition()});
     while (q.next())
         engagements << q.value(0).toInt();
-    const QList<qint32> gardes = rules::SupprimerEngagementsEkiden(db, engagements);
+    const QList<qint32> gardes = rules::SupprimerEngagementsEkiden(db, engagements).gardes;
     RefreshEngagement(0, true);
     if (!gardes.isEmpty())
         throw messageError(rules::message::kEngagementsGardes);

@@ -5,6 +5,7 @@
 #include "core/Runtime.h"
 #include "core/StatusMessage.h"
 #include "database/Catalogue.h"
+#include "database/RowWriter.h"
 #include "grid/GridModel.h"
 #include "model/athletes/AthleteSearch.h"
 #include "model/athletes/AthleteWriter.h"
@@ -63,6 +64,20 @@ Equipe equipeDe(const athletes::AthleteContext &ctx, const QString &nomClub, con
 athletes::SavedAthlete nouvelAthlete(const athletes::AthleteContext &ctx, const QVariantMap &row, const Equipe &equipe)
 {
     return NouvelAthleteDeListe(ctx, row, {equipe.noLigue, equipe.noDept, equipe.noClub});
+}
+
+// Whether an entry of the event is an athlete's of that licence (blanks
+// around it and letter case aside). No licence, no runner to know him by.
+bool licenceEngagee(Database &db, qint32 noEpreuve, const QVariant &licence)
+{
+    const QString l = nzText(licence).trimmed();
+    if (l.isEmpty())
+        return false;
+    return !db.scalar(QStringLiteral("SELECT 1 FROM tEngagement_Individuel E JOIN tAthlete A ON A.noathlete = "
+                                     "E.noathlete WHERE E.noepreuvecompetition = ? AND upper(trim(A.nolicence)) = "
+                                     "upper(?)"),
+                      {noEpreuve, l})
+                .isNull();
 }
 
 } // namespace
@@ -142,6 +157,34 @@ void cEpreuveInd::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, 
         m_triEngagements.descending = false;
     }
     bool dejaEngages = false;
+    // The bib typed for an athlete: none when the box is cancelled or left
+    // empty, or (bibs unique) when it is worn already. A bib is its digits
+    // alone, blanks around them aside: any other text ("7.6", "1e3", "-5")
+    // is refused and told as the grids tell it, and asked again (taken as no
+    // bib, the entry was made without a word). One beyond a bib's range is
+    // refused as its conversion refuses it ("99999999999" cut to 32 bits was
+    // stored as a bib nobody typed).
+    const auto dossardDemande = [&](const QString &nomPrenom) -> QVariant {
+        for (;;) {
+            const std::optional<QString> typed = ui.input(QStringLiteral("N° de dossard pour ") + nomPrenom,
+                                                          QStringLiteral("Affection dossard"), QString());
+            const NombreCellule lu = lireEntierCellule(typed.value_or(QString()));
+            if (lu.tropGrand)
+                rt::raise(rt::kOverflow);
+            if (lu.refusee()) {
+                TraiteErreur(ui, messageError(schema::kMessageValeurIncorrecte));
+                continue;
+            }
+            if (!lu.lue())
+                return {};
+            const QVariant bib(static_cast<qint32>(lu.entier));
+            if (p.dossardUnique && !IsDossardUnique(bib, 0)) {
+                TraiteErreur(ui, messageError(kDossardAttribue));
+                return {};
+            }
+            return bib;
+        }
+    };
     const auto finish = [&] {
         s.notAffichDonne = wasNotAffich;
         fenetre.release();
@@ -163,34 +206,30 @@ void cEpreuveInd::EngageAthleteFromListe(QList<athletes::AthleteTrouve> &items, 
             const QVariantMap &row = personne->row;
             const auto v = [&row](const char *f) { return row.value(QLatin1String(f)); };
             const bool ici = personne->ici;
-            if (ici && IsAthleteEngager(v("noathlete"))) {
+            // An athlete is entered once in an event: one of another
+            // competition whose licence is entered here already is that
+            // runner (copied, he was entered a second time).
+            const auto dejaEngage = [&] {
+                return ici ? IsAthleteEngager(v("noathlete"))
+                           : licenceEngagee(db, NoEpreuveCompetition(), v("nolicence"));
+            };
+            if (dejaEngage()) {
                 dejaEngages = true;
                 continue;
             }
             QVariant noAthlete = ici ? v("noathlete") : QVariant();
             // The bib is asked before anything is written: no write waits on the user.
             std::optional<QVariant> typedBib;
-            if (manualBibs) {
-                const std::optional<QString> typed = ui.input(QStringLiteral("N° de dossard pour ") + nzText(v("nom")) +
-                                                                  QLatin1Char(' ') + nzText(v("prenom")),
-                                                              QStringLiteral("Affection dossard"), QString());
-                // A bib is its digits alone, blanks around them aside: any
-                // other text is no number and gives no bib ("12,7" was bib 12,
-                // "12.7" bib 13, "-5" a bib nobody can wear). One beyond a
-                // bib's range is refused as its conversion refuses it
-                // ("99999999999" cut to 32 bits was stored as a bib nobody
-                // typed).
-                const NombreCellule lu = lireEntierCellule(typed.value_or(QString()));
-                if (lu.tropGrand)
-                    rt::raise(rt::kOverflow);
-                typedBib = lu.lue() ? QVariant(static_cast<qint32>(lu.entier)) : QVariant();
-                if (!typedBib->isNull() && p.dossardUnique && !IsDossardUnique(*typedBib, 0)) {
-                    TraiteErreur(ui, messageError(kDossardAttribue));
-                    typedBib = QVariant();
-                }
-            }
-            // The entry, its team and its athlete are written together.
+            if (manualBibs)
+                typedBib = dossardDemande(nzText(v("nom")) + QLatin1Char(' ') + nzText(v("prenom")));
+            // The entry, its team and its athlete are written together, and
+            // only while he is still not entered: another workstation may
+            // have entered him while the bib was asked.
             Transaction t(db);
+            if (dejaEngage()) {
+                dejaEngages = true;
+                continue;
+            }
             const QVariant autoBib = bibOrAutomatic(QVariant());
             const qint32 noEngagement = insertEntry(autoBib, QVariant());
             const Equipe equipe = equipeDe(ctx, item.nomClub, v("noclub"));

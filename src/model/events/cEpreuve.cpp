@@ -56,7 +56,7 @@ std::optional<cEpreuve::Lue> cEpreuve::Lire() const
     return Lue{*row, std::move(*ligne)};
 }
 
-bool cEpreuve::Update(const rules::EpreuveRow &saisie, const std::optional<Lue> &lue)
+std::optional<qint32> cEpreuve::Update(const rules::EpreuveRow &saisie, const std::optional<Lue> &lue)
 {
     // The boxes' texts as typed: an emptied box stores the empty text.
     const auto texte = [](const QString &t) { return QVariant(t.isNull() ? QStringLiteral("") : t); };
@@ -79,9 +79,14 @@ bool cEpreuve::Update(const rules::EpreuveRow &saisie, const std::optional<Lue> 
             schema::writeRow(state().db(), tables().epreuve, champs(saisie), cle, {});
         }
     } catch (const Error &e) {
-        if (const std::optional<schema::RowCollision> c = schema::collisionOf(e); c && c->deleted())
-            return false;
-        throw;
+        const std::optional<schema::RowCollision> c = schema::collisionOf(e);
+        if (!c || !c->deleted())
+            throw;
+        // Deleted by another workstation: a new row of the competition takes
+        // what the page holds (its entries and races went with the row).
+        schema::FieldValues v = champs(saisie);
+        v.prepend({QStringLiteral("nocompetition"), competition().NoCompetition()});
+        return static_cast<qint32>(schema::writeRow(state().db(), tables().epreuve, v, std::nullopt));
     }
     // The row as stored: another workstation's name or comment kept here
     // is the event's.
@@ -92,7 +97,7 @@ bool cEpreuve::Update(const rules::EpreuveRow &saisie, const std::optional<Lue> 
     if (tree.contains(key))
         tree.setText(key, NomEpreuve());
     SetNomResultat();
-    return true;
+    return std::nullopt;
 }
 
 void cEpreuve::AfficheEngagement(qint32)

@@ -133,8 +133,10 @@ public:
     // Shows the event page.
     virtual void AfficheParam();
     // Saves the event page's name and comment (and, for Ekiden, the official
-    // flag) in one statement, then renames the event's nodes. False, nothing
-    // written, when the row is gone (deleted by another workstation). Given
+    // flag) in one statement, then renames the event's nodes. When the row is
+    // gone (deleted by another workstation), a new row of the competition is
+    // added with them and its number answered: the caller puts an event of
+    // that row in this one's place. Given
     // `lue`, the row the page showed, only what the user changed since is
     // written, while the row still holds what was read of it: else the
     // collision is thrown (schema::collisionOf).
@@ -142,7 +144,7 @@ public:
         rules::EpreuveRow montre;  // as the page shows it
         schema::FieldValues ligne; // as stored
     };
-    bool Update(const rules::EpreuveRow &saisie, const std::optional<Lue> &lue = std::nullopt);
+    std::optional<qint32> Update(const rules::EpreuveRow &saisie, const std::optional<Lue> &lue = std::nullopt);
     // The event's row as stored now; nothing when it is gone.
     std::optional<Lue> Lire() const;
     // Shows the entries page in use (list or form for individual events), on

@@ -354,10 +354,9 @@ void cEpreuveInd::DeleteEngagement(bool several)
             const QVariant cleTapee = tapee >= 0 ? m->key(tapee) : QVariant();
             const int courante = s.donnees().currentRow(grille);
             const QVariant cleCourante = courante >= 0 ? m->key(courante) : QVariant();
-            QList<QVariant> lues;
             QList<QVariant> supprimees;
+            QList<QVariant> changees;
             bool tapeeGardee = false;
-            qsizetype changees = 0;
             {
                 const SansAffichage sans(s);
                 Transaction t(s.db());
@@ -365,37 +364,35 @@ void cEpreuveInd::DeleteEngagement(bool several)
                     const QVariant k = m->key(row);
                     if (k.isNull())
                         continue;
-                    lues << k;
-                    // An entry with a result is left, without a message.
+                    // An entry with a result is left, without a message; one
+                    // another workstation changed since is left and told:
+                    // the others go all the same.
                     if (hasResult(k.toInt())) {
                         tapeeGardee = tapeeGardee || k == cleTapee;
-                        continue;
-                    }
-                    if (supprimer(row))
+                    } else if (supprimer(row)) {
                         supprimees << k;
-                    else
-                        ++changees;
+                    } else {
+                        changees << k;
+                        tapeeGardee = tapeeGardee || k == cleTapee;
+                    }
                 }
-                if (changees == 0)
-                    t.commit();
-            }
-            if (changees > 0) {
-                // Nothing deleted: the rows are shown as they now stand, the
-                // one being typed kept as typed.
-                for (const QVariant &k : std::as_const(lues))
-                    m->refreshRow(k);
-                throw schema::notDeleted(changees, kEntries);
+                t.commit();
             }
             if (tapeeGardee) {
-                // The entry being typed among them stays as typed, as when it
-                // alone is refused: the others leave the list, which is not
-                // read again (that dropped what was typed without a word).
+                // The entry being typed among those kept stays as typed, as
+                // when it alone is refused: the others leave the list, which
+                // is not read again (that dropped what was typed without a
+                // word); those changed elsewhere show as they now stand.
                 m->forgetRows(supprimees);
+                for (const QVariant &k : std::as_const(changees))
+                    m->refreshRow(k);
                 const int ligne = m->rowOfKey(cleCourante);
                 s.donnees().moveTo(grille, ligne >= 0 ? ligne : m->rowOfKey(cleTapee));
-                return;
+            } else {
+                RefreshEngagement(0, true);
             }
-            RefreshEngagement(0, true);
+            if (!changees.isEmpty())
+                throw schema::notDeleted(changees.size(), kEntries, supprimees.size());
             return;
         }
         const int row = s.donnees().currentRow(grille);

@@ -690,7 +690,13 @@ EnregistrementPage PageCourse::enregistrer()
         Transaction transaction(db);
         CourseEnregistree ecrite;
         try {
-            ecrite = EnregistrerCourse(db, c->NoCourse(), s, nomVerrouille, m_lue);
+            const bool ekiden = c->typeGestion() == TypeGestion::Ekiden;
+            ecrite = EnregistrerCourse(db, c->NoCourse(), s, nomVerrouille, m_lue,
+                                       EpreuveDeCourse{ekiden ? QStringLiteral("tEpreuveCompetitionEk")
+                                                              : QStringLiteral("tEpreuveCompetitionInd"),
+                                                       c->epreuve().NoEpreuveCompetition(),
+                                                       ekiden ? QStringLiteral("noepreuvecompetitionek")
+                                                              : QStringLiteral("noepreuvecompetitionind")});
         } catch (const Error &e) {
             const std::optional<schema::RowCollision> c = schema::collisionOf(e);
             if (!c)
@@ -700,6 +706,12 @@ EnregistrementPage PageCourse::enregistrer()
         }
         if (ecrite.etat == EnregistrementCourse::Supprimee) {
             bilan = {Etat::Supprimee};
+            return;
+        }
+        if (ecrite.etat == EnregistrementCourse::Recreee) {
+            transaction.commit();
+            bilan = {Etat::Recreee};
+            bilan.nouvelle = ecrite.nouvelle;
             return;
         }
         constats = ecrite.negatifs;
@@ -736,6 +748,8 @@ EnregistrementPage PageCourse::enregistrer()
     }
     if (!fait)
         return {Etat::Echec};
+    if (bilan.etat == Etat::Recreee)
+        montrerEnregistrer(false);
     if (bilan.etat != Etat::Enregistre)
         return bilan;
     // The tree sorts the races again on a new print order; else the race's

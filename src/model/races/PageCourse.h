@@ -38,12 +38,14 @@ struct EnregistrementPage {
         Enregistre, // written; the page shows the race again
         Incoherent, // the team criteria do not hold together: nothing written
         Refuse,     // a check refused a value (`refus`, its field naming the control)
-        Supprimee,  // another workstation deleted the race: nothing written
+        Recreee,    // another workstation deleted the race: written as a new row of its event (`nouvelle`)
+        Supprimee,  // the race and its event deleted by another workstation: nothing written
         Echec       // the database failed (erreurs() says why)
     };
     Etat etat = Etat::Enregistre;
     std::optional<Finding> refus{};
     bool ordreChange = false; // written with another print order: the event's races are sorted again
+    qint32 nouvelle = 0;      // Recreee: the race's new number
 };
 
 // The race page ("fraPropriete(7)") without widgets: each control under the

@@ -252,7 +252,7 @@ OrderedDict valeursCourse(const SaisieCourse &s, bool nomVerrouille)
 }
 
 CourseEnregistree EnregistrerCourse(Database &db, qint32 noCourse, const SaisieCourse &s, bool nomVerrouille,
-                                    const std::optional<CourseLue> &lue)
+                                    const std::optional<CourseLue> &lue, const std::optional<EpreuveDeCourse> &epreuve)
 {
     const OrderedDict v = valeursCourse(s, nomVerrouille);
     const std::optional<rules::CourseRow> avant = rules::GetParamCourse(db, noCourse);
@@ -267,9 +267,22 @@ CourseEnregistree EnregistrerCourse(Database &db, qint32 noCourse, const SaisieC
         else
             schema::writeRow(db, QStringLiteral("tCourse"), v, noCourse);
     } catch (const Error &e) {
-        if (e.number() == schema::kRecordDeletedNumber)
+        if (e.number() != schema::kRecordDeletedNumber)
+            throw;
+        // Deleted by another workstation: a new row of its event takes what
+        // the page holds (its results went with the row). Its event gone
+        // too, a row added would belong to no list: nothing is written.
+        if (!epreuve || db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE noepreuvecompetition = ?").arg(epreuve->table),
+                                  {epreuve->numero})
+                            .isNull())
             return {EnregistrementCourse::Supprimee};
-        throw;
+        OrderedDict nouvelle = v;
+        nouvelle.insert(epreuve->lien, epreuve->numero);
+        CourseEnregistree fait{EnregistrementCourse::Recreee};
+        fait.nouvelle = static_cast<qint32>(schema::writeRow(db, QStringLiteral("tCourse"), nouvelle, std::nullopt));
+        rules::PartagerCategorieSexeEkiden(db, fait.nouvelle);
+        t.commit();
+        return fait;
     }
     // An Ekiden leg: every leg of the relay takes its category and sex.
     rules::PartagerCategorieSexeEkiden(db, noCourse);

@@ -116,7 +116,7 @@ std::optional<Finding> ControleParamCourse(Database &db, const SaisieCourse &sai
 // longue").
 std::optional<Finding> ControleNombresCourse(const SaisieCourse &saisie);
 
-enum class EnregistrementCourse { Enregistree, Supprimee };
+enum class EnregistrementCourse { Enregistree, Recreee, Supprimee };
 
 // What a save did: the row written, or the race found deleted; and, when new
 // lap distances recomputed the laps of its results, a 1013 for each lap whose
@@ -124,11 +124,22 @@ enum class EnregistrementCourse { Enregistree, Supprimee };
 struct CourseEnregistree {
     EnregistrementCourse etat = EnregistrementCourse::Enregistree;
     QList<Finding> negatifs;
+    qint32 nouvelle = 0; // Recreee: the number of the row added
+};
+
+// The event a race belongs to: its table, its number and the race's field
+// that links to it.
+struct EpreuveDeCourse {
+    QString table;
+    qint32 numero = 0;
+    QString lien;
 };
 
 // Writes the checked page into the race's row, in one statement. A race that
-// another workstation deleted meanwhile is not written again: the answer
-// says so, the caller tells the user and reloads. `nomCourse` is the
+// another workstation deleted meanwhile is added again as a new row of its
+// event `epreuve`, with what the page holds (Recreee, its number answered);
+// without an event, or when the event is gone too, nothing is written
+// (Supprimee): a race whose event no longer exists is a race of no list. `nomCourse` is the
 // official event's name when its event locks the name.
 // The race's row as the page read it when it filled itself, as stored.
 struct CourseLue {
@@ -141,6 +152,7 @@ OrderedDict valeursCourse(const SaisieCourse &saisie, bool nomVerrouille);
 // and only while the row still holds what was read of them: another
 // workstation's value there throws the collision (schema::collisionOf).
 CourseEnregistree EnregistrerCourse(Database &db, qint32 noCourse, const SaisieCourse &saisie, bool nomVerrouille,
-                                    const std::optional<CourseLue> &lue = std::nullopt);
+                                    const std::optional<CourseLue> &lue = std::nullopt,
+                                    const std::optional<EpreuveDeCourse> &epreuve = std::nullopt);
 
 } // namespace qp::races

@@ -39,8 +39,6 @@ namespace
 
 constexpr qsizetype kLongueurCommentaire = 150;
 const QString kTitre = QStringLiteral("Paramètres de la liste d'engagé(e)s : ");
-const QString kListeSupprimee = QStringLiteral(
-    "Cette liste d'engagé(e)s a été supprimée par un autre poste : les paramètres n'ont pas été enregistrés.");
 
 // A closed result range: text and sub-items in this grey.
 const QColor kGrisCloturee(155, 155, 155);
@@ -317,16 +315,16 @@ bool EventPage::enregistrer()
     saisie.commentaire = m_commentaire->toPlainText();
     saisie.ekidenOfficiel = m_ekidenOfficiel->isChecked();
     try {
-        if (!e->Update(saisie, m_lue)) {
-            ui.message(kListeSupprimee, Buttons::Ok, Icon::Exclamation);
-            // Another workstation deleted it: take it out here too and show
-            // its competition instead.
+        if (const std::optional<qint32> nouvelle = e->Update(saisie, m_lue)) {
+            // Another workstation deleted it: the page's values went into a
+            // new row; an event of that row takes this one's place in the
+            // tree, and its page is shown as saved.
             competition::cCompetition &c = e->competition();
-            const QString competitionKey = c.key();
+            const std::optional<rules::EpreuveRow> row = c.epreuves().GetParam(*nouvelle);
             c.epreuves().Remove(e->key);
-            m_enregistrer->hide(); // nothing left to save
-            m_ws.NodeClick(competitionKey);
-            return false;
+            m_enregistrer->hide(); // saved
+            m_ws.NodeClick(row ? c.epreuves().Add(*row, *nouvelle).key : c.key());
+            return row.has_value();
         }
     } catch (const Error &err) {
         if (const std::optional<schema::RowCollision> c = schema::collisionOf(err)) {

@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "database/Catalogue.h"
 #include "grid/ui/GridView.h"
+#include "model/competition/TreeKey.h"
 #include "model/competition/WorkspaceState.h"
 #include "model/events/cEpreuve.h"
 #include "model/races/cCourse.h"
@@ -42,8 +43,9 @@ namespace
 const QString kEnregistrerCourse = QStringLiteral("cmdActionCourse(0)");
 constexpr int kLongueurCategorie = 5;
 const QString kIncoherent = QStringLiteral("Attention, les critères de classement par équipe ne sont pas cohérents");
-const QString kCourseSupprimee =
-    QStringLiteral("Cette course a été supprimée par un autre poste : les paramètres n'ont pas été enregistrés.");
+const QString kCourseSupprimee = QStringLiteral(
+    "Cette course et sa liste d'engagé(e)s ont été supprimées par un autre poste : les paramètres n'ont pas été "
+    "enregistrés.");
 
 } // namespace
 
@@ -428,7 +430,17 @@ bool PageCourse::enregistrer()
             m_page.form().focus(champ);
         return false;
     }
+    case races::EnregistrementPage::Etat::Recreee: {
+        // Another workstation deleted it: the page's values went into a new
+        // row of the event; the event's races are read again and the new
+        // one's node selected, its page shown as saved.
+        const QString eventKey = epreuve.key;
+        m_ws.RefreshNodeCourses(epreuve);
+        m_ws.NodeClick(competition::objectKey(bilan.nouvelle, competition::NodeType::Race, eventKey));
+        return true;
+    }
     case races::EnregistrementPage::Etat::Supprimee:
+        // Its event is gone too: a race of no list is not written.
         ui.message(kCourseSupprimee, Buttons::Ok, Icon::Exclamation);
         m_ws.state().pages().setButtonVisible(kEnregistrerCourse, false); // nothing left to save
         m_ws.RefreshNodeCourses(epreuve);
