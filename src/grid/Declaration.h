@@ -76,6 +76,11 @@ struct Column {
     // A locked Yes/No column that the O and N keys still write: no typing,
     // no Delete (a validation flag is never emptied).
     bool yesNoKeys = false;
+    // The fields of the row this column's value is worked out from (a
+    // limitation's mask from its unit, a label from its name and size): the
+    // value is written only while they still hold what was read, as the
+    // value it was worked out from.
+    QStringList builtFrom{};
 };
 
 // The rows of a grid: one SELECT written in code (never built from typed

@@ -533,11 +533,16 @@ schema::RowAsRead GridModel::asRead(int row, const QString &table, const QList<i
 {
     // What is written, and what says whose the row is: the rest of the row
     // is another workstation's to type meanwhile.
+    // A value worked out from other fields of the row holds only while they
+    // do: they are checked as read with it.
+    QStringList sources;
+    for (int c : written)
+        sources += m_decl.columns[c].builtFrom;
     schema::RowAsRead held;
     for (int c = 0; c < m_decl.columns.size(); ++c) {
         const Column &col = m_decl.columns[c];
         if (!schema::sameName(col.table, table) || !schema::table(table).hasField(col.field) ||
-            (!written.contains(c) && !schema::isLinkField(col.field)))
+            (!written.contains(c) && !schema::isLinkField(col.field) && !sources.contains(col.field)))
             continue;
         if (std::ranges::any_of(held.values, [&col](const auto &v) { return v.first == col.field; }))
             continue;
@@ -676,6 +681,35 @@ RowCommit GridModel::collided(const Error &e, const schema::RowCollision &collis
             text += kCrLf + QStringLiteral("Elle n'est plus celle que vous avez saisie : votre saisie (%1) n'y a "
                                            "pas été reportée.")
                                 .arg(saisies());
+        m_pending.reset();
+        emitRowChanged(row);
+        out.error = Error(kRowChangedNumber, text, e.source());
+        return out;
+    }
+    // A value worked out here from a field the other workstation changed
+    // (a limitation masked under the unit it replaced) means nothing on the
+    // row as it now stands, nor do the cells typed with it: nothing typed is
+    // kept to be written over it. The first cell typed waits in its editor,
+    // to be typed again under the row's new values.
+    bool sourceChanged = false;
+    for (int c = 0; c < m_decl.columns.size() && !sourceChanged; ++c) {
+        if (sameValue(p.cells[c], before[c]))
+            continue;
+        for (const QString &f : m_decl.columns[c].builtFrom) {
+            const int s = column(f);
+            if (s >= 0 && !sameValue(lu[s], before[s]))
+                sourceChanged = true;
+        }
+    }
+    if (sourceChanged) {
+        if (!typed.isEmpty()) {
+            out.faultColumn = typed.first();
+            out.retype = nzText(p.cells[out.faultColumn]);
+            text += kCrLf + QStringLiteral("Votre saisie (%1) n'a pas été enregistrée : elle dépendait d'une valeur "
+                                           "changée sur l'autre poste. Elle est restée dans sa case : tapez-la de "
+                                           "nouveau pour l'enregistrer sur la ligne telle qu'elle est.")
+                                .arg(saisies());
+        }
         m_pending.reset();
         emitRowChanged(row);
         out.error = Error(kRowChangedNumber, text, e.source());

@@ -201,6 +201,25 @@ bool grise(const QTreeWidget *liste, const QString &categorie)
     return liste->findItems(categorie, Qt::MatchExactly).first()->data(0, Qt::ForegroundRole).isValid();
 }
 
+// The other workstation: its own connection on the base, its write made at once.
+void autrePoste(Database &db, const QString &sql, const QVariantList &params)
+{
+    Database poste;
+    poste.open(db.path());
+    poste.exec(sql, params);
+}
+
+// The boxes that tell of another workstation's change (changed or deleted).
+qsizetype ditsParUnAutrePoste(const test::ScriptedInteraction &ui)
+{
+    qsizetype n = 0;
+    for (const auto &m : ui.messages)
+        n += m.text.contains(QStringLiteral("autre poste"));
+    for (const auto &e : ui.errorDialogs)
+        n += e.message.contains(QStringLiteral("autre poste"));
+    return n;
+}
+
 // The label format editor, shown without its modal loop.
 struct Formats : Base {
     FenetreFormatEtiquette fenetre{db, ui};
@@ -271,6 +290,8 @@ private slots:
     void formatDeletedAtOnce();
     void formatSaveRefusedKeepsTheEdit();
     void formatGridHasNoDeleteNorF3();
+    void formatLabelWrittenAsRead_data();
+    void formatLabelWrittenAsRead();
 
     void raceWithoutFilters();
     void filtersInFrenchOrder();
@@ -289,6 +310,8 @@ private slots:
     void deletingTheLastFilterHidesTheList();
     void filterSaveRefusedKeepsTheEdit();
     void reopenedForAnotherRace();
+    void limitWrittenUnderTheUnitRead_data();
+    void limitWrittenUnderTheUnitRead();
 };
 
 void TestEditeursImpression::formatFromTheLists_data()
@@ -508,6 +531,92 @@ void TestEditeursImpression::formatDeletedAtOnce()
     f.fenetre.ChargerFormats();
     cliquer(&f.fenetre, 1);
     QVERIFY(f.ui.messages.isEmpty());
+}
+
+// The label and the size code are built from the row's layout and size: a
+// row is written only while those still hold what was read, as the values
+// written do. A collision writes nothing, is told once, and the row shows
+// as it now stands; what is picked again is built from it.
+void TestEditeursImpression::formatLabelWrittenAsRead_data()
+{
+    QTest::addColumn<int>("colonne"); // the list picked from
+    QTest::addColumn<QString>("choix");
+    QTest::addColumn<QString>("autre"); // the other workstation's write (one parameter: the format)
+    QTest::addColumn<bool>("collision");
+    // What the base holds after the first "Fermer", then after the same pick
+    // made again and "Fermer": layout, size code, size, label.
+    QTest::addColumn<QStringList>("apres");
+    QTest::addColumn<QStringList>("final");
+    const int disposition = col(ColFormat::nomformat);
+    const int taille = col(ColFormat::taillepolice);
+    const QString mg = QStringLiteral("2 col x 7 lignes - mg haut 2mm");
+    QTest::newRow("size changed, layout picked")
+        << disposition << mg << "UPDATE tFormatEtiquette SET taillepolice = 14 WHERE noetiquette = ?" << true
+        << QStringList{"2 col x 7 lignes", "0", "14", "2 col x 7 lignes - font 10"}
+        << QStringList{mg, "9", "14", mg + " - font 14"};
+    QTest::newRow("layout changed, size picked")
+        << taille << "12"
+        << "UPDATE tFormatEtiquette SET nomformat = '3 col x 8 lignes', tailleetiq = 3 WHERE noetiquette = ?" << true
+        << QStringList{"3 col x 8 lignes", "3", "10", "2 col x 7 lignes - font 10"}
+        << QStringList{"3 col x 8 lignes", "3", "12", "3 col x 8 lignes - font 12"};
+    QTest::newRow("label changed, layout picked")
+        << disposition << mg << "UPDATE tFormatEtiquette SET libformat = 'Club' WHERE noetiquette = ?" << true
+        << QStringList{"2 col x 7 lignes", "0", "10", "Club"} << QStringList{mg, "9", "10", mg + " - font 10"};
+    QTest::newRow("size changed, size picked")
+        << taille << "12"
+        << "UPDATE tFormatEtiquette SET taillepolice = 14 WHERE noetiquette = ?" << true
+        << QStringList{"2 col x 7 lignes", "0", "14", "2 col x 7 lignes - font 10"}
+        << QStringList{"2 col x 7 lignes", "0", "12", "2 col x 7 lignes - font 12"};
+    QTest::newRow("another format changed")
+        << disposition << mg << "UPDATE tFormatEtiquette SET taillepolice = 14 WHERE noetiquette <> ?" << false
+        << QStringList{mg, "9", "10", mg + " - font 10"} << QStringList{mg, "9", "10", mg + " - font 10"};
+    QTest::newRow("nothing changed") << taille << "12" << QString() << false
+                                     << QStringList{"2 col x 7 lignes", "0", "12", "2 col x 7 lignes - font 12"}
+                                     << QStringList{"2 col x 7 lignes", "0", "12", "2 col x 7 lignes - font 12"};
+}
+
+void TestEditeursImpression::formatLabelWrittenAsRead()
+{
+    QFETCH(int, colonne);
+    QFETCH(QString, choix);
+    QFETCH(QString, autre);
+    QFETCH(bool, collision);
+    QFETCH(QStringList, apres);
+    QFETCH(QStringList, final);
+    Formats f;
+    f.db.exec("UPDATE tFormatEtiquette SET taillepolice = 10, libformat = nomformat || ' - font 10'");
+    f.ouvrir(0);
+    const QVariant cle = f.modele.key(0);
+    QCOMPARE(f.modele.value(0, ColFormat::nomformat).toString(), QStringLiteral("2 col x 7 lignes"));
+    const auto base = [&] {
+        return QStringList{f.stocke("nomformat", cle).toString(), f.stocke("tailleetiq", cle).toString(),
+                           f.stocke("taillepolice", cle).toString(), f.stocke("libformat", cle).toString()};
+    };
+    if (!autre.isEmpty())
+        autrePoste(f.db, autre, {cle});
+    choisir(f.vue, colonne, choix);
+    cliquer(&f.fenetre, 2);
+    QCOMPARE(base(), apres);
+    QCOMPARE(ditsParUnAutrePoste(f.ui), collision ? 1 : 0);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), collision ? 1 : 0);
+    QCOMPARE(f.fenetre.isVisible(), collision);
+    if (!collision) {
+        QCOMPARE(f.fenetre.choisi(), cle.toInt());
+        return;
+    }
+    // The row shows as it now stands; nothing of the pick waits to be
+    // written over it.
+    QCOMPARE(f.fenetre.choisi(), 0);
+    QCOMPARE(f.vue->currentRow(), 0);
+    QCOMPARE(f.modele.value(0, ColFormat::taillepolice).toString(), apres[2]);
+    QCOMPARE(f.modele.value(0, ColFormat::libformat).toString(), apres[3]);
+    // The same pick made again is built from the row as it stands.
+    choisir(f.vue, colonne, choix);
+    cliquer(&f.fenetre, 2);
+    QVERIFY(!f.fenetre.isVisible());
+    QCOMPARE(base(), final);
+    QCOMPARE(f.fenetre.choisi(), cle.toInt());
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
 }
 
 // The format grid handles Escape and Down for its list, nothing else:
@@ -1046,6 +1155,76 @@ void TestEditeursImpression::reopenedForAnotherRace()
     cliquer(f.fenetre.get(), 1);
     QCOMPARE(fermetures, 1);
     QVERIFY(!f.fenetre->isVisible());
+}
+
+// The limitation is masked by the row's unit: written only while the unit
+// still holds what was read, as the limitation does. A collision writes
+// nothing and is told once; what was typed waits in its cell and, typed
+// again, goes in under the unit the row now holds.
+void TestEditeursImpression::limitWrittenUnderTheUnitRead_data()
+{
+    QTest::addColumn<QString>("autre"); // the other workstation's write (one parameter: the filter)
+    QTest::addColumn<bool>("collision");
+    QTest::addColumn<QStringList>("apres");  // name, unit, limitation, its number, once Down is pressed
+    QTest::addColumn<QStringList>("retape"); // the same once 4500 is typed again and the row left
+    const QStringList sansRetape;
+    QTest::newRow("unit changed") << "UPDATE tFiltreIndiv SET unitelimitation = '%' WHERE nofiltre = ?" << true
+                                  << QStringList{"A", "%", "40'00''", "4000"} << QStringList{"A", "%", "4500%", "4500"};
+    QTest::newRow("unit emptied") << "UPDATE tFiltreIndiv SET unitelimitation = '' WHERE nofiltre = ?" << true
+                                  << QStringList{"A", "", "40'00''", "4000"} << QStringList{"A", "", "", "4000"};
+    QTest::newRow("unit and limitation changed")
+        << "UPDATE tFiltreIndiv SET unitelimitation = '%', performance = '80%', performancen = 80 WHERE nofiltre = ?"
+        << true << QStringList{"A", "%", "80%", "80"} << QStringList{"A", "%", "4500%", "4500"};
+    QTest::newRow("name changed") << "UPDATE tFiltreIndiv SET nomfiltre = 'Seniors' WHERE nofiltre = ?" << false
+                                  << QStringList{"Seniors", "temps maxi", "45'00''", "4500"} << sansRetape;
+    QTest::newRow("another filter's unit changed")
+        << "UPDATE tFiltreIndiv SET unitelimitation = '%' WHERE nofiltre <> ?" << false
+        << QStringList{"A", "temps maxi", "45'00''", "4500"} << sansRetape;
+    QTest::newRow("nothing changed") << QString() << false << QStringList{"A", "temps maxi", "45'00''", "4500"}
+                                     << sansRetape;
+}
+
+void TestEditeursImpression::limitWrittenUnderTheUnitRead()
+{
+    QFETCH(QString, autre);
+    QFETCH(bool, collision);
+    QFETCH(QStringList, apres);
+    QFETCH(QStringList, retape);
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, unitelimitation, performance, performancen) "
+              "VALUES (1, 'A', 'temps maxi', '40''00''''', 4000), (1, 'B', 'temps maxi', NULL, NULL)");
+    f.ouvrir();
+    const QVariant cle = f.modele().key(0);
+    const auto base = [&] {
+        return QStringList{f.stocke("nomfiltre", cle).toString(), f.stocke("unitelimitation", cle).toString(),
+                           f.stocke("performance", cle).toString(), f.stocke("performancen", cle).toString()};
+    };
+    f.vue->setCurrentCell(0, col(ColFiltre::performance));
+    taper(f.vue, QStringLiteral("4500"));
+    if (!autre.isEmpty())
+        autrePoste(f.db, autre, {cle});
+    QTest::keyClick(f.vue->cellEditor(), Qt::Key_Down);
+    QCOMPARE(base(), apres);
+    QCOMPARE(ditsParUnAutrePoste(f.ui), collision ? 1 : 0);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), collision ? 1 : 0);
+    // The other filter is untouched either way.
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFiltreIndiv WHERE nomfiltre = 'B' AND performance IS NULL").toInt(), 1);
+    if (!collision)
+        return;
+    // The row as it now stands, what was typed waiting in its cell.
+    QCOMPARE(f.vue->currentRow(), 0);
+    QCOMPARE(f.vue->currentColumn(), col(ColFiltre::performance));
+    QCOMPARE(f.modele().value(0, ColFiltre::unitelimitation).toString(), apres[1]);
+    QVERIFY(f.vue->isEditing());
+    QCOMPARE(f.vue->cellEditor()->text(), QStringLiteral("4500"));
+    // Left as it is, nothing more is written.
+    QVERIFY(f.vue->leaveRow());
+    QCOMPARE(base(), apres);
+    f.vue->setCurrentCell(0, col(ColFiltre::performance));
+    taper(f.vue, QStringLiteral("4500"));
+    QTest::keyClick(f.vue->cellEditor(), Qt::Key_Down);
+    QCOMPARE(base(), retape);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
 }
 
 QTEST_MAIN(TestEditeursImpression)
