@@ -220,6 +220,16 @@ qsizetype ditsParUnAutrePoste(const test::ScriptedInteraction &ui)
     return n;
 }
 
+qsizetype ditsSupprimes(const test::ScriptedInteraction &ui)
+{
+    qsizetype n = 0;
+    for (const auto &m : ui.messages)
+        n += m.text.contains(QStringLiteral("supprimée sur un autre poste"));
+    for (const auto &e : ui.errorDialogs)
+        n += e.message.contains(QStringLiteral("supprimée sur un autre poste"));
+    return n;
+}
+
 // The label format editor, shown without its modal loop.
 struct Formats : Base {
     FenetreFormatEtiquette fenetre{db, ui};
@@ -292,6 +302,10 @@ private slots:
     void formatGridHasNoDeleteNorF3();
     void formatLabelWrittenAsRead_data();
     void formatLabelWrittenAsRead();
+    void formatDeletedElsewhere_data();
+    void formatDeletedElsewhere();
+    void formatButtonsBesideARefusedCell_data();
+    void formatButtonsBesideARefusedCell();
 
     void raceWithoutFilters();
     void filtersInFrenchOrder();
@@ -312,6 +326,9 @@ private slots:
     void reopenedForAnotherRace();
     void limitWrittenUnderTheUnitRead_data();
     void limitWrittenUnderTheUnitRead();
+    void filterDeletedElsewhere();
+    void filterButtonsBesideARefusedSex_data();
+    void filterButtonsBesideARefusedSex();
 };
 
 void TestEditeursImpression::formatFromTheLists_data()
@@ -617,6 +634,78 @@ void TestEditeursImpression::formatLabelWrittenAsRead()
     QCOMPARE(base(), final);
     QCOMPARE(f.fenetre.choisi(), cle.toInt());
     QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
+}
+
+// A format another workstation deleted: told once as deleted, the formats
+// shown as they now stand; "Fermer" hands no deleted format back (the label
+// print refused it), "Supprimer" deletes nothing else.
+void TestEditeursImpression::formatDeletedElsewhere_data()
+{
+    QTest::addColumn<int>("bouton"); // 1 "Supprimer", 2 "Fermer"
+    QTest::addColumn<bool>("tape");  // a label typed on the row first, not left
+    QTest::newRow("Supprimer") << 1 << false;
+    QTest::newRow("Fermer") << 2 << false;
+    QTest::newRow("Supprimer, a label typed") << 1 << true;
+    QTest::newRow("Fermer, a label typed") << 2 << true;
+}
+
+void TestEditeursImpression::formatDeletedElsewhere()
+{
+    QFETCH(int, bouton);
+    QFETCH(bool, tape);
+    Formats f;
+    f.ouvrir(0);
+    f.vue->setCurrentCell(2, col(ColFormat::nomformat));
+    const QVariant supprime = f.modele.key(2);
+    if (tape) {
+        f.vue->setCurrentCell(2, col(ColFormat::libformat));
+        taper(f.vue, QStringLiteral("Club"));
+    }
+    autrePoste(f.db, QStringLiteral("DELETE FROM tFormatEtiquette WHERE noetiquette = ?"), {supprime});
+    cliquer(&f.fenetre, bouton);
+    QCOMPARE(ditsSupprimes(f.ui), 1);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
+    QVERIFY(f.fenetre.isVisible());
+    QCOMPARE(f.fenetre.choisi(), 0);
+    QCOMPARE(f.modele.rowCount(), 6);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFormatEtiquette").toInt(), 6);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFormatEtiquette WHERE libformat = 'Club'").toInt(), 0);
+    // "Fermer" again hands back the format now current, one that exists.
+    cliquer(&f.fenetre, 2);
+    QVERIFY(!f.fenetre.isVisible());
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFormatEtiquette WHERE noetiquette = ?", {f.fenetre.choisi()}).toInt(), 1);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
+}
+
+// A value refused in a cell and not left, then a button: the refusal is told
+// once and the button does nothing beside it, the user staying in the cell.
+void TestEditeursImpression::formatButtonsBesideARefusedCell_data()
+{
+    QTest::addColumn<int>("bouton");
+    QTest::newRow("Ajouter") << 0;
+    QTest::newRow("Supprimer") << 1;
+    QTest::newRow("Fermer") << 2;
+}
+
+void TestEditeursImpression::formatButtonsBesideARefusedCell()
+{
+    QFETCH(int, bouton);
+    Formats f;
+    f.ouvrir(4);
+    const QVariant cle = f.modele.key(1);
+    f.vue->setCurrentCell(1, col(ColFormat::libformat));
+    taper(f.vue, QString(51, QLatin1Char('x')));
+    cliquer(&f.fenetre, bouton);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
+    QCOMPARE(f.ui.lastMessage().trimmed(), QStringLiteral("La valeur saisie est trop longue"));
+    QVERIFY(f.fenetre.isVisible());
+    QCOMPARE(f.fenetre.choisi(), 4);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFormatEtiquette").toInt(), 7);
+    QCOMPARE(f.modele.rowCount(), 7);
+    QCOMPARE(f.vue->currentRow(), 1);
+    QCOMPARE(f.vue->currentColumn(), col(ColFormat::libformat));
+    QVERIFY(f.vue->isEditing());
+    COMPARER(f.stocke("libformat", cle), f.modele.value(1, ColFormat::libformat));
 }
 
 // The format grid handles Escape and Down for its list, nothing else:
@@ -1225,6 +1314,79 @@ void TestEditeursImpression::limitWrittenUnderTheUnitRead()
     QTest::keyClick(f.vue->cellEditor(), Qt::Key_Down);
     QCOMPARE(base(), retape);
     QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
+}
+
+// "Supprimer" on a filter another workstation deleted: told once as
+// deleted, the filters shown as they now stand, nothing else deleted.
+void TestEditeursImpression::filterDeletedElsewhere()
+{
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre) VALUES (1, 'A'), (1, 'B'), (1, 'C')");
+    f.ouvrir();
+    f.vue->setCurrentCell(1, col(ColFiltre::nomfiltre));
+    const QVariant b = f.modele().key(1);
+    autrePoste(f.db, QStringLiteral("DELETE FROM tFiltreIndiv WHERE nofiltre = ?"), {b});
+    cliquer(f.fenetre.get(), 2);
+    QCOMPARE(ditsSupprimes(f.ui), 1);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFiltreIndiv").toInt(), 2);
+    QCOMPARE(f.modele().rowCount(), 2);
+    QCOMPARE(f.modele().value(0, ColFiltre::nomfiltre).toString(), QStringLiteral("A"));
+    QCOMPARE(f.modele().value(1, ColFiltre::nomfiltre).toString(), QStringLiteral("C"));
+    QVERIFY(f.categories->isVisible());
+    // Pressed again, the row now current goes, in silence.
+    const QVariant courant = f.modele().key(f.vue->currentRow());
+    cliquer(f.fenetre.get(), 2);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFiltreIndiv WHERE nofiltre = ?", {courant}).toInt(), 0);
+    QCOMPARE(f.modele().rowCount(), 1);
+}
+
+// A sex refused in "Sx." and not left, then "Ajouter", "Supprimer" or
+// "Fermer": the refusal told once, the button does nothing beside it, the
+// user stays in the cell; a valid sex typed instead is written first.
+void TestEditeursImpression::filterButtonsBesideARefusedSex_data()
+{
+    QTest::addColumn<int>("bouton"); // 0 "Ajouter", 1 "Fermer", 2 "Supprimer"
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<int>("lignes");    // the filters of the race afterwards
+    QTest::addColumn<QString>("stock"); // filter A's sex afterwards ("-": deleted)
+    QTest::newRow("Ajouter, refused") << 0 << "x" << 2 << "F";
+    QTest::newRow("Supprimer, refused") << 2 << "x" << 2 << "F";
+    QTest::newRow("Fermer, refused") << 1 << "x" << 2 << "F";
+    QTest::newRow("Ajouter, valid") << 0 << "m" << 3 << "M";
+    QTest::newRow("Supprimer, valid") << 2 << "m" << 1 << "-";
+    QTest::newRow("Fermer, valid") << 1 << "m" << 2 << "M";
+}
+
+void TestEditeursImpression::filterButtonsBesideARefusedSex()
+{
+    QFETCH(int, bouton);
+    QFETCH(QString, sexe);
+    QFETCH(int, lignes);
+    QFETCH(QString, stock);
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, sexe) VALUES (1, 'A', 'F'), (1, 'B', 'M')");
+    f.ouvrir();
+    const QVariant a = f.modele().key(0);
+    f.vue->setCurrentCell(0, col(ColFiltre::sexe));
+    taper(f.vue, sexe);
+    cliquer(f.fenetre.get(), bouton);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFiltreIndiv").toInt(), lignes);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFiltreIndiv WHERE nofiltre = ?", {a}).toInt(), stock == "-" ? 0 : 1);
+    if (stock != "-")
+        QCOMPARE(f.stocke("sexe", a).toString(), stock);
+    const bool refuse = sexe == "x";
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), refuse ? 1 : 0);
+    if (!refuse)
+        return;
+    QCOMPARE(f.ui.lastMessage().trimmed(), QStringLiteral("Le code sexe est incorrect: M ou F"));
+    QVERIFY(f.fenetre->isVisible());
+    QCOMPARE(f.modele().rowCount(), 2);
+    QCOMPARE(f.vue->currentRow(), 0);
+    QCOMPARE(f.vue->currentColumn(), col(ColFiltre::sexe));
+    QVERIFY(f.vue->isEditing());
+    QCOMPARE(f.vue->cellEditor()->text(), QStringLiteral("F"));
 }
 
 QTEST_MAIN(TestEditeursImpression)
