@@ -513,10 +513,11 @@ void TestGridModel::rowChangedElsewhereSinceRead()
 }
 
 // A value worked out from another cell of the row (here the performance
-// from the free information) is written only while that cell still holds
-// what was read; when another workstation changed it, nothing typed on the
-// row is kept to be written over it, and the first cell typed is offered
-// again.
+// masked by the check, as if from the free information) is written only
+// while that cell still holds what was read; when another workstation
+// changed it, nothing typed on the row is kept to be written over it, and
+// the first cell typed is offered again. A text kept as typed is built from
+// nothing.
 void TestGridModel::valueBuiltFromAnotherCell_data()
 {
     QTest::addColumn<QString>("other");     // what the other workstation writes on bib 1's row
@@ -528,15 +529,18 @@ void TestGridModel::valueBuiltFromAnotherCell_data()
     const int failed = static_cast<int>(RowCommit::Status::Failed);
     QTest::newRow("its source changed") << "commentaire='là-bas'" << QStringList{"perfengagement=1200"} << failed
                                         << "1|0|10005''|là-bas"
-                                        << "perfengagement=1200";
+                                        << "perfengagement=1200''";
     QTest::newRow("its source changed, another cell typed too")
         << "commentaire='là-bas'" << QStringList{"perfengagement=1200", "dossard=8"} << failed << "1|0|10005''|là-bas"
         << "dossard=8";
     QTest::newRow("its source typed here too")
-        << "hc=-1" << QStringList{"commentaire=ici", "perfengagement=1200"} << written << "1|-1|1200|ici"
+        << "hc=-1" << QStringList{"commentaire=ici", "perfengagement=1200"} << written << "1|-1|1200''|ici"
         << "";
-    QTest::newRow("another cell changed") << "hc=-1" << QStringList{"perfengagement=1200"} << written << "1|-1|1200|"
+    QTest::newRow("another cell changed") << "hc=-1" << QStringList{"perfengagement=1200"} << written << "1|-1|1200''|"
                                           << "";
+    QTest::newRow("its source changed, the value kept as typed")
+        << "commentaire='là-bas'" << QStringList{"perfengagement=vite"} << written << "1|0|vite|là-bas"
+        << "";
     QTest::newRow("its source changed, only another cell typed")
         << "commentaire='là-bas'" << QStringList{"dossard=8"} << written << "8|0|10005''|là-bas"
         << "";
@@ -551,6 +555,12 @@ void TestGridModel::valueBuiltFromAnotherCell()
     QFETCH(QString, retype);
     Declaration d = gridtest::entryGrid();
     d.column(EntryCol::perfengagement).builtFrom = {"commentaire"};
+    d.cellCheck = [](RowEdit &row, CellEdit &cell) {
+        bool nombre = false;
+        if (cell.field == "perfengagement" && (row.text(cell.column).toInt(&nombre), nombre))
+            row.setValue(cell.column, row.text(cell.column) + "''");
+        return CellVerdict::accept();
+    };
     GridModel &m = model(d);
     const QVariant key = m.key(0);
     for (const QString &cell : std::as_const(typed))
