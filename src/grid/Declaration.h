@@ -76,6 +76,11 @@ struct Column {
     // A locked Yes/No column that the O and N keys still write: no typing,
     // no Delete (a validation flag is never emptied).
     bool yesNoKeys = false;
+    // The fields of the row this column's value is worked out from when a
+    // check or a fill-in writes it (a limitation masked by its unit, a label
+    // built from a layout and a size): it is written only while they still
+    // hold what was read. A text kept as typed is built from nothing.
+    QStringList builtFrom{};
 };
 
 // The rows of a grid: one SELECT written in code (never built from typed

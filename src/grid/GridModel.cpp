@@ -447,6 +447,15 @@ bool GridModel::setCell(int row, int column, const QVariant &typed)
             twin && this->column(twin->champ) >= 0)
             tentative.cells[this->column(twin->champ)] = twin->valeur;
     }
+    // The cells the check wrote besides the one typed are worked out, not typed.
+    for (int c = 0; c < tentative.cells.size(); ++c)
+        if (c != column && (!m_pending || !sameValue(tentative.cells[c], m_pending->cells[c])) &&
+            !sameValue(tentative.cells[c], m_rows[row][c]))
+            tentative.asTyped.remove(c);
+    if (sameValue(tentative.cells[column], v))
+        tentative.asTyped.insert(column);
+    else
+        tentative.asTyped.remove(column);
     m_pending = std::move(tentative);
     emitRowChanged(row);
     emit valueWritten(row, column);
@@ -457,7 +466,9 @@ void GridModel::setValue(int row, int column, const QVariant &value)
 {
     if (column < 0 || column >= m_decl.columns.size())
         throw rt::error(rt::kSubscript);
-    pendingFor(row).cells[column] = value;
+    Pending &p = pendingFor(row);
+    p.cells[column] = value;
+    p.asTyped.remove(column);
     emitRowChanged(row);
 }
 
@@ -529,15 +540,27 @@ QList<int> GridModel::writableColumns(const QString &table) const
     return columns;
 }
 
-schema::RowAsRead GridModel::asRead(int row, const QString &table, const QList<int> &written) const
+bool GridModel::builtFromRow(const Pending &p, int column) const
 {
+    return !m_decl.columns[column].builtFrom.isEmpty() && !p.asTyped.contains(column);
+}
+
+schema::RowAsRead GridModel::asRead(const Pending &p, const QString &table, const QList<int> &written) const
+{
+    const int row = p.row;
     // What is written, and what says whose the row is: the rest of the row
     // is another workstation's to type meanwhile.
+    // A value worked out from other fields of the row holds only while they
+    // do: they are checked as read with it.
+    QStringList sources;
+    for (int c : written)
+        if (builtFromRow(p, c))
+            sources += m_decl.columns[c].builtFrom;
     schema::RowAsRead held;
     for (int c = 0; c < m_decl.columns.size(); ++c) {
         const Column &col = m_decl.columns[c];
         if (!schema::sameName(col.table, table) || !schema::table(table).hasField(col.field) ||
-            (!written.contains(c) && !schema::isLinkField(col.field)))
+            (!written.contains(c) && !schema::isLinkField(col.field) && !sources.contains(col.field)))
             continue;
         if (std::ranges::any_of(held.values, [&col](const auto &v) { return v.first == col.field; }))
             continue;
@@ -572,8 +595,8 @@ void GridModel::writePending()
     if (insertion)
         key = schema::writeRow(m_db, m_decl.base.table, values, std::nullopt);
     else
-        key = schema::writeRow(m_db, m_decl.base.table, values, old.toLongLong(),
-                               asRead(p.row, m_decl.base.table, written));
+        key =
+            schema::writeRow(m_db, m_decl.base.table, values, old.toLongLong(), asRead(p, m_decl.base.table, written));
     for (const JoinedTable &j : m_decl.joined) {
         const QVariant joinedKey = p.cells[column(j.keyColumn)];
         // Only the joined row the row had when it was read: a key the row was
@@ -588,7 +611,7 @@ void GridModel::writePending()
                 joinedWritten.append(c);
             }
         }
-        const schema::RowAsRead held = asRead(p.row, j.table, joinedWritten);
+        const schema::RowAsRead held = asRead(p, j.table, joinedWritten);
         if (joinedValues.isEmpty() && held.isEmpty())
             continue;
         schema::writeRow(m_db, j.table, joinedValues, joinedKey.toLongLong(), held);
@@ -681,9 +704,38 @@ RowCommit GridModel::collided(const Error &e, const schema::RowCollision &collis
         out.error = Error(kRowChangedNumber, text, e.source());
         return out;
     }
+    // A value worked out here from a field the other workstation changed
+    // (a limitation masked under the unit it replaced) means nothing on the
+    // row as it now stands, nor do the cells typed with it: nothing typed is
+    // kept to be written over it. The first cell typed waits in its editor,
+    // to be typed again under the row's new values.
+    bool sourceChanged = false;
+    for (int c = 0; c < m_decl.columns.size() && !sourceChanged; ++c) {
+        if (sameValue(p.cells[c], before[c]) || !builtFromRow(p, c))
+            continue;
+        for (const QString &f : m_decl.columns[c].builtFrom) {
+            const int s = column(f);
+            if (s >= 0 && !sameValue(lu[s], before[s]))
+                sourceChanged = true;
+        }
+    }
+    if (sourceChanged) {
+        if (!typed.isEmpty()) {
+            out.faultColumn = typed.first();
+            out.retype = nzText(p.cells[out.faultColumn]);
+            text += kCrLf + QStringLiteral("Votre saisie (%1) n'a pas été enregistrée : elle dépendait d'une valeur "
+                                           "changée sur l'autre poste. Elle est restée dans sa case : tapez-la de "
+                                           "nouveau pour l'enregistrer sur la ligne telle qu'elle est.")
+                                .arg(saisies());
+        }
+        m_pending.reset();
+        emitRowChanged(row);
+        out.error = Error(kRowChangedNumber, text, e.source());
+        return out;
+    }
     // The cells both typed show the other's value, this one's waits in the
     // cell's editor; the cells only this one typed stay typed.
-    Pending kept{row, false, lu};
+    Pending kept{row, false, lu, p.asTyped};
     for (int c = 0; c < m_decl.columns.size(); ++c) {
         if (sameValue(p.cells[c], before[c]))
             continue;

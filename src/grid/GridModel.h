@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QVariant>
 
 #include <functional>
@@ -212,7 +213,13 @@ private:
         int row = -1;
         bool isNew = false;
         QList<QVariant> cells;
+        // The cells that hold the text typed into them as it stands: built
+        // from nothing else of the row (a label typed by hand).
+        QSet<int> asTyped{};
     };
+    // Whether the pending value of `column` was worked out from the row's
+    // other cells (by a check or a fill-in), as its declaration says.
+    bool builtFromRow(const Pending &p, int column) const;
 
     void validate() const;
     QVariant emptyValue(int column) const;
@@ -223,7 +230,7 @@ private:
     void writePending();
     // What the row held when read, for a write into `table` of the columns
     // `written`: their values and the row's links.
-    schema::RowAsRead asRead(int row, const QString &table, const QList<int> &written) const;
+    schema::RowAsRead asRead(const Pending &p, const QString &table, const QList<int> &written) const;
     // The pending row after a write that found it changed or deleted
     // elsewhere: read again, what is told.
     RowCommit collided(const Error &e, const schema::RowCollision &collision);

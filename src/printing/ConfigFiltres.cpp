@@ -614,10 +614,8 @@ SqlStatement ConfigImpression::GetCodeFiltreImpression(PrintRequest &demande) co
                 demande.engagements.impFiltreSexe = sexe;
             }
             pieceCategories(clause, nom("lvwCategorie", 3));
-            // Every category reads "TC" in the heading.
-            categories = toutesCategoriesCochees(nom("lvwCategorie", 3))
-                             ? QStringLiteral("TC")
-                             : textesCoches(nom("lvwCategorie", 3)).join(QLatin1Char(','));
+            // The heading names every ticked row, "TC" among them.
+            categories = textesCoches(nom("lvwCategorie", 3)).join(QLatin1Char(','));
         }
         demande.engagements.impFiltreCategorie = categories;
         if (coche(nom("chkFiltreEq", 3)))

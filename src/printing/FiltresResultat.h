@@ -25,7 +25,8 @@ using reference::PickList;
 using reference::PickListKind;
 
 // The columns of the filter editor's grid, in their design order: every
-// field of the race's stored filters, written in place.
+// field of the race's stored filters, written in place. The limitation is
+// masked by the row's unit.
 #define QP_FILTER_COLUMNS(X)                                                                                           \
     X(tFiltreIndiv, nomfiltre, .caption = "Libellé", .width = 170, .writable = true, .name = true)                     \
     X(tFiltreIndiv, sexe, .caption = "Sx.", .width = 35, .writable = true)                                             \
@@ -34,7 +35,7 @@ using reference::PickListKind;
     X(tFiltreIndiv, unitelimitation, .caption = "Type  limitation", .width = 100, .writable = true,                    \
       .help = grid::HelpKind::LimitUnits)                                                                              \
     X(tFiltreIndiv, performance, .caption = "Limitation", .width = 90, .writable = true, .editDigits = true,           \
-      .editEmptyDigits = true)                                                                                         \
+      .editEmptyDigits = true, .builtFrom = {"unitelimitation"})                                                       \
     X(tFiltreIndiv, nofiltre, .caption = "_nofiltre", .visible = false, .locked = true)                                \
     X(tFiltreIndiv, nocourse, .caption = "_nocourse", .visible = false, .locked = true)                                \
     X(tFiltreIndiv, categories, .caption = "_catégories", .visible = false, .writable = true)                          \

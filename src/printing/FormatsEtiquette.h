@@ -45,14 +45,17 @@ struct FormatEtiquette {
 
 FormatEtiquette formatDepuisLigne(const QVariantMap &ligne);
 
-// The columns of the format editor's grid, in their design order.
+// The columns of the format editor's grid, in their design order. The
+// label and the size code follow the layout and the font size.
 #define QP_LABEL_FORMAT_COLUMNS(X)                                                                                     \
     X(tFormatEtiquette, nomformat, .caption = "Format", .width = 230, .writable = true,                                \
       .help = grid::HelpKind::LabelFormats)                                                                            \
     X(tFormatEtiquette, taillepolice, .caption = "Taille police", .width = 80, .writable = true,                       \
       .help = grid::HelpKind::FontSizes)                                                                               \
-    X(tFormatEtiquette, libformat, .caption = "Libellé", .width = 160, .writable = true)                               \
-    X(tFormatEtiquette, tailleetiq, .caption = "_tailleetiq", .visible = false, .writable = true)                      \
+    X(tFormatEtiquette, libformat, .caption = "Libellé", .width = 160, .writable = true,                               \
+      .builtFrom = {"nomformat", "taillepolice"})                                                                      \
+    X(tFormatEtiquette, tailleetiq, .caption = "_tailleetiq", .visible = false, .writable = true,                      \
+      .builtFrom = {"nomformat"})                                                                                      \
     X(tFormatEtiquette, noetiquette, .caption = "_noetiquette", .visible = false, .locked = true)
 
 QP_GRID_COLUMNS(ColFormat, QP_LABEL_FORMAT_COLUMNS)

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void failedWriteKeepsTheRow();
     void rowChangedElsewhereSinceRead_data();
     void rowChangedElsewhereSinceRead();
+    void valueBuiltFromAnotherCell_data();
+    void valueBuiltFromAnotherCell();
     void joinedRowChangedElsewhereSinceRead();
     void deletionOfARowChangedElsewhere_data();
     void deletionOfARowChangedElsewhere();
@@ -508,6 +510,84 @@ void TestGridModel::rowChangedElsewhereSinceRead()
         QCOMPARE(dbValue("SELECT commentaire" + where, {key}).toString(), QString("là-bas"));
         QCOMPARE(dbValue("SELECT dossard" + where, {key}).toInt(), 8);
     }
+}
+
+// A value worked out from another cell of the row (here the performance
+// masked by the check, as if from the free information) is written only
+// while that cell still holds what was read; when another workstation
+// changed it, nothing typed on the row is kept to be written over it, and
+// the first cell typed is offered again. A text kept as typed is built from
+// nothing.
+void TestGridModel::valueBuiltFromAnotherCell_data()
+{
+    QTest::addColumn<QString>("other");     // what the other workstation writes on bib 1's row
+    QTest::addColumn<QStringList>("typed"); // cells typed here: field=value
+    QTest::addColumn<int>("status");        // RowCommit::Status
+    QTest::addColumn<QString>("stored");    // dossard|hc|perfengagement|commentaire in the base afterwards
+    QTest::addColumn<QString>("retype");    // the cell offered again: field=text
+    const int written = static_cast<int>(RowCommit::Status::Written);
+    const int failed = static_cast<int>(RowCommit::Status::Failed);
+    QTest::newRow("its source changed") << "commentaire='là-bas'" << QStringList{"perfengagement=1200"} << failed
+                                        << "1|0|10005''|là-bas"
+                                        << "perfengagement=1200''";
+    QTest::newRow("its source changed, another cell typed too")
+        << "commentaire='là-bas'" << QStringList{"perfengagement=1200", "dossard=8"} << failed << "1|0|10005''|là-bas"
+        << "dossard=8";
+    QTest::newRow("its source typed here too")
+        << "hc=-1" << QStringList{"commentaire=ici", "perfengagement=1200"} << written << "1|-1|1200''|ici"
+        << "";
+    QTest::newRow("another cell changed") << "hc=-1" << QStringList{"perfengagement=1200"} << written << "1|-1|1200''|"
+                                          << "";
+    QTest::newRow("its source changed, the value kept as typed")
+        << "commentaire='là-bas'" << QStringList{"perfengagement=vite"} << written << "1|0|vite|là-bas"
+        << "";
+    QTest::newRow("its source changed, only another cell typed")
+        << "commentaire='là-bas'" << QStringList{"dossard=8"} << written << "8|0|10005''|là-bas"
+        << "";
+}
+
+void TestGridModel::valueBuiltFromAnotherCell()
+{
+    QFETCH(QString, other);
+    QFETCH(QStringList, typed);
+    QFETCH(int, status);
+    QFETCH(QString, stored);
+    QFETCH(QString, retype);
+    Declaration d = gridtest::entryGrid();
+    d.column(EntryCol::perfengagement).builtFrom = {"commentaire"};
+    d.cellCheck = [](RowEdit &row, CellEdit &cell) {
+        bool nombre = false;
+        if (cell.field == "perfengagement" && (row.text(cell.column).toInt(&nombre), nombre))
+            row.setValue(cell.column, row.text(cell.column) + "''");
+        return CellVerdict::accept();
+    };
+    GridModel &m = model(d);
+    const QVariant key = m.key(0);
+    for (const QString &cell : std::as_const(typed))
+        QVERIFY(m.setCell(0, m.column(cell.section('=', 0, 0)), cell.section('=', 1)));
+    {
+        Database poste;
+        poste.open(m_db.path());
+        QCOMPARE(poste.exec("UPDATE tEngagement_Individuel SET " + other + " WHERE noengagement = ?", {key}), 1);
+    }
+    const RowCommit c = m.commitRow();
+    QCOMPARE(static_cast<int>(c.status), status);
+    QStringList base;
+    for (const char *field : {"dossard", "hc", "perfengagement", "commentaire"})
+        base << dbValue(QStringLiteral("SELECT %1 FROM tEngagement_Individuel WHERE noengagement = ?").arg(field),
+                        {key})
+                    .toString();
+    QCOMPARE(base.join('|'), stored);
+    QCOMPARE(c.retype, retype.section('=', 1));
+    if (c.status != RowCommit::Status::Failed)
+        return;
+    QVERIFY(c.error);
+    QCOMPARE(c.error->number(), kRowChangedNumber);
+    QCOMPARE(c.faultColumn, m.column(retype.section('=', 0, 0)));
+    // Nothing waits to be written over the row as it now stands.
+    QVERIFY(!m.hasPending());
+    QCOMPARE(m.value(0, EntryCol::commentaire).toString(), QString("là-bas"));
+    QCOMPARE(m.commitRow().status, RowCommit::Status::Unchanged);
 }
 
 // A name typed on an entry goes to the athlete the row shows, only while his

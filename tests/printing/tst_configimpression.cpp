@@ -280,8 +280,9 @@ void TestConfigImpression::allCategoriesRowWhileTheTicksSaySo()
         QCOMPARE(clause.sql, debut);
         QVERIFY(clause.params.isEmpty());
     }
+    // The heading names every ticked row, "TC" among them.
     if (engagements)
-        QCOMPARE(demande.engagements.impFiltreCategorie, piece ? attendues.join(',') : QStringLiteral("TC"));
+        QCOMPARE(demande.engagements.impFiltreCategorie, attendues.join(','));
     else
         QVERIFY(demande.resultats.filtreImp);
     QVERIFY2(b.ui.messages.isEmpty(), qPrintable(b.ui.lastMessage()));

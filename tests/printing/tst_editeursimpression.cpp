@@ -201,6 +201,35 @@ bool grise(const QTreeWidget *liste, const QString &categorie)
     return liste->findItems(categorie, Qt::MatchExactly).first()->data(0, Qt::ForegroundRole).isValid();
 }
 
+// The other workstation: its own connection on the base, its write made at once.
+void autrePoste(Database &db, const QString &sql, const QVariantList &params)
+{
+    Database poste;
+    poste.open(db.path());
+    poste.exec(sql, params);
+}
+
+// The boxes that tell of another workstation's change (changed or deleted).
+qsizetype ditsParUnAutrePoste(const test::ScriptedInteraction &ui)
+{
+    qsizetype n = 0;
+    for (const auto &m : ui.messages)
+        n += m.text.contains(QStringLiteral("autre poste"));
+    for (const auto &e : ui.errorDialogs)
+        n += e.message.contains(QStringLiteral("autre poste"));
+    return n;
+}
+
+qsizetype ditsSupprimes(const test::ScriptedInteraction &ui)
+{
+    qsizetype n = 0;
+    for (const auto &m : ui.messages)
+        n += m.text.contains(QStringLiteral("supprimée sur un autre poste"));
+    for (const auto &e : ui.errorDialogs)
+        n += e.message.contains(QStringLiteral("supprimée sur un autre poste"));
+    return n;
+}
+
 // The label format editor, shown without its modal loop.
 struct Formats : Base {
     FenetreFormatEtiquette fenetre{db, ui};
@@ -271,6 +300,12 @@ private slots:
     void formatDeletedAtOnce();
     void formatSaveRefusedKeepsTheEdit();
     void formatGridHasNoDeleteNorF3();
+    void formatLabelWrittenAsRead_data();
+    void formatLabelWrittenAsRead();
+    void formatDeletedElsewhere_data();
+    void formatDeletedElsewhere();
+    void formatButtonsBesideARefusedCell_data();
+    void formatButtonsBesideARefusedCell();
 
     void raceWithoutFilters();
     void filtersInFrenchOrder();
@@ -289,6 +324,11 @@ private slots:
     void deletingTheLastFilterHidesTheList();
     void filterSaveRefusedKeepsTheEdit();
     void reopenedForAnotherRace();
+    void limitWrittenUnderTheUnitRead_data();
+    void limitWrittenUnderTheUnitRead();
+    void filterDeletedElsewhere();
+    void filterButtonsBesideARefusedSex_data();
+    void filterButtonsBesideARefusedSex();
 };
 
 void TestEditeursImpression::formatFromTheLists_data()
@@ -508,6 +548,164 @@ void TestEditeursImpression::formatDeletedAtOnce()
     f.fenetre.ChargerFormats();
     cliquer(&f.fenetre, 1);
     QVERIFY(f.ui.messages.isEmpty());
+}
+
+// The label and the size code are built from the row's layout and size: a
+// row is written only while those still hold what was read, as the values
+// written do. A collision writes nothing, is told once, and the row shows
+// as it now stands; what is picked again is built from it.
+void TestEditeursImpression::formatLabelWrittenAsRead_data()
+{
+    QTest::addColumn<int>("colonne"); // the list picked from
+    QTest::addColumn<QString>("choix");
+    QTest::addColumn<QString>("autre"); // the other workstation's write (one parameter: the format)
+    QTest::addColumn<bool>("collision");
+    // What the base holds after the first "Fermer", then after the same pick
+    // made again and "Fermer": layout, size code, size, label.
+    QTest::addColumn<QStringList>("apres");
+    QTest::addColumn<QStringList>("final");
+    const int disposition = col(ColFormat::nomformat);
+    const int taille = col(ColFormat::taillepolice);
+    const QString mg = QStringLiteral("2 col x 7 lignes - mg haut 2mm");
+    QTest::newRow("size changed, layout picked")
+        << disposition << mg << "UPDATE tFormatEtiquette SET taillepolice = 14 WHERE noetiquette = ?" << true
+        << QStringList{"2 col x 7 lignes", "0", "14", "2 col x 7 lignes - font 10"}
+        << QStringList{mg, "9", "14", mg + " - font 14"};
+    QTest::newRow("layout changed, size picked")
+        << taille << "12"
+        << "UPDATE tFormatEtiquette SET nomformat = '3 col x 8 lignes', tailleetiq = 3 WHERE noetiquette = ?" << true
+        << QStringList{"3 col x 8 lignes", "3", "10", "2 col x 7 lignes - font 10"}
+        << QStringList{"3 col x 8 lignes", "3", "12", "3 col x 8 lignes - font 12"};
+    QTest::newRow("label changed, layout picked")
+        << disposition << mg << "UPDATE tFormatEtiquette SET libformat = 'Club' WHERE noetiquette = ?" << true
+        << QStringList{"2 col x 7 lignes", "0", "10", "Club"} << QStringList{mg, "9", "10", mg + " - font 10"};
+    QTest::newRow("size changed, size picked")
+        << taille << "12"
+        << "UPDATE tFormatEtiquette SET taillepolice = 14 WHERE noetiquette = ?" << true
+        << QStringList{"2 col x 7 lignes", "0", "14", "2 col x 7 lignes - font 10"}
+        << QStringList{"2 col x 7 lignes", "0", "12", "2 col x 7 lignes - font 12"};
+    QTest::newRow("another format changed")
+        << disposition << mg << "UPDATE tFormatEtiquette SET taillepolice = 14 WHERE noetiquette <> ?" << false
+        << QStringList{mg, "9", "10", mg + " - font 10"} << QStringList{mg, "9", "10", mg + " - font 10"};
+    QTest::newRow("nothing changed") << taille << "12" << QString() << false
+                                     << QStringList{"2 col x 7 lignes", "0", "12", "2 col x 7 lignes - font 12"}
+                                     << QStringList{"2 col x 7 lignes", "0", "12", "2 col x 7 lignes - font 12"};
+}
+
+void TestEditeursImpression::formatLabelWrittenAsRead()
+{
+    QFETCH(int, colonne);
+    QFETCH(QString, choix);
+    QFETCH(QString, autre);
+    QFETCH(bool, collision);
+    QFETCH(QStringList, apres);
+    QFETCH(QStringList, final);
+    Formats f;
+    f.db.exec("UPDATE tFormatEtiquette SET taillepolice = 10, libformat = nomformat || ' - font 10'");
+    f.ouvrir(0);
+    const QVariant cle = f.modele.key(0);
+    QCOMPARE(f.modele.value(0, ColFormat::nomformat).toString(), QStringLiteral("2 col x 7 lignes"));
+    const auto base = [&] {
+        return QStringList{f.stocke("nomformat", cle).toString(), f.stocke("tailleetiq", cle).toString(),
+                           f.stocke("taillepolice", cle).toString(), f.stocke("libformat", cle).toString()};
+    };
+    if (!autre.isEmpty())
+        autrePoste(f.db, autre, {cle});
+    choisir(f.vue, colonne, choix);
+    cliquer(&f.fenetre, 2);
+    QCOMPARE(base(), apres);
+    QCOMPARE(ditsParUnAutrePoste(f.ui), collision ? 1 : 0);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), collision ? 1 : 0);
+    QCOMPARE(f.fenetre.isVisible(), collision);
+    if (!collision) {
+        QCOMPARE(f.fenetre.choisi(), cle.toInt());
+        return;
+    }
+    // The row shows as it now stands; nothing of the pick waits to be
+    // written over it.
+    QCOMPARE(f.fenetre.choisi(), 0);
+    QCOMPARE(f.vue->currentRow(), 0);
+    QCOMPARE(f.modele.value(0, ColFormat::taillepolice).toString(), apres[2]);
+    QCOMPARE(f.modele.value(0, ColFormat::libformat).toString(), apres[3]);
+    // The same pick made again is built from the row as it stands.
+    choisir(f.vue, colonne, choix);
+    cliquer(&f.fenetre, 2);
+    QVERIFY(!f.fenetre.isVisible());
+    QCOMPARE(base(), final);
+    QCOMPARE(f.fenetre.choisi(), cle.toInt());
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
+}
+
+// A format another workstation deleted: told once as deleted, the formats
+// shown as they now stand; "Fermer" hands no deleted format back (the label
+// print refused it), "Supprimer" deletes nothing else.
+void TestEditeursImpression::formatDeletedElsewhere_data()
+{
+    QTest::addColumn<int>("bouton"); // 1 "Supprimer", 2 "Fermer"
+    QTest::addColumn<bool>("tape");  // a label typed on the row first, not left
+    QTest::newRow("Supprimer") << 1 << false;
+    QTest::newRow("Fermer") << 2 << false;
+    QTest::newRow("Supprimer, a label typed") << 1 << true;
+    QTest::newRow("Fermer, a label typed") << 2 << true;
+}
+
+void TestEditeursImpression::formatDeletedElsewhere()
+{
+    QFETCH(int, bouton);
+    QFETCH(bool, tape);
+    Formats f;
+    f.ouvrir(0);
+    f.vue->setCurrentCell(2, col(ColFormat::nomformat));
+    const QVariant supprime = f.modele.key(2);
+    if (tape) {
+        f.vue->setCurrentCell(2, col(ColFormat::libformat));
+        taper(f.vue, QStringLiteral("Club"));
+    }
+    autrePoste(f.db, QStringLiteral("DELETE FROM tFormatEtiquette WHERE noetiquette = ?"), {supprime});
+    cliquer(&f.fenetre, bouton);
+    QCOMPARE(ditsSupprimes(f.ui), 1);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
+    QVERIFY(f.fenetre.isVisible());
+    QCOMPARE(f.fenetre.choisi(), 0);
+    QCOMPARE(f.modele.rowCount(), 6);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFormatEtiquette").toInt(), 6);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFormatEtiquette WHERE libformat = 'Club'").toInt(), 0);
+    // "Fermer" again hands back the format now current, one that exists.
+    cliquer(&f.fenetre, 2);
+    QVERIFY(!f.fenetre.isVisible());
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFormatEtiquette WHERE noetiquette = ?", {f.fenetre.choisi()}).toInt(), 1);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
+}
+
+// A value refused in a cell and not left, then a button: the refusal is told
+// once and the button does nothing beside it, the user staying in the cell.
+void TestEditeursImpression::formatButtonsBesideARefusedCell_data()
+{
+    QTest::addColumn<int>("bouton");
+    QTest::newRow("Ajouter") << 0;
+    QTest::newRow("Supprimer") << 1;
+    QTest::newRow("Fermer") << 2;
+}
+
+void TestEditeursImpression::formatButtonsBesideARefusedCell()
+{
+    QFETCH(int, bouton);
+    Formats f;
+    f.ouvrir(4);
+    const QVariant cle = f.modele.key(1);
+    f.vue->setCurrentCell(1, col(ColFormat::libformat));
+    taper(f.vue, QString(51, QLatin1Char('x')));
+    cliquer(&f.fenetre, bouton);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
+    QCOMPARE(f.ui.lastMessage().trimmed(), QStringLiteral("La valeur saisie est trop longue"));
+    QVERIFY(f.fenetre.isVisible());
+    QCOMPARE(f.fenetre.choisi(), 4);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFormatEtiquette").toInt(), 7);
+    QCOMPARE(f.modele.rowCount(), 7);
+    QCOMPARE(f.vue->currentRow(), 1);
+    QCOMPARE(f.vue->currentColumn(), col(ColFormat::libformat));
+    QVERIFY(f.vue->isEditing());
+    COMPARER(f.stocke("libformat", cle), f.modele.value(1, ColFormat::libformat));
 }
 
 // The format grid handles Escape and Down for its list, nothing else:
@@ -1046,6 +1244,149 @@ void TestEditeursImpression::reopenedForAnotherRace()
     cliquer(f.fenetre.get(), 1);
     QCOMPARE(fermetures, 1);
     QVERIFY(!f.fenetre->isVisible());
+}
+
+// The limitation is masked by the row's unit: written only while the unit
+// still holds what was read, as the limitation does. A collision writes
+// nothing and is told once; what was typed waits in its cell and, typed
+// again, goes in under the unit the row now holds.
+void TestEditeursImpression::limitWrittenUnderTheUnitRead_data()
+{
+    QTest::addColumn<QString>("autre"); // the other workstation's write (one parameter: the filter)
+    QTest::addColumn<bool>("collision");
+    QTest::addColumn<QStringList>("apres");  // name, unit, limitation, its number, once Down is pressed
+    QTest::addColumn<QStringList>("retape"); // the same once 4500 is typed again and the row left
+    const QStringList sansRetape;
+    QTest::newRow("unit changed") << "UPDATE tFiltreIndiv SET unitelimitation = '%' WHERE nofiltre = ?" << true
+                                  << QStringList{"A", "%", "40'00''", "4000"} << QStringList{"A", "%", "4500%", "4500"};
+    QTest::newRow("unit emptied") << "UPDATE tFiltreIndiv SET unitelimitation = '' WHERE nofiltre = ?" << true
+                                  << QStringList{"A", "", "40'00''", "4000"} << QStringList{"A", "", "", "4000"};
+    QTest::newRow("unit and limitation changed")
+        << "UPDATE tFiltreIndiv SET unitelimitation = '%', performance = '80%', performancen = 80 WHERE nofiltre = ?"
+        << true << QStringList{"A", "%", "80%", "80"} << QStringList{"A", "%", "4500%", "4500"};
+    QTest::newRow("name changed") << "UPDATE tFiltreIndiv SET nomfiltre = 'Seniors' WHERE nofiltre = ?" << false
+                                  << QStringList{"Seniors", "temps maxi", "45'00''", "4500"} << sansRetape;
+    QTest::newRow("another filter's unit changed")
+        << "UPDATE tFiltreIndiv SET unitelimitation = '%' WHERE nofiltre <> ?" << false
+        << QStringList{"A", "temps maxi", "45'00''", "4500"} << sansRetape;
+    QTest::newRow("nothing changed") << QString() << false << QStringList{"A", "temps maxi", "45'00''", "4500"}
+                                     << sansRetape;
+}
+
+void TestEditeursImpression::limitWrittenUnderTheUnitRead()
+{
+    QFETCH(QString, autre);
+    QFETCH(bool, collision);
+    QFETCH(QStringList, apres);
+    QFETCH(QStringList, retape);
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, unitelimitation, performance, performancen) "
+              "VALUES (1, 'A', 'temps maxi', '40''00''''', 4000), (1, 'B', 'temps maxi', NULL, NULL)");
+    f.ouvrir();
+    const QVariant cle = f.modele().key(0);
+    const auto base = [&] {
+        return QStringList{f.stocke("nomfiltre", cle).toString(), f.stocke("unitelimitation", cle).toString(),
+                           f.stocke("performance", cle).toString(), f.stocke("performancen", cle).toString()};
+    };
+    f.vue->setCurrentCell(0, col(ColFiltre::performance));
+    taper(f.vue, QStringLiteral("4500"));
+    if (!autre.isEmpty())
+        autrePoste(f.db, autre, {cle});
+    QTest::keyClick(f.vue->cellEditor(), Qt::Key_Down);
+    QCOMPARE(base(), apres);
+    QCOMPARE(ditsParUnAutrePoste(f.ui), collision ? 1 : 0);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), collision ? 1 : 0);
+    // The other filter is untouched either way.
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFiltreIndiv WHERE nomfiltre = 'B' AND performance IS NULL").toInt(), 1);
+    if (!collision)
+        return;
+    // The row as it now stands, what was typed waiting in its cell.
+    QCOMPARE(f.vue->currentRow(), 0);
+    QCOMPARE(f.vue->currentColumn(), col(ColFiltre::performance));
+    QCOMPARE(f.modele().value(0, ColFiltre::unitelimitation).toString(), apres[1]);
+    QVERIFY(f.vue->isEditing());
+    QCOMPARE(f.vue->cellEditor()->text(), QStringLiteral("4500"));
+    // Left as it is, nothing more is written.
+    QVERIFY(f.vue->leaveRow());
+    QCOMPARE(base(), apres);
+    f.vue->setCurrentCell(0, col(ColFiltre::performance));
+    taper(f.vue, QStringLiteral("4500"));
+    QTest::keyClick(f.vue->cellEditor(), Qt::Key_Down);
+    QCOMPARE(base(), retape);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
+}
+
+// "Supprimer" on a filter another workstation deleted: told once as
+// deleted, the filters shown as they now stand, nothing else deleted.
+void TestEditeursImpression::filterDeletedElsewhere()
+{
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre) VALUES (1, 'A'), (1, 'B'), (1, 'C')");
+    f.ouvrir();
+    f.vue->setCurrentCell(1, col(ColFiltre::nomfiltre));
+    const QVariant b = f.modele().key(1);
+    autrePoste(f.db, QStringLiteral("DELETE FROM tFiltreIndiv WHERE nofiltre = ?"), {b});
+    cliquer(f.fenetre.get(), 2);
+    QCOMPARE(ditsSupprimes(f.ui), 1);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFiltreIndiv").toInt(), 2);
+    QCOMPARE(f.modele().rowCount(), 2);
+    QCOMPARE(f.modele().value(0, ColFiltre::nomfiltre).toString(), QStringLiteral("A"));
+    QCOMPARE(f.modele().value(1, ColFiltre::nomfiltre).toString(), QStringLiteral("C"));
+    QVERIFY(f.categories->isVisible());
+    // Pressed again, the row now current goes, in silence.
+    const QVariant courant = f.modele().key(f.vue->currentRow());
+    cliquer(f.fenetre.get(), 2);
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), 1);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFiltreIndiv WHERE nofiltre = ?", {courant}).toInt(), 0);
+    QCOMPARE(f.modele().rowCount(), 1);
+}
+
+// A sex refused in "Sx." and not left, then "Ajouter", "Supprimer" or
+// "Fermer": the refusal told once, the button does nothing beside it, the
+// user stays in the cell; a valid sex typed instead is written first.
+void TestEditeursImpression::filterButtonsBesideARefusedSex_data()
+{
+    QTest::addColumn<int>("bouton"); // 0 "Ajouter", 1 "Fermer", 2 "Supprimer"
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<int>("lignes");    // the filters of the race afterwards
+    QTest::addColumn<QString>("stock"); // filter A's sex afterwards ("-": deleted)
+    QTest::newRow("Ajouter, refused") << 0 << "x" << 2 << "F";
+    QTest::newRow("Supprimer, refused") << 2 << "x" << 2 << "F";
+    QTest::newRow("Fermer, refused") << 1 << "x" << 2 << "F";
+    QTest::newRow("Ajouter, valid") << 0 << "m" << 3 << "M";
+    QTest::newRow("Supprimer, valid") << 2 << "m" << 1 << "-";
+    QTest::newRow("Fermer, valid") << 1 << "m" << 2 << "M";
+}
+
+void TestEditeursImpression::filterButtonsBesideARefusedSex()
+{
+    QFETCH(int, bouton);
+    QFETCH(QString, sexe);
+    QFETCH(int, lignes);
+    QFETCH(QString, stock);
+    Filtres f;
+    f.db.exec("INSERT INTO tFiltreIndiv (nocourse, nomfiltre, sexe) VALUES (1, 'A', 'F'), (1, 'B', 'M')");
+    f.ouvrir();
+    const QVariant a = f.modele().key(0);
+    f.vue->setCurrentCell(0, col(ColFiltre::sexe));
+    taper(f.vue, sexe);
+    cliquer(f.fenetre.get(), bouton);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFiltreIndiv").toInt(), lignes);
+    QCOMPARE(f.valeur("SELECT COUNT(*) FROM tFiltreIndiv WHERE nofiltre = ?", {a}).toInt(), stock == "-" ? 0 : 1);
+    if (stock != "-")
+        QCOMPARE(f.stocke("sexe", a).toString(), stock);
+    const bool refuse = sexe == "x";
+    QCOMPARE(f.ui.messages.size() + f.ui.errorDialogs.size(), refuse ? 1 : 0);
+    if (!refuse)
+        return;
+    QCOMPARE(f.ui.lastMessage().trimmed(), QStringLiteral("Le code sexe est incorrect: M ou F"));
+    QVERIFY(f.fenetre->isVisible());
+    QCOMPARE(f.modele().rowCount(), 2);
+    QCOMPARE(f.vue->currentRow(), 0);
+    QCOMPARE(f.vue->currentColumn(), col(ColFiltre::sexe));
+    QVERIFY(f.vue->isEditing());
+    QCOMPARE(f.vue->cellEditor()->text(), QStringLiteral("F"));
 }
 
 QTEST_MAIN(TestEditeursImpression)

@@ -1881,9 +1881,9 @@ void TestImpressionListes::entreesDeLaCompetitionParLeDialogue()
 // The competition's entry list offers every category of the category table,
 // the all-categories row "TC" among them: ticked alone, or with every other
 // row ("Toutes les catégories"), it keeps every category, under the sex
-// chosen, and the heading names it alone. A category unticked after
-// "Toutes les catégories", or "TC" ticked beside some categories only: the
-// ticked rows are kept, and the heading names them in the list's order.
+// chosen. A category unticked after "Toutes les catégories", or "TC" ticked
+// beside some categories only: the ticked rows are kept. The heading names
+// the ticked rows in the list's order, "TC" among them.
 void TestImpressionListes::toutesCategoriesDesEngages_data()
 {
     QTest::addColumn<bool>("toutes"); // "Toutes les catégories" pressed first
@@ -1901,8 +1901,8 @@ void TestImpressionListes::toutesCategoriesDesEngages_data()
     QTest::newRow("seniors") << false << QStringList{"SE"} << nc << 0 << 8 << competition + " (SE)";
     QTest::newRow("seniors, men") << false << QStringList{"SE"} << nc << 1 << 8 << competition + " (SE - M)";
     QTest::newRow("none ticked") << false << nc << nc << 0 << 0 << QString();
-    QTest::newRow("every row") << true << nc << nc << 0 << 14 << competition + " (TC)";
-    QTest::newRow("every row, women") << true << nc << nc << 2 << 2 << competition + " (TC - F)";
+    QTest::newRow("every row") << true << nc << nc << 0 << 14 << competition + " (%1)";
+    QTest::newRow("every row, women") << true << nc << nc << 2 << 2 << competition + " (%1 - F)";
     QTest::newRow("every row, seniors unticked") << true << nc << QStringList{"SE"} << 0 << 6 << competition + " (%1)";
     QTest::newRow("every row, TC unticked") << true << nc << QStringList{"TC"} << 0 << 14 << competition + " (%1)";
 }

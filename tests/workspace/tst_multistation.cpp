@@ -389,7 +389,14 @@ void TestMultiStation::anotherWorkstationOnTheRowTyped()
     }
     const QStringList boites = b.ui.messageTexts();
     const QStringList apres = textesChangements(b.instantane->changements());
-    const bool collision = autre == Autre::MemeCellule || autre == Autre::Relie || autre == Autre::Supprime;
+    // A cell a value written here was worked out from (a record's label from
+    // its category) collides as the value itself would.
+    QStringList sources;
+    for (int c = 0; c < m.columnCount(); ++c)
+        if (derives.contains(m.columnDef(c).field))
+            sources += m.columnDef(c).builtFrom;
+    const bool collision = autre == Autre::MemeCellule || autre == Autre::Relie || autre == Autre::Supprime ||
+                           (autre == Autre::AutreCellule && sources.contains(champAutre));
     if (collision) {
         // Told once; nothing of this one's stored: the base holds what the
         // other workstation left, and only that.

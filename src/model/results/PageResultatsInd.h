@@ -48,7 +48,8 @@ namespace qp::results
     X(tAthlete, prenom, .caption = "Prénom", .width = 100, .writable = true, .name = true)                             \
     X(tAthlete, anneenaissance, .caption = "Naiss.", .width = 60, .writable = true)                                    \
     X(tAthlete, sexe, .caption = "Sx.", .width = 30, .writable = true)                                                 \
-    X(tAthlete, categorie, .caption = "Categ.", .width = 45, .writable = true, .help = grid::HelpKind::Categories)     \
+    X(tAthlete, categorie, .caption = "Categ.", .width = 45, .writable = true, .help = grid::HelpKind::Categories,     \
+      .builtFrom = {"anneenaissance", "sexe"})                                                                         \
     X(tAthlete, nationalite, .caption = "Nat.", .width = 40, .writable = true, .help = grid::HelpKind::Nationalities)  \
     X(tAthlete, nodept, .caption = "Dép", .width = 40, .writable = true, .help = grid::HelpKind::Departments)          \
     X(tAthlete, noligue, .caption = "Ligue", .width = 45, .writable = true, .help = grid::HelpKind::Leagues)           \

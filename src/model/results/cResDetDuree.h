@@ -24,9 +24,9 @@ namespace qp::results
     X(, libtour, .caption = "Tour", .width = 80, .locked = true)                                                       \
     X(tResultatDetailIndCrDuree, performance, .caption = "Temps", .width = 80, .writable = true, .editDigits = true)   \
     X(tResultatDetailIndCrDuree, allurevitesse, .caption = "km/h", .width = 60, .locked = true, .writable = true,      \
-      .sortField = "allurevitessen")                                                                                   \
+      .sortField = "allurevitessen", .builtFrom = {"performancen", "notour", "typetour"})                              \
     X(tResultatDetailIndCrDuree, alluretemps, .caption = "tp/1000", .width = 70, .locked = true, .writable = true,     \
-      .sortField = "alluretempsn")                                                                                     \
+      .sortField = "alluretempsn", .builtFrom = {"performancen", "notour", "typetour"})                                \
     X(, cumul, .caption = "Cumul", .width = 70, .locked = true)                                                        \
     X(tResultatDetailIndCrDuree, commentaire, .caption = "Commentaire", .width = 160, .writable = true)                \
     X(tResultatDetailIndCrDuree, noresultat, .caption = "_noresultat", .visible = false, .locked = true,               \
@@ -39,7 +39,7 @@ namespace qp::results
     X(, allurevitessen, .caption = "_allurevitessen", .visible = false, .locked = true)                                \
     X(tResultatDetailIndCrDuree, typetour, .caption = "_typetour", .visible = false, .locked = true, .writable = true) \
     X(tResultatDetailIndCrDuree, alluretempsn, .caption = "_alluretempsn", .visible = false, .locked = true,           \
-      .writable = true)
+      .writable = true, .builtFrom = {"performancen", "notour", "typetour"})
 
 QP_GRID_COLUMNS(ColTour, QP_LAP_COLUMNS)
 

@@ -191,7 +191,7 @@ void FenetreFiltreResultat::Ajouter()
 
 void FenetreFiltreResultat::Supprimer()
 {
-    m_grille.supprimerCourante();
+    m_grille.supprimerCourante(m_filtres.requeteGrille());
     GetCategorieMultiple();
 }
 

@@ -101,12 +101,16 @@ void FenetreFormatEtiquette::AjouterFormat()
 
 void FenetreFormatEtiquette::SupprimerFormat()
 {
-    m_grille.supprimerCourante();
+    m_grille.supprimerCourante(FormatsEtiquette::requeteGrille());
 }
 
 void FenetreFormatEtiquette::Fermer()
 {
     if (!m_grille.vue()->leaveRow())
+        return;
+    // A format another workstation deleted is never handed back: the label
+    // print refused it. Told, the formats as they now stand stay shown.
+    if (!m_grille.courantePresente(FormatsEtiquette::requeteGrille()))
         return;
     const QVariant cle = m_grille.cleCourante();
     if (!cle.isNull())

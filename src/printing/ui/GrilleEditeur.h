@@ -56,9 +56,15 @@ public:
     bool fermeturePermise(QCloseEvent *event);
     // The key of the current row; Null when there is none.
     QVariant cleCourante() const;
-    // Deletes the current row, without confirmation; a refusal of the
-    // database is shown and the row stays.
-    void supprimerCourante();
+    // Whether the current row is still in the base: one another workstation
+    // deleted is told as deleted (once) and the rows are shown as they now
+    // stand (`requete`). True with no current row.
+    bool courantePresente(const grid::Query &requete);
+    // Deletes the current row, without confirmation, once the cell being
+    // typed is taken (refused, told once, nothing deleted); a refusal of the
+    // database is shown and the row stays; a row already deleted elsewhere
+    // is told as deleted and the rows are shown as they now stand.
+    void supprimerCourante(const grid::Query &requete);
     // The value of `valeur` written into a cell of the current row by the
     // program (no check).
     template <typename Col> void ecrire(int ligne, Col colonne, const QVariant &valeur)
@@ -67,13 +73,16 @@ public:
     }
 
 private:
+    Database &m_db;
     std::unique_ptr<grid::GridModel> m_modele;
     grid::TypingHelp m_aide;
     grid::ui::GridView *m_vue = nullptr;
     grid::ui::TypingHelpList *m_liste = nullptr;
 };
 
-// A button of the editors' "cmdAction" array.
+// A button of the editors' "cmdAction" array. Each writes or deletes rows:
+// its click leaves the cell being typed to its command, which sends it first
+// and stops, the refusal told once, when it is refused.
 QPushButton *boutonAction(QWidget *parent, int index, const QString &libelle);
 
 } // namespace qp::printing

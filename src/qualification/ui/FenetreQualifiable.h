@@ -54,14 +54,15 @@ namespace qp::qualification
     X(tQualifiable, criterevalid, .caption = "Critère val.", .width = 70, .writable = true,                            \
       .help = grid::HelpKind::ValidityCriteria)                                                                        \
     X(tQualifiable, performance, .caption = "Performance", .width = 75, .writable = true, .editDigits = true,          \
-      .editEmptyDigits = true)                                                                                         \
+      .editEmptyDigits = true, .builtFrom = {"epreuveduree"})                                                          \
     X(tQualifiable, nolicence, .caption = "Licence", .width = 70, .writable = true)                                    \
     X(tQualifiable, nom, .caption = "Nom", .width = 110, .writable = true, .help = grid::HelpKind::Licensees,          \
       .name = true)                                                                                                    \
     X(tQualifiable, prenom, .caption = "Prénom", .width = 90, .writable = true, .name = true)                          \
     X(tQualifiable, sexe, .caption = "Sx.", .width = 30, .writable = true)                                             \
     X(tQualifiable, anneenaissance, .caption = "Naiss.", .width = 75, .writable = true)                                \
-    X(tQualifiable, categorie, .caption = "Cat.", .width = 40, .writable = true, .help = grid::HelpKind::Categories)   \
+    X(tQualifiable, categorie, .caption = "Cat.", .width = 40, .writable = true, .help = grid::HelpKind::Categories,   \
+      .builtFrom = {"anneenaissance", "sexe", "debutcompetition"})                                                     \
     X(tQualifiable, nationalite, .caption = "Nat.", .width = 35, .writable = true)                                     \
     X(tQualifiable, noclub, .caption = "N° club", .width = 60, .writable = true, .help = grid::HelpKind::Clubs)        \
     X(, nomclub, .caption = "Nom club", .width = 140, .locked = true, .name = true)                                    \

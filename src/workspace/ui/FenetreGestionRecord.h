@@ -47,7 +47,7 @@ namespace qp::workspace
     X(, performance, .caption = "Perf.", .width = 122, .locked = true)                                                 \
     X(, vitessevent, .caption = "Vent", .width = 49, .locked = true)                                                   \
     X(tRecordAthlete, performanceref, .caption = "Record actuel", .width = 136, .locked = true, .writable = true,      \
-      .sortField = "performancerefn")                                                                                  \
+      .sortField = "performancerefn", .builtFrom = {"record", "categorierecord"})                                      \
     X(, recordegalite, .caption = "A déjà le rec.", .width = 127, .locked = true, .format = grid::Format::YesNo)       \
     X(tRecordAthlete, record, .caption = "Niveau", .width = 72, .writable = true,                                      \
       .help = grid::HelpKind::RecordLevels)                                                                            \
@@ -57,15 +57,18 @@ namespace qp::workspace
       .help = grid::HelpKind::RecordKinds)                                                                             \
     X(tRecordAthlete, statutih, .caption = "IH", .width = 46, .locked = true, .writable = true,                        \
       .format = grid::Format::YesNo, .yesNoKeys = true)                                                                \
-    X(tRecordAthlete, librecord, .caption = "Lib. record", .width = 259, .locked = true, .writable = true)             \
+    X(tRecordAthlete, librecord, .caption = "Lib. record", .width = 259, .locked = true, .writable = true,             \
+      .builtFrom = {"record", "categorierecord", "typerecord"})                                                        \
     X(tRecordAthlete, norecordathlete, .caption = "norecord", .visible = false, .locked = true)                        \
     X(tRecordAthlete, noresultat1, .caption = "noresultat1", .visible = false, .locked = true)                         \
     X(tRecordAthlete, noresultat2, .caption = "noresultat2", .visible = false, .locked = true)                         \
     X(, performancen, .caption = "performancen", .visible = false, .locked = true)                                     \
     X(tRecordAthlete, performancerefn, .caption = "_performancerefn", .visible = false, .locked = true,                \
-      .writable = true)                                                                                                \
-    X(tRecordAthlete, nomref, .visible = false, .locked = true, .writable = true)                                      \
-    X(tRecordAthlete, prenomref, .visible = false, .locked = true, .writable = true)                                   \
+      .writable = true, .builtFrom = {"record", "categorierecord"})                                                    \
+    X(tRecordAthlete, nomref, .visible = false, .locked = true, .writable = true,                                      \
+      .builtFrom = {"record", "categorierecord"})                                                                      \
+    X(tRecordAthlete, prenomref, .visible = false, .locked = true, .writable = true,                                   \
+      .builtFrom = {"record", "categorierecord"})                                                                      \
     X(, nomepreuveref, .visible = false, .locked = true)
 QP_GRID_COLUMNS(ColCandidat, QP_RECORD_CANDIDATS_COLUMNS)
 
