@@ -249,9 +249,10 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
         return;
     }
     if (!nouveau && lu) {
-        // None read: what the boxes hold beyond empty texts was typed here.
+        // None read: a box holding more than blanks was typed here (blanks
+        // alone are an empty box).
         const bool saisi =
-            std::ranges::any_of(champsContact, [](const auto &c) { return !c.second.toString().isEmpty(); });
+            std::ranges::any_of(champsContact, [](const auto &c) { return !c.second.toString().trimmed().isEmpty(); });
         if (!saisi)
             return;
         // One another workstation made meanwhile is not written over.
