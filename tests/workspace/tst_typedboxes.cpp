@@ -3503,7 +3503,8 @@ void TestTypedBoxes::wheelOverEveryListScrollsThePage()
 // where it collided nothing of this one's is written, and that is told once
 // (a deleted row told as deleted), what was typed kept in its box or quoted;
 // where nothing collided the typed value is stored as it is alone. A record
-// deleted elsewhere is saved as a new one, as its window's way is.
+// deleted elsewhere is saved as a new one, as its window's way is, and a
+// competition deleted elsewhere is added again by its page's save.
 void TestTypedBoxes::rowsWrittenAsReadOnTwoWorkstations_data()
 {
     QTest::addColumn<int>("ecriture");
@@ -3620,6 +3621,15 @@ void TestTypedBoxes::rowsWrittenAsReadOnTwoWorkstations()
                     // Saved as a new record, as the records window does.
                     if (lignes != lignesAvant)
                         fautes << QStringLiteral("the record deleted elsewhere not saved again");
+                    return;
+                }
+                if (e.table == QLatin1String("tCompetition")) {
+                    // Added again under a new number, as the competition's
+                    // save does when no row is found.
+                    if (lignes != lignesAvant)
+                        fautes << QStringLiteral("the competition deleted elsewhere not added again");
+                    if (dits != 0)
+                        fautes << QStringLiteral("a collision told where the row was added again: ") + dit;
                     return;
                 }
                 if (dits != 1 || !dit.contains(QStringLiteral("supprimée")))
