@@ -202,10 +202,18 @@ std::optional<CategoryEditor::Ajout> CategoryEditor::ajouter()
     }
 }
 
-QList<std::pair<QString, QString>> CategoryEditor::supprimer(const QList<std::pair<QString, QString>> &categories,
-                                                             const std::optional<CategorieLigne> &lue)
+CategoryEditor::Suppression CategoryEditor::supprimer(const QList<std::pair<QString, QString>> &categories,
+                                                      const std::optional<CategorieLigne> &lue)
 {
-    QList<std::pair<QString, QString>> supprimees;
+    Suppression r;
+    // Told once the transaction has ended: the category shown that another
+    // workstation changed (kept), and those it deleted already.
+    std::optional<CategorieLigne> gardee;
+    QStringList disparues;
+    const auto nom = [](const QString &categorie, const QString &sexe) {
+        return QStringLiteral("Catégorie « %1 »%2")
+            .arg(categorie, sexe == QLatin1String("T") ? QString() : QStringLiteral(" ") + sexe);
+    };
     try {
         Transaction t(m_db);
         for (const auto &c : categories) {
@@ -221,22 +229,52 @@ QList<std::pair<QString, QString>> CategoryEditor::supprimer(const QList<std::pa
                     const std::optional<schema::RowCollision> collision = schema::collisionOf(e);
                     if (!collision)
                         throw;
-                    if (collision->deleted())
+                    if (collision->deleted()) {
+                        disparues << nom(c.first, c.second);
                         continue;
-                    throw schema::notDeleted(1, QStringLiteral("tCategorie"));
+                    }
+                    // Only the one changed is kept: the others selected go
+                    // as asked (they all stayed, told as not deleted).
+                    gardee = ligne(c.first, c.second);
+                    continue;
                 }
             }
             if (m_db.exec(QStringLiteral("DELETE FROM tCategorie WHERE Categorie = ? AND Sexe = ? "
                                          "AND COALESCE(CategOfficiel, 0) = 0"),
                           {c.first, c.second}) > 0)
-                supprimees << c;
+                r.supprimees << c;
+            else if (!ligne(c.first, c.second))
+                disparues << nom(c.first, c.second);
         }
         t.commit();
-        return supprimees;
     } catch (const Error &e) {
         TraiteErreur(m_ui, e);
         return {};
     }
+    r.gardee = gardee;
+    r.relire = gardee.has_value() || !disparues.isEmpty();
+    QStringList lignes;
+    if (gardee) {
+        lignes << (r.supprimees.isEmpty() ? QStringLiteral("Cette ligne a été modifiée sur un autre poste depuis que "
+                                                           "vous l'avez lue : rien n'a été supprimé.")
+                                          : QStringLiteral("Cette ligne a été modifiée sur un autre poste depuis que "
+                                                           "vous l'avez lue : elle n'a pas été supprimée.")) +
+                      QStringLiteral("\r\n") + nom(gardee->categorie, gardee->sexe);
+        for (const schema::ChangedField &f : schema::changedBetween(affichees(*lue), affichees(*gardee)))
+            lignes << QStringLiteral("« %1 » vaut maintenant %2 (avant : %3)")
+                          .arg(f.caption, f.now.isEmpty() ? QStringLiteral("vide") : f.now,
+                               f.before.isEmpty() ? QStringLiteral("vide") : f.before);
+        lignes << QStringLiteral("Elle est affichée telle qu'elle est maintenant.");
+    }
+    if (!disparues.isEmpty())
+        lignes << (disparues.size() == 1
+                       ? QStringLiteral("Cette ligne avait déjà été supprimée sur un autre poste : ")
+                       : QStringLiteral("Ces lignes avaient déjà été supprimées sur un autre poste : ")) +
+                      disparues.join(QStringLiteral(", "));
+    if (!lignes.isEmpty())
+        TraiteErreur(m_ui, Error(gardee ? schema::kRecordChangedNumber : schema::kRecordDeletedNumber,
+                                 lignes.join(QStringLiteral("\r\n")), QStringLiteral("tCategorie")));
+    return r;
 }
 
 QString CategoryEditor::libelleNombre(qsizetype n)

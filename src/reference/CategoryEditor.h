@@ -85,12 +85,18 @@ public:
     std::optional<Ajout> ajouter();
 
     // Deletes the non-official categories among those given, in one
-    // transaction; official ones are never deleted. The deleted ones.
-    // Given `lue`, the category the window shows as it read it: deleted only
-    // while it holds it (one another workstation changed since leaves every
-    // category in place, told; one it deleted is gone as asked).
-    QList<std::pair<QString, QString>> supprimer(const QList<std::pair<QString, QString>> &categories,
-                                                 const std::optional<CategorieLigne> &lue = std::nullopt);
+    // transaction; official ones are never deleted. Given `lue`, the category
+    // the window shows as it read it: deleted only while it holds it (one
+    // another workstation changed since is kept, `gardee` as it now stands,
+    // the others deleted). One changed, or one another workstation deleted
+    // already, is told once; the window then reads its list again.
+    struct Suppression {
+        QList<std::pair<QString, QString>> supprimees;
+        std::optional<CategorieLigne> gardee;
+        bool relire = false;
+    };
+    Suppression supprimer(const QList<std::pair<QString, QString>> &categories,
+                          const std::optional<CategorieLigne> &lue = std::nullopt);
 
     // "1 catégorie", "12 catégories".
     static QString libelleNombre(qsizetype n);

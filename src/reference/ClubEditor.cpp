@@ -10,6 +10,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace qp::reference
 {
 
@@ -235,19 +237,35 @@ void ClubEditor::ecrire(const QString &noClub, const ClubSaisie &s, bool nouveau
     }
 
     // The contact row: replaced on creation (a row left by an older deletion
-    // must not be taken over), created when an edited club has none (stored
-    // only with a contact row, such a club's edits were dropped without a
-    // word while the window showed them saved).
+    // must not be taken over). An edited club without one gets one when
+    // contact details were typed (stored only with a contact row, such a
+    // club's edits were dropped without a word while the window showed them
+    // saved); nothing typed there, none is made.
+    const QString tClubInfo = QStringLiteral("tClubInfo");
     if (nouveau)
         m_db.exec(QStringLiteral("DELETE FROM tClubInfo WHERE NoClub = ?"), {noClub});
     if (!nouveau && lu && lu->contact) {
-        schema::writeChanged(m_db, QStringLiteral("tClubInfo"), champsContact, cle, *lu->contact);
+        schema::writeChanged(m_db, tClubInfo, champsContact, cle, *lu->contact);
         return;
     }
-    const int modifiees = nouveau ? 0
-                                  : m_db.exec(QStringLiteral("UPDATE tClubInfo SET %1 = ? WHERE NoClub = ?")
-                                                  .arg(colonnesContact.join(QStringLiteral(" = ?, "))),
-                                              contact);
+    if (!nouveau && lu) {
+        // None read: a box holding more than blanks was typed here (blanks
+        // alone are an empty box).
+        const bool saisi =
+            std::ranges::any_of(champsContact, [](const auto &c) { return !c.second.toString().trimmed().isEmpty(); });
+        if (!saisi)
+            return;
+        // One another workstation made meanwhile is not written over.
+        if (m_db.scalar(QStringLiteral("SELECT count(*) FROM tClubInfo WHERE NoClub = ?"), {noClub}).toInt() > 0)
+            throw Error(schema::kRecordChangedNumber,
+                        QStringLiteral("Les coordonnées de ce club ont été saisies sur un autre poste depuis que "
+                                       "vous l'avez lu : rien n'a été enregistré."),
+                        schema::rowDeleted(tClubInfo).source());
+    }
+    const int modifiees = nouveau || lu ? 0
+                                        : m_db.exec(QStringLiteral("UPDATE tClubInfo SET %1 = ? WHERE NoClub = ?")
+                                                        .arg(colonnesContact.join(QStringLiteral(" = ?, "))),
+                                                    contact);
     if (modifiees == 0)
         m_db.exec(
             QStringLiteral("INSERT INTO tClubInfo (%1, NoClub) VALUES (%2?)")

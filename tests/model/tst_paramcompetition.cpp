@@ -47,7 +47,9 @@ private Q_SLOTS:
     void failedCascadeLeavesTheRowAsItWas();
     void categoriesFollowTheStartDateSaved_data();
     void categoriesFollowTheStartDateSaved();
-    void competitionDeletedElsewhereIsNotWrittenAgain();
+    void competitionDeletedElsewhereIsAddedAgain();
+    void pageKeepsWhatWasTyped_data();
+    void pageKeepsWhatWasTyped();
     void challengeRefusedForNonConformRaces();
     void challengeCheckThatFailsIsShownThenRefused();
     void masterClubsMergeTeams_data();
@@ -661,15 +663,72 @@ void TestParamCompetition::categoriesFollowTheStartDateSaved()
     QVERIFY(m_base.ui.messageTexts().isEmpty());
 }
 
-void TestParamCompetition::competitionDeletedElsewhereIsNotWrittenAgain()
+// No row found for the competition (another workstation deleted it): a new
+// row is added with the page's values, and the open competitions are loaded
+// again under the new number.
+void TestParamCompetition::competitionDeletedElsewhereIsAddedAgain()
 {
+    cCompetition &c = cross();
+    const qint32 ancien = c.NoCompetition();
+    QList<qint32> charges;
+    m_state->chargerCompetition = [&charges](const QList<qint32> &numbers) { charges = numbers; };
+    PageCompetition page;
+    remplirValide(page, c);
+    page.principal().setText("nomcompetition", "Cross refait");
+    m_base.db.exec("DELETE FROM tCompetition");
+    QVERIFY(Update(c, page));
+    QCOMPARE(m_base.ui.messageTexts(), QStringList());
+    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCompetition"), 1);
+    const QVariantMap row = m_base.db.rows("SELECT * FROM tCompetition").first();
+    const qint32 nouveau = row.value("nocompetition").toInt();
+    QVERIFY(nouveau != ancien);
+    QCOMPARE(row.value("nomcompetition").toString(), QString("Cross refait"));
+    QCOMPARE(row.value("titrecompetition").toString(), QString("123456"));
+    QCOMPARE(row.value("nodept").toString(), QString("001"));
+    QCOMPARE(row.value("nbjour").toInt(), 1);
+    QCOMPARE(charges, QList<qint32>{nouveau});
+}
+
+// The page keeps the values as typed after a save; what is stored is read
+// from them, and a save again without a change stores the same.
+void TestParamCompetition::pageKeepsWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a date without its zeros") << "debutcompetition"
+                                              << "1/3/2025"
+                                              << "SELECT DebutCompetition FROM tCompetition"
+                                              << "2025-03-01";
+    QTest::newRow("a number of days with a zero") << "nbjour"
+                                                  << "02"
+                                                  << "SELECT NbJour FROM tCompetition"
+                                                  << "2";
+    QTest::newRow("a name with blanks around") << "nomcompetition"
+                                               << " Cross du lac "
+                                               << "SELECT NomCompetition FROM tCompetition"
+                                               << " Cross du lac ";
+}
+
+void TestParamCompetition::pageKeepsWhatWasTyped()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, sql);
+    QFETCH(QString, stored);
     cCompetition &c = cross();
     PageCompetition page;
     remplirValide(page, c);
-    m_base.db.exec("DELETE FROM tCompetition");
-    QVERIFY(!Update(c, page));
-    QVERIFY(m_base.ui.messageTexts().last().contains("supprimée par un autre poste"));
-    QCOMPARE(m_base.count("SELECT COUNT(*) FROM tCompetition"), 0);
+    page.principal().setText(field, typed);
+    QVERIFY(Update(c, page));
+    QCOMPARE(page.principal().text(field), typed);
+    QCOMPARE(m_base.db.scalar(sql).toString().left(stored.size()), stored);
+    // A save again, nothing new typed: the same stored, nothing told.
+    QVERIFY2(Update(c, page), qPrintable(m_base.ui.messageTexts().join("|")));
+    QCOMPARE(m_base.ui.messageTexts(), QStringList());
+    QCOMPARE(m_base.db.scalar(sql).toString().left(stored.size()), stored);
+    QCOMPARE(page.principal().text(field), typed);
 }
 
 void TestParamCompetition::challengeRefusedForNonConformRaces()

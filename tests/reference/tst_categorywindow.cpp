@@ -1,7 +1,9 @@
 #include "RefFixture.h"
 
 #include "core/CelluleFichier.h"
+#include "platform/Database.h"
 #include "reference/ui/CategoryWindow.h"
+#include "testsupport/DatabaseRows.h"
 #include "testsupport/WidgetTexts.h"
 
 #include <QAction>
@@ -110,6 +112,9 @@ private Q_SLOTS:
     void addingTwiceShowsThePendingCategory();
     void deletesOnlyNonOfficialCategories();
     void deleteAnsweredNoKeepsEverything();
+    void deletionMeetingAnotherWorkstation_data();
+    void deletionMeetingAnotherWorkstation();
+    void addingWhileAnotherWorkstationHasAPendingCategory();
     void popupOffersDeleteForEditableOnly();
     void sortsNumbersByValueAndShiftDescends();
     void sexBoxCompletesOrEmpties();
@@ -395,6 +400,110 @@ void TestCategoryWindow::deleteAnsweredNoKeepsEverything()
     t.trigger("mnuLvwSaisieCateg_sm1_1");
     QVERIFY(t.item("AAT_C"));
     QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tCategorie WHERE Categorie = 'AA'").toInt(), 1);
+}
+
+// "Supprimer" on categories another workstation changed or deleted since
+// they were shown: each selected one is deleted but the one shown that was
+// changed there, which stays shown as it now stands; one deleted or
+// re-keyed there is told once; the list and its count as they now stand.
+void TestCategoryWindow::deletionMeetingAnotherWorkstation_data()
+{
+    QTest::addColumn<QStringList>("selected"); // the first is the one shown
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QStringList>("left"); // the non-official codes left, in the base and the list
+    QTest::addColumn<QString>("shown");    // the code of the category shown after
+    QTest::addColumn<QString>("told");     // the beginning of what is told, empty: nothing
+    QTest::newRow("nothing there") << QStringList{"AA", "BB"} << QString() << QStringList{"CC"} << "TC" << QString();
+    QTest::newRow("the one shown changed there, others selected")
+        << QStringList{"AA", "BB", "CC"} << "UPDATE tCategorie SET NomCategorie = 'Autre' WHERE Categorie = 'AA'"
+        << QStringList{"AA"} << "AA"
+        << "Cette ligne a été modifiée sur un autre poste depuis que vous l'avez lue : elle n'a pas été "
+           "supprimée.\r\nCatégorie « AA »";
+    QTest::newRow("the one shown changed there, alone")
+        << QStringList{"AA"} << "UPDATE tCategorie SET Ordre = 150 WHERE Categorie = 'AA'"
+        << QStringList{"AA", "BB", "CC"} << "AA"
+        << "Cette ligne a été modifiée sur un autre poste depuis que vous l'avez lue : rien n'a été "
+           "supprimé.\r\nCatégorie « AA »";
+    QTest::newRow("the one shown deleted there")
+        << QStringList{"AA"} << "DELETE FROM tCategorie WHERE Categorie = 'AA'" << QStringList{"BB", "CC"} << "TC"
+        << "Cette ligne avait déjà été supprimée sur un autre poste : "
+           "Catégorie « AA »";
+    QTest::newRow("another selected deleted there")
+        << QStringList{"AA", "BB"} << "DELETE FROM tCategorie WHERE Categorie = 'BB'" << QStringList{"CC"} << "TC"
+        << "Cette ligne avait déjà été supprimée sur un autre poste : Catégorie « BB »";
+    QTest::newRow("the one shown re-keyed there")
+        << QStringList{"AA"} << "UPDATE tCategorie SET Categorie = 'YA' WHERE Categorie = 'AA'"
+        << QStringList{"BB", "CC", "YA"} << "TC"
+        << "Cette ligne avait déjà été supprimée sur un autre poste : Catégorie « AA »";
+}
+
+void TestCategoryWindow::deletionMeetingAnotherWorkstation()
+{
+    QFETCH(QStringList, selected);
+    QFETCH(QString, elsewhere);
+    QFETCH(QStringList, left);
+    QFETCH(QString, shown);
+    QFETCH(QString, told);
+    Window t;
+    reftest::addCategory(t.f.db, "AA", 1, 2, 101, false, false, false, {"T"});
+    reftest::addCategory(t.f.db, "BB", 1, 2, 102, false, false, false, {"T"});
+    reftest::addCategory(t.f.db, "CC", 1, 2, 103, false, false, false, {"T"});
+    const int officielles = t.f.db.scalar("SELECT count(*) FROM tCategorie WHERE Ordre <= 100").toInt();
+    t.open();
+    t.click(t.item(selected.first() + "T_C"));
+    for (const QString &code : selected)
+        t.item(code + "T_C")->setSelected(true);
+    if (!elsewhere.isEmpty()) {
+        Database autre;
+        autre.open(t.f.ctx.session.databasePath);
+        autre.exec(elsewhere);
+    }
+    t.f.ui.answer(Answer::Yes);
+    t.trigger("mnuLvwSaisieCateg_sm1_1");
+    const QStringList dit = t.f.ui.messageTexts();
+    QCOMPARE(dit.size(), told.isEmpty() ? 1 : 2);
+    if (!told.isEmpty())
+        QVERIFY2(dit[1].startsWith(told), qPrintable(dit[1]));
+    QCOMPARE(qp::test::firstColumn(t.f.db, "SELECT Categorie FROM tCategorie WHERE Ordre > 100 ORDER BY Categorie"),
+             left);
+    QStringList listed;
+    for (int i = 0; i < t.list()->topLevelItemCount(); ++i)
+        if (t.list()->topLevelItem(i)->data(0, Qt::UserRole + 3).toString() == "NoSecure")
+            listed << t.list()->topLevelItem(i)->text(0);
+    listed.sort();
+    QCOMPARE(listed, left);
+    QCOMPARE(t.count(), CategoryEditor::libelleNombre(officielles + left.size()));
+    QCOMPARE(t.list()->currentItem()->text(0), shown);
+    QVERIFY(t.list()->currentItem()->isSelected());
+    // The frame shows that category as it now stands.
+    QCOMPARE(t.edit("txtCategorie")->text(), shown);
+    if (shown == "AA")
+        QCOMPARE(t.edit("txtNomCategorie")->text(),
+                 t.f.db.scalar("SELECT NomCategorie FROM tCategorie WHERE Categorie = 'AA'").toString());
+}
+
+// "Ajouter" while another workstation left a pending category: the list read
+// again shows it, selected, and the user is told to finish it.
+void TestCategoryWindow::addingWhileAnotherWorkstationHasAPendingCategory()
+{
+    Window t;
+    t.open();
+    const QString avant = t.count();
+    {
+        Database autre;
+        autre.open(t.f.ctx.session.databasePath);
+        autre.exec("INSERT INTO tCategorie (Categorie, Sexe, CategOfficiel, Vx, Mx, Ordre) "
+                   "VALUES ('XXXXX', 'T', 0, 0, 0, 99999)");
+    }
+    t.trigger("mnuLvwSaisieCateg_sm1_0");
+    QCOMPARE(t.f.ui.messageTexts(),
+             QStringList{"Modifier la dernière catégorie créée avant d'en créer une nouvelle.\r\n"});
+    QVERIFY(t.item("XXXXXT_C"));
+    QCOMPARE(t.list()->currentItem(), t.item("XXXXXT_C"));
+    QVERIFY(t.item("XXXXXT_C")->isSelected());
+    QCOMPARE(t.edit("txtOrdre")->text(), QString("99999"));
+    QCOMPARE(t.count(), CategoryEditor::libelleNombre(avant.section(' ', 0, 0).toInt() + 1));
+    QCOMPARE(t.f.db.scalar("SELECT count(*) FROM tCategorie WHERE Categorie = 'XXXXX'").toInt(), 1);
 }
 
 void TestCategoryWindow::popupOffersDeleteForEditableOnly()

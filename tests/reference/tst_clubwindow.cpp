@@ -1,5 +1,6 @@
 #include "RefFixture.h"
 
+#include "platform/Database.h"
 #include "reference/ui/ClubWindow.h"
 #include "testsupport/WidgetTexts.h"
 
@@ -126,6 +127,13 @@ private Q_SLOTS:
     void enterInABoxSavesNothing();
     void creationWithoutNameMakesNoClub_data();
     void creationWithoutNameMakesNoClub();
+    void creationWithOnlyABoxChosen_data();
+    void creationWithOnlyABoxChosen();
+    void refusedDateToldOnceByAClickOnEnregistrer_data();
+    void refusedDateToldOnceByAClickOnEnregistrer();
+    void anotherWorkstationOnTheClub_data();
+    void anotherWorkstationOnTheClub();
+    void deletionOfAClubChangedElsewhere();
 };
 
 void TestClubWindow::opensOnCreationTabAsMasterClub()
@@ -532,6 +540,217 @@ void TestClubWindow::creationWithoutNameMakesNoClub()
     QCOMPARE(club.value("noclubmaitre").toString(), QString("07501A"));
     QCOMPARE(t.f.db.scalar("SELECT Ville FROM tClubInfo WHERE NoClub = '07502A'").toString(), typed("txtVille"));
     QCOMPARE(t.shownNumber(), QString("07502A"));
+}
+
+// A box ticked or unticked on the creation tab is the user's choice: the club
+// is made as chosen. Only a tab left as it started makes none.
+void TestClubWindow::creationWithOnlyABoxChosen_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<int>("etranger");
+    QTest::addColumn<int>("actif");
+    QTest::newRow("Club étranger ticked") << QStringList{"chkClubEtranger"} << true << -1 << -1;
+    QTest::newRow("Club actif unticked") << QStringList{"chkClubActif"} << true << 0 << 0;
+    QTest::newRow("Club étranger ticked then unticked")
+        << QStringList{"chkClubEtranger", "chkClubEtranger"} << false << 0 << 0;
+}
+
+void TestClubWindow::creationWithOnlyABoxChosen()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, made);
+    QFETCH(int, etranger);
+    QFETCH(int, actif);
+    Window t;
+    t.open();
+    QCOMPARE(t.create("Athlé Club", "AC", true), QString("07501A"));
+    t.tab(0);
+    for (const QString &box : clicks) {
+        QCheckBox *c = t.check(qPrintable(box), 0);
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(5, c->height() / 2));
+    }
+    t.save(0);
+    if (!made) {
+        QCOMPARE(t.f.ui.messageTexts(), QStringList{"Le nom du club est manquant."});
+        QVERIFY(t.club("07502A").isEmpty());
+        return;
+    }
+    QCOMPARE(t.f.ui.messageTexts(), QStringList());
+    const QVariantMap club = t.club("07502A");
+    QVERIFY(!club.isEmpty());
+    QCOMPARE(club.value("clubetranger").toInt(), etranger);
+    QCOMPARE(club.value("clubactif").toInt(), actif);
+    QCOMPARE(club.value("nomclub").toString(), QString());
+}
+
+// A radiation date refused, then one click on "Enregistrer": told once, the
+// date left in its box with the focus, nothing stored.
+void TestClubWindow::refusedDateToldOnceByAClickOnEnregistrer_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("creation, letters") << 0 << "abc";
+    QTest::newRow("creation, no such day") << 0 << "31/02/2020";
+    QTest::newRow("modification, letters") << 1 << "abc";
+}
+
+void TestClubWindow::refusedDateToldOnceByAClickOnEnregistrer()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, date);
+    Window t;
+    t.f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoLigue, ClubActif) VALUES ('075001','Club A','IDF',-1)");
+    t.f.db.exec("INSERT INTO tClubInfo (NoClub, Ville) VALUES ('075001','Paris')");
+    t.open();
+    t.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
+    t.tab(tab);
+    t.type("txtNomClub", tab, "Nouveau nom");
+    t.toggle("chkClubActif", tab, false);
+    t.type("txtDateRadiation", tab, date);
+    QLineEdit *box = t.edit("txtDateRadiation", tab);
+    box->setFocus();
+    QCOMPARE(QApplication::focusWidget(), box);
+    t.save(tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(t.f.ui.messageTexts(), QStringList{"La date de radiation n'est pas valide"});
+    QCOMPARE(box->text(), date);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(t.f.db.scalar("SELECT group_concat(NoClub || ':' || NomClub) FROM tClub").toString(),
+             QString("075001:Club A"));
+}
+
+// Another workstation on the club shown: its contact row made, changed or
+// deleted, or the club changed, between the club shown here and
+// "Enregistrer". What it stored stays; a collision is told once and writes
+// nothing; what was typed here stays in its box, saved by "Enregistrer"
+// again.
+void TestClubWindow::anotherWorkstationOnTheClub_data()
+{
+    QTest::addColumn<bool>("contactRow");   // the club has one when shown
+    QTest::addColumn<QString>("elsewhere"); // the other workstation's statement
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("told");        // the first line told, empty: nothing
+    QTest::addColumn<QString>("stored");      // name | correspondant | town after the first save
+    QTest::addColumn<QString>("storedAgain"); // the same after the second save
+    const QString ajout = "INSERT INTO tClubInfo (NoClub, Correspondant, Ville) VALUES ('07590A','Paul','Nantes')";
+    QTest::newRow("contact row made there, the name typed here")
+        << false << ajout << QStringList{"txtNomClub"} << QStringList{"Nocontact2"} << QString()
+        << "Nocontact2|Paul|Nantes"
+        << "Nocontact2|Paul|Nantes";
+    QTest::newRow("contact row made there, the town typed here")
+        << false << ajout << QStringList{"txtNomClub", "txtVille"} << QStringList{"Nocontact2", "Rennes"}
+        << "Les coordonnées de ce club ont été saisies sur un autre poste depuis que vous l'avez lu : rien n'a été "
+           "enregistré."
+        << "Nocontact|Paul|Nantes"
+        << "Nocontact2|Paul|Rennes";
+    QTest::newRow("no contact row, the town typed here")
+        << false << QString() << QStringList{"txtVille"} << QStringList{"Rennes"} << QString() << "Nocontact||Rennes"
+        << "Nocontact||Rennes";
+    QTest::newRow("no contact row, nothing of it typed here")
+        << false << QString() << QStringList{"txtNomClub"} << QStringList{"Nocontact2"} << QString() << "Nocontact2||"
+        << "Nocontact2||";
+    QTest::newRow("contact row deleted there, the town typed here")
+        << true << "DELETE FROM tClubInfo" << QStringList{"txtVille"} << QStringList{"Rennes"}
+        << "Les coordonnées de ce club ont été supprimées sur un autre poste : rien n'a été enregistré."
+        << "Nocontact||"
+        << "Nocontact||Rennes";
+    QTest::newRow("town changed there and here")
+        << true << "UPDATE tClubInfo SET Ville = 'Brest'" << QStringList{"txtVille"} << QStringList{"Rennes"}
+        << "Les coordonnées de ce club ont été modifiées sur un autre poste depuis que vous les avez lues : rien "
+           "n'a été enregistré."
+        << "Nocontact|Jean|Brest"
+        << "Nocontact|Jean|Rennes";
+    QTest::newRow("name changed there and here")
+        << true << "UPDATE tClub SET NomClub = 'Autre nom'" << QStringList{"txtNomClub", "txtVille"}
+        << QStringList{"Mon nom", "Rennes"}
+        << "Cette ligne a été modifiée sur un autre poste depuis que vous l'avez lue : rien n'a été enregistré."
+        << "Autre nom|Jean|Paris"
+        << "Mon nom|Jean|Rennes";
+    QTest::newRow("town changed there, the name here")
+        << true << "UPDATE tClubInfo SET Ville = 'Brest'" << QStringList{"txtNomClub"} << QStringList{"Mon nom"}
+        << QString() << "Mon nom|Jean|Brest"
+        << "Mon nom|Jean|Brest";
+}
+
+void TestClubWindow::anotherWorkstationOnTheClub()
+{
+    QFETCH(bool, contactRow);
+    QFETCH(QString, elsewhere);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, told);
+    QFETCH(QString, stored);
+    QFETCH(QString, storedAgain);
+    Window t;
+    t.f.db.exec("INSERT INTO tClub (NoClub, NomClub, NoLigue, ClubActif) VALUES ('07590A','Nocontact','IDF',-1)");
+    if (contactRow)
+        t.f.db.exec("INSERT INTO tClubInfo (NoClub, Correspondant, Ville) VALUES ('07590A','Jean','Paris')");
+    t.open();
+    t.select("Nocontact");
+    QCOMPARE(t.shownNumber(), QString("07590A"));
+    if (!elsewhere.isEmpty()) {
+        Database autre;
+        autre.open(t.f.ctx.session.databasePath);
+        autre.exec(elsewhere);
+    }
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        t.type(qPrintable(boxes[i]), 1, texts[i]);
+    const auto base = [&t] {
+        return t.f.db
+            .scalar("SELECT c.NomClub || '|' || COALESCE(i.Correspondant, '') || '|' || COALESCE(i.Ville, '') "
+                    "FROM tClub c LEFT JOIN tClubInfo i ON i.NoClub = c.NoClub WHERE c.NoClub = '07590A'")
+            .toString();
+    };
+    t.save(1);
+    QCOMPARE(base(), stored);
+    QCOMPARE(t.contactRows("07590A"), stored.endsWith("||") ? 0 : 1);
+    if (told.isEmpty()) {
+        QCOMPARE(t.f.ui.messageTexts(), QStringList());
+    } else {
+        const QStringList dit = t.f.ui.messageTexts();
+        QCOMPARE(dit.size(), 1);
+        QCOMPARE(dit.first().section("\r\n", 0, 0), told);
+        QVERIFY2(dit.first().contains("Club 07590A"), qPrintable(dit.first()));
+        QVERIFY2(dit.first().contains("est restée dans sa case"), qPrintable(dit.first()));
+        // The club shown as it now stands, what was typed kept in its box.
+        QCOMPARE(t.shownNumber(), QString("07590A"));
+        for (qsizetype i = 0; i < boxes.size(); ++i)
+            QCOMPARE(t.edit(qPrintable(boxes[i]), 1)->text(), texts[i]);
+    }
+    // "Enregistrer" again stores what the boxes hold over the club as it now
+    // stands.
+    t.save(1);
+    QCOMPARE(t.f.ui.messageTexts().size(), told.isEmpty() ? 0 : 1);
+    QCOMPARE(base(), storedAgain);
+}
+
+// "Supprimer" on a club another workstation changed since it was shown:
+// nothing deleted, told as not deleted, the club shown as it now stands.
+void TestClubWindow::deletionOfAClubChangedElsewhere()
+{
+    Window t;
+    t.f.db.exec("INSERT INTO tClub (NoClub, NomClub, SigleClub, NoLigue, ClubActif) VALUES "
+                "('075001','Club A','CA','IDF',-1)");
+    t.f.db.exec("INSERT INTO tClubInfo (NoClub, Ville) VALUES ('075001','Paris')");
+    t.open();
+    {
+        Database autre;
+        autre.open(t.f.ctx.session.databasePath);
+        autre.exec("UPDATE tClub SET SigleClub = 'ZZ'");
+    }
+    t.f.ui.answer(Answer::Yes);
+    QTest::mouseClick(t.get<QPushButton>("cmdSupprimer"), Qt::LeftButton);
+    const QStringList dit = t.f.ui.messageTexts();
+    QCOMPARE(dit.size(), 2);
+    QVERIFY2(dit[1].startsWith("Ce club a été modifié sur un autre poste depuis que vous l'avez lu : rien n'a été "
+                               "supprimé.\r\nClub 075001 « Club A »"),
+             qPrintable(dit[1]));
+    QVERIFY2(!dit[1].contains("enregistré"), qPrintable(dit[1]));
+    QCOMPARE(t.club("075001").value("sigleclub").toString(), QString("ZZ"));
+    QCOMPARE(t.edit("txtSigleClub", 1)->text(), QString("ZZ"));
 }
 
 QTEST_MAIN(TestClubWindow)

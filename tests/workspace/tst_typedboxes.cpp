@@ -3503,7 +3503,8 @@ void TestTypedBoxes::wheelOverEveryListScrollsThePage()
 // where it collided nothing of this one's is written, and that is told once
 // (a deleted row told as deleted), what was typed kept in its box or quoted;
 // where nothing collided the typed value is stored as it is alone. A record
-// deleted elsewhere is saved as a new one, as its window's way is.
+// deleted elsewhere is saved as a new one, as its window's way is, and a
+// competition deleted elsewhere is added again by its page's save.
 void TestTypedBoxes::rowsWrittenAsReadOnTwoWorkstations_data()
 {
     QTest::addColumn<int>("ecriture");
@@ -3622,9 +3623,11 @@ void TestTypedBoxes::rowsWrittenAsReadOnTwoWorkstations()
                         fautes << QStringLiteral("the record deleted elsewhere not saved again");
                     return;
                 }
-                if (e.table == QLatin1String("tCourse") || e.table.startsWith(QLatin1String("tEpreuveCompetition"))) {
-                    // The race and event pages save a row deleted elsewhere
-                    // as a new row of what they hold, nothing told.
+                if (e.table == QLatin1String("tCourse") || e.table.startsWith(QLatin1String("tEpreuveCompetition")) ||
+                    e.table == QLatin1String("tCompetition")) {
+                    // The competition, race and event pages save a row
+                    // deleted elsewhere as a new row of what they hold (the
+                    // competition under a new number), nothing told.
                     if (lignes != lignesAvant)
                         fautes << QStringLiteral("the row deleted elsewhere not saved again");
                     if (dits != 0)

@@ -192,13 +192,14 @@ cCompetition *cCompetitions::GetObjCompet(qint32 number) const
     return nullptr;
 }
 
-void cCompetitions::RefreshListeCompet()
+void cCompetitions::RefreshListeCompet(std::optional<std::pair<qint32, qint32>> renumerotee)
 {
     if (m_items.isEmpty() || !m_state.chargerCompetition)
         return;
     QList<qint32> numbers;
     for (const cCompetition *c : m_items.items())
-        numbers << keyNumber(c->key());
+        numbers << (renumerotee && keyNumber(c->key()) == renumerotee->first ? renumerotee->second
+                                                                             : keyNumber(c->key()));
     // The load replaces this collection: keep what is needed afterwards.
     NodeTree &tree = m_state.tree();
     const auto charger = m_state.chargerCompetition;

@@ -119,8 +119,9 @@ public:
 
     // Reloads the open competitions through the workspace's load (which
     // replaces this collection: nothing of it may be used afterwards), then
-    // expands every competition, event and entries node.
-    void RefreshListeCompet();
+    // expands every competition, event and entries node. `renumerotee`: a
+    // competition added again under a new number (old, new), loaded by it.
+    void RefreshListeCompet(std::optional<std::pair<qint32, qint32>> renumerotee = std::nullopt);
 
     // The default authorised licence types of a competition type.
     static MasqueLicences GetTypeLicenceAutorisedefault(Database &db, quint8 type);

@@ -33,8 +33,6 @@ using competition::WorkspaceState;
 namespace
 {
 
-const QString kSupprimee =
-    QStringLiteral("Cette compétition a été supprimée par un autre poste : les paramètres n'ont pas été enregistrés.");
 const QString kStatutClub = QStringLiteral("Modification du club des athlètes (club maître ou sous-section).");
 
 // One cascade as it runs: its text in the status bar with the wait notice
@@ -172,6 +170,31 @@ ConstatsCascades ecrire(cCompetition &c, const rules::CompetitionRow &avant, con
     return constats;
 }
 
+// The competition's row, gone, written again from the page under a new
+// number: the competition then has no athletes, teams or performances for
+// the cascades to bring in line. The open competitions are loaded again with
+// the new number in place of the old one: the tree kept under the old key
+// held the events and races deleted with the competition, and the object
+// keyed by the new number was found by none of its nodes.
+bool ajouter(cCompetition &c, PageCompetition &page)
+{
+    WorkspaceState &state = c.state();
+    Database &db = state.db();
+    const rules::CompetitionRow avant = page.ligneLue().value_or(c.param());
+    const rules::CompetitionRow row = page.lire(avant, state.today());
+    const qint32 ancien = c.NoCompetition();
+    qint32 nouveau = 0;
+    {
+        Transaction t(db);
+        nouveau = static_cast<qint32>(
+            schema::writeRow(db, QStringLiteral("tCompetition"), competition::champs(row), std::nullopt));
+        t.commit();
+    }
+    AfficheMessageStatut(state.ui(), QStringLiteral("Prêt"), false);
+    c.container().RefreshListeCompet(std::pair{ancien, nouveau});
+    return true;
+}
+
 } // namespace
 
 bool Update(cCompetition &c, PageCompetition &page)
@@ -189,17 +212,13 @@ bool Update(cCompetition &c, PageCompetition &page)
             return false;
         }
 
-        // A competition another workstation deleted meanwhile is not written
-        // again: added back under a new number it would return without its
-        // events, teams or athletes (a half competition). The open
-        // competitions are read afresh.
+        // A competition another workstation deleted meanwhile is added again
+        // with the page's values under a new number (no row found, a new one
+        // is written).
         if (db.scalar(QStringLiteral("SELECT NoCompetition FROM tCompetition WHERE NoCompetition = ?"),
                       {c.NoCompetition()})
-                .isNull()) {
-            ui.message(kSupprimee, Buttons::Ok, Icon::Exclamation);
-            c.container().RefreshListeCompet();
-            return false;
-        }
+                .isNull())
+            return ajouter(c, page);
 
         // The page's values over the row it read: what the user changed is
         // what differs. A row another workstation changed there since is told
@@ -264,9 +283,12 @@ bool Update(cCompetition &c, PageCompetition &page)
         const std::optional<rules::CompetitionRow> stockee = rules::GetParamCompetition(db, c.NoCompetition());
         c.param() = stockee.value_or(row);
         c.container().ArbreElt().setText(c.key(), c.param().nomCompetition);
-        // The page shows the row saved, read again for the next save.
-        page.afficher(c.NomCompetition(), stockee, state.typeGestion, false,
-                      schema::readRow(db, QStringLiteral("tCompetition"), c.NoCompetition()));
+        // The page keeps what was typed ("1/3/2025" stays as typed); what
+        // the next save compares with is the row as stored, read again.
+        page.saisieLue().relire([&] {
+            page.afficher(c.NomCompetition(), stockee, state.typeGestion, false,
+                          schema::readRow(db, QStringLiteral("tCompetition"), c.NoCompetition()));
+        });
         if (recharger)
             c.container().RefreshListeCompet();
         return true;

@@ -378,7 +378,14 @@ void CategoryWindow::AjouterCategorie()
         return;
     if (!ajout->nouvelle) {
         // The pending category is shown, then the user is told to finish it.
-        if (QTreeWidgetItem *item = itemDeCle(ajout->ligne.cle()))
+        // Made on another workstation, it joins the list read again.
+        QTreeWidgetItem *item = itemDeCle(ajout->ligne.cle());
+        if (!item) {
+            RemplirListe();
+            TrierListe(m_colonneTri, m_descendant);
+            item = itemDeCle(ajout->ligne.cle());
+        }
+        if (item)
             afficherItem(item);
         TraiteErreur(m_ui, messageError(640));
         return;
@@ -401,18 +408,25 @@ void CategoryWindow::SupprimerCategories()
     for (QTreeWidgetItem *item : m_liste->selectedItems())
         if (item->data(0, kRoleIcone).toString() == kNoSecure)
             choisies.append({item->data(0, kRoleTag).toString(), item->data(0, kRoleSexe).toString()});
-    const auto supprimees = m_editeur.supprimer(choisies, m_courant);
-    for (const auto &c : supprimees)
+    const CategoryEditor::Suppression fait = m_editeur.supprimer(choisies, m_courant);
+    if (fait.relire) {
+        // A category changed or deleted elsewhere: the list as it now
+        // stands (one deleted stayed listed, one re-keyed was missing), the
+        // one kept shown as it now stands.
+        RemplirListe();
+        TrierListe(m_colonneTri, m_descendant);
+        QTreeWidgetItem *montree = fait.gardee ? itemDeCle(fait.gardee->cle()) : nullptr;
+        if (!montree && m_liste->topLevelItemCount() > 0)
+            montree = m_liste->topLevelItem(0);
+        m_courant.reset();
+        if (montree)
+            afficherItem(montree);
+        else
+            AfficherProprietes();
+        return;
+    }
+    for (const auto &c : fait.supprimees)
         delete itemDeCle(c.first + c.second + QStringLiteral("_C"));
-    // The category shown, kept (changed elsewhere meanwhile), shows as it
-    // now stands.
-    if (m_courant && !supprimees.contains({m_courant->categorie, m_courant->sexe}))
-        if (QTreeWidgetItem *item = itemDeCle(m_courant->cle()))
-            if (const std::optional<CategorieLigne> l = m_editeur.ligne(m_courant->categorie, m_courant->sexe)) {
-                RemplirItem(item, *l);
-                m_courant = l;
-                AfficherProprietes();
-            }
     Q_EMIT EVENTCategorieCountChanged();
     if (m_liste->topLevelItemCount() > 0)
         afficherItem(m_liste->topLevelItem(0));

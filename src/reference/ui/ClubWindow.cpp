@@ -116,8 +116,15 @@ ClubWindow::ClubWindow(Database &db, Interaction &ui, const Clock &clock, QWidge
     chargerLigues();
     chargerClubs(QString());
     m_tab[0].clubMaitre->setChecked(true);
+    m_cochesDepart = cochesCreation();
     appliquerVisibilite(0);
     appliquerVisibilite(1);
+}
+
+std::array<bool, 3> ClubWindow::cochesCreation() const
+{
+    const Onglet &t = m_tab[0];
+    return {t.clubMaitre->isChecked(), t.clubActif->isChecked(), t.clubEtranger->isChecked()};
 }
 
 QWidget *ClubWindow::construireOnglet(int n)
@@ -430,6 +437,8 @@ void ClubWindow::viderOnglet(int n)
     t.clubMaitre->setChecked(false);
     t.clubActif->setChecked(true);
     t.clubEtranger->setChecked(false);
+    if (n == 0)
+        m_cochesDepart = cochesCreation();
 }
 
 bool ClubWindow::ongletSaisi(int n) const
@@ -441,6 +450,9 @@ bool ClubWindow::ongletSaisi(int n) const
         return true;
     // The date is stored only while "Club actif" is unticked.
     if (!t.clubActif->isChecked() && saisie(t.dateRadiation))
+        return true;
+    // A box ticked or unticked is the user's choice, stored as chosen.
+    if (n == 0 && cochesCreation() != m_cochesDepart)
         return true;
     return std::ranges::any_of(t.contacts, saisie);
 }
@@ -455,8 +467,8 @@ void ClubWindow::enregistrer(int n)
     }
     // A club nobody typed is none: pressed again on the tab its first save
     // emptied, "Enregistrer" made an empty club (a sub-section of the master
-    // shown) with the next number. A club the user typed, in any box, is
-    // stored as typed, its name empty or not.
+    // shown) with the next number. A club the user typed, in any box, or
+    // chose (a box ticked), is stored as typed, its name empty or not.
     if (n == 0 && !ongletSaisi(0)) {
         m_ui.message(kNomManquant, Buttons::Ok, Icon::Exclamation, DefaultButton::First,
                      QStringLiteral("Saisie non valide"));
@@ -486,15 +498,49 @@ void ClubWindow::enregistrer(int n)
     }
 }
 
-void ClubWindow::collision(const Error &e, const schema::RowCollision &c, const ClubSaisie &saisie)
+void ClubWindow::remettreSaisie(const ClubSaisie &montre, const ClubSaisie &saisie)
+{
+    // What the user changed goes back over the club as it now stands; a box
+    // he left alone shows what is stored now.
+    Onglet &t = m_tab[1];
+    const auto remettre = [](QLineEdit *e, const QString &avant, const QString &tape) {
+        if (tape != avant)
+            e->setText(tape);
+    };
+    remettre(t.nomClub, montre.nomClub, saisie.nomClub);
+    remettre(t.sigleClub, montre.sigleClub, saisie.sigleClub);
+    remettre(t.nature, montre.nature, saisie.nature);
+    remettre(t.dateRadiation, montre.dateRadiation, saisie.dateRadiation);
+    for (std::size_t i = 0; i < std::size(kChampsContact); ++i)
+        remettre(t.contacts[i], montre.contact.*kChampsContact[i].valeur, saisie.contact.*kChampsContact[i].valeur);
+    if (saisie.noLigue != montre.noLigue)
+        choisir(t.ligue, saisie.noLigue);
+    if (saisie.clubMaitre != montre.clubMaitre)
+        t.clubMaitre->setChecked(saisie.clubMaitre);
+    if (!saisie.clubMaitre && saisie.noClubMaitre != montre.noClubMaitre) {
+        choisir(t.clubM, saisie.noClubMaitre);
+        t.noClubMaitre->setText(saisie.noClubMaitre);
+    }
+    if (saisie.clubActif != montre.clubActif)
+        t.clubActif->setChecked(saisie.clubActif);
+    if (saisie.clubEtranger != montre.clubEtranger)
+        t.clubEtranger->setChecked(saisie.clubEtranger);
+    appliquerVisibilite(1);
+}
+
+void ClubWindow::collision(const Error &e, const schema::RowCollision &c, const ClubSaisie &saisie, bool suppression)
 {
     const schema::ShownValues avant = m_lu ? valeursAffichees(m_lu->montre) : schema::ShownValues{};
+    const std::optional<ClubSaisie> montre = m_lu ? std::optional(m_lu->montre) : std::nullopt;
     const QString nom = m_lu ? m_lu->montre.nomClub : saisie.nomClub;
     const QString club = m_clubAffiche;
+    // Its contact row, not the club: the club stays, shown as it now stands.
+    const bool contact = e.source().contains(QStringLiteral("tClubInfo"), Qt::CaseInsensitive);
+    const bool clubSupprime = c.deleted() && !contact;
     try {
         chargerLigues();
         relireListesCreation();
-        if (c.deleted()) {
+        if (clubSupprime) {
             m_clubAffiche.clear();
             m_noClub->clear();
             m_lu.reset();
@@ -506,12 +552,28 @@ void ClubWindow::collision(const Error &e, const schema::RowCollision &c, const 
         TraiteErreur(m_ui, relue);
     }
     const schema::ShownValues maintenant = m_lu ? valeursAffichees(m_lu->montre) : schema::ShownValues{};
-    TraiteErreur(m_ui, Error(c.number,
-                             schema::collisionText(c, QStringLiteral("Club %1 « %2 »").arg(club.trimmed(), nom),
-                                                   schema::changedBetween(avant, maintenant),
-                                                   schema::typedOver(avant, valeursAffichees(saisie)),
-                                                   schema::TypedKept::Dropped),
-                             e.source()));
+    // The club still there, what was typed stays in its boxes to be saved
+    // again over the club as it now stands.
+    const bool garde = !clubSupprime && m_lu && m_clubAffiche == club && montre;
+    if (garde)
+        remettreSaisie(*montre, saisie);
+    QStringList lignes = schema::collisionText(c, QStringLiteral("Club %1 « %2 »").arg(club.trimmed(), nom),
+                                               schema::changedBetween(avant, maintenant),
+                                               schema::typedOver(avant, valeursAffichees(saisie)),
+                                               garde ? schema::TypedKept::InTheBoxes : schema::TypedKept::Dropped)
+                             .split(QStringLiteral("\r\n"));
+    if (suppression && !c.deleted())
+        lignes.first() = QStringLiteral("Ce club a été modifié sur un autre poste depuis que vous l'avez lu : rien "
+                                        "n'a été supprimé.");
+    else if (contact && c.deleted())
+        lignes.first() = QStringLiteral("Les coordonnées de ce club ont été supprimées sur un autre poste : rien "
+                                        "n'a été enregistré.");
+    else if (contact && c.changedFields.isEmpty())
+        lignes.first() = e.description(); // none read, one made there meanwhile
+    else if (contact)
+        lignes.first() = QStringLiteral("Les coordonnées de ce club ont été modifiées sur un autre poste depuis que "
+                                        "vous les avez lues : rien n'a été enregistré.");
+    TraiteErreur(m_ui, Error(c.number, lignes.join(QStringLiteral("\r\n")), e.source()));
 }
 
 void ClubWindow::supprimer()
@@ -532,7 +594,7 @@ void ClubWindow::supprimer()
         chargerClubs(QString());
     } catch (const Error &e) {
         if (const std::optional<schema::RowCollision> c = schema::collisionOf(e)) {
-            collision(e, *c, MajEnregistrementClub(1));
+            collision(e, *c, MajEnregistrementClub(1), true);
             return;
         }
         TraiteErreur(m_ui, e);
@@ -550,7 +612,12 @@ bool ClubWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut && !ui::focusStaysWithTheBox(static_cast<QFocusEvent *>(event)->reason()) &&
         isVisible() && QApplication::focusWidget() != m_fermer) {
         for (int n = 0; n < 2; ++n) {
-            if (watched == m_tab[n].dateRadiation && !dateValide(n)) {
+            // Left for its tab's "Enregistrer", which checks the date as
+            // leaving the box does: told once, by the save (told by the box,
+            // then by the save).
+            QPushButton *enregistrer = m_tab[n].enregistrer;
+            if (watched == m_tab[n].dateRadiation && QApplication::focusWidget() != enregistrer &&
+                !enregistrer->isDown() && !dateValide(n)) {
                 QLineEdit *date = m_tab[n].dateRadiation;
                 QTimer::singleShot(0, date, [date] { date->setFocus(); });
             }

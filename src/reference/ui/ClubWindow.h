@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <iterator>
 
 class QCheckBox;
@@ -58,6 +59,8 @@ private:
     QWidget *construireOnglet(int n);
     // Whether the user typed anything of a club into the tab's boxes.
     bool ongletSaisi(int n) const;
+    // "Club maître", "Club actif" and "Club étranger" of the creation tab.
+    std::array<bool, 3> cochesCreation() const;
     void appliquerVisibilite(int n);
     void chargerLigues();
     void chargerClubs(const QString &aSelectionner);
@@ -75,7 +78,10 @@ private:
     // A save or deletion that found the club changed or deleted elsewhere:
     // the club shown as it now stands (or gone), told once with what changed
     // and what was typed.
-    void collision(const Error &e, const schema::RowCollision &c, const ClubSaisie &saisie);
+    // A save or a deletion that met another workstation's change: told
+    // once, the club shown as it now stands with what was typed kept.
+    void collision(const Error &e, const schema::RowCollision &c, const ClubSaisie &saisie, bool suppression = false);
+    void remettreSaisie(const ClubSaisie &montre, const ClubSaisie &saisie);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     ClubEditor m_editeur;
@@ -86,6 +92,7 @@ private:
     QString m_ligueChoisie;     // the league last picked on either tab
     QTabWidget *m_onglets = nullptr;
     Onglet m_tab[2];
+    std::array<bool, 3> m_cochesDepart{}; // the creation tab's ticks as it started
     QComboBox *m_selectClub = nullptr;
     QLabel *m_noClub = nullptr;
     QPushButton *m_supprimer = nullptr;
