@@ -85,6 +85,8 @@ private Q_SLOTS:
     void exportMovesProgressEachRow();
     void secondActionWaits();
     void optionsWriteSettingsAndUpdateRows();
+    void optionBesideATypedCell_data();
+    void optionBesideATypedCell();
     void printButtonPrintsShownRows();
     void racesAndPlacesInFrenchOrder();
 
@@ -915,6 +917,72 @@ void TestFenetreQualifiable::optionsWriteSettingsAndUpdateRows()
     QCOMPARE(app->context().settings.GetTypeGestionCateg(), QStringLiteral("1"));
     QCOMPARE(db().scalar("SELECT categorie FROM tQualifiable WHERE noqualifiable = ?", {no}).toString(),
              QStringLiteral("SE"));
+}
+
+// An option clicked while a cell is being typed: a refused value is told once
+// and the option does nothing (setting, box and rows as they were, the user
+// still in the cell); a valid one is written first, then the option runs
+// whole.
+void TestFenetreQualifiable::optionBesideATypedCell_data()
+{
+    QTest::addColumn<QString>("option"); // "club" or "categorie"
+    QTest::addColumn<QString>("texte");  // typed in "Performance", not left
+    QTest::addColumn<bool>("refuse");
+    for (const char *option : {"club", "categorie"}) {
+        for (const char *texte : {"1e3", "5-", ".5", "9h"})
+            QTest::addRow("%s, %s", option, texte) << option << texte << true;
+        QTest::addRow("%s, 2900", option) << option << "2900" << false;
+    }
+}
+
+void TestFenetreQualifiable::optionBesideATypedCell()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, texte);
+    QFETCH(bool, refuse);
+    const bool club = option == u"club";
+    db().exec("UPDATE tLicencie SET noclub = '059002'");
+    const qint64 no = ajouter("DUPONT", 3000);
+    db().exec("UPDATE tQualifiable SET noclub = '059001', anneenaissance = '1990', debutcompetition = '2025-03-15', "
+              "categorie = 'XX'");
+    app->context().settings.SetClubMaitre(*ui, QStringLiteral("1"));
+    app->context().settings.SetTypeGestionCateg(*ui, QStringLiteral("0"));
+    ouvrir();
+    vue()->setFocus();
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::performance));
+    QTest::keyClick(vue(), texte.at(0).toLatin1());
+    QLineEdit *editeur = vue()->cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClicks(editeur, texte.mid(1));
+    QAbstractButton *bouton = club ? static_cast<QAbstractButton *>(f->clubMaitre()) : f->typeCateg(1);
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const auto champ = [this, no](const char *nom) {
+        return db()
+            .scalar(QStringLiteral("SELECT %1 FROM tQualifiable WHERE noqualifiable = ?").arg(nom), {no})
+            .toString();
+    };
+    if (refuse) {
+        QCOMPARE(ui->messageTexts(), QStringList{"Format de performance non valide\r\n"});
+        QVERIFY(vue()->cellEditor());
+        QCOMPARE(vue()->currentIndex().column(), static_cast<int>(QualifCol::performance));
+        QCOMPARE(app->context().settings.GetClubMaitre(), QStringLiteral("1"));
+        QCOMPARE(app->context().settings.GetTypeGestionCateg(), QStringLiteral("0"));
+        QVERIFY(f->clubMaitre()->isChecked());
+        QVERIFY(f->typeCateg(0)->isChecked());
+        QVERIFY(!f->typeCateg(1)->isChecked());
+        QCOMPARE(champ("performancen"), QStringLiteral("3000"));
+        QCOMPARE(champ("noclub"), QStringLiteral("059001"));
+        QCOMPARE(champ("categorie"), QStringLiteral("XX"));
+    } else {
+        QCOMPARE(ui->messageTexts(), QStringList());
+        QCOMPARE(champ("performancen"), QStringLiteral("2900"));
+        QCOMPARE(app->context().settings.GetClubMaitre(), club ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(app->context().settings.GetTypeGestionCateg(), club ? QStringLiteral("0") : QStringLiteral("1"));
+        // Unticked, the licensee's club; veteran categories, a senior.
+        QCOMPARE(champ("noclub"), club ? QStringLiteral("059002") : QStringLiteral("059001"));
+        QCOMPARE(champ("categorie"), club ? QStringLiteral("XX") : QStringLiteral("SE"));
+    }
 }
 
 namespace
