@@ -154,6 +154,19 @@ bool isLinkField(const QString &field)
     return std::any_of(links.cbegin(), links.cend(), [&field](const QString &l) { return sameName(l, field); });
 }
 
+bool isLinkField(const QString &tableName, const QString &field)
+{
+    if (isLinkField(field))
+        return true;
+    // A row that names its runner by the licence alone: another licence
+    // typed there elsewhere makes it another runner's row, whatever cell is
+    // written on it (a time typed for DUPONT is not MARTIN's).
+    if (!sameName(field, u"nolicence"_s))
+        return false;
+    const TableDef &table = schema::table(tableName);
+    return table.hasField(field) && !table.hasField(u"noathlete"_s);
+}
+
 namespace
 {
 
@@ -358,7 +371,7 @@ std::pair<FieldValues, RowAsRead> changedSinceRead(const QString &tableName, con
             out.second.values.append({name, *was});
     }
     for (const auto &[name, value] : read)
-        if (isLinkField(name))
+        if (isLinkField(tableName, name))
             out.second.values.append({name, value});
     return out;
 }

@@ -30,6 +30,12 @@ using FieldValues = QList<std::pair<QString, QVariant>>;
 // leg): a row re-linked elsewhere is another runner's row, whatever cell is
 // written on it.
 bool isLinkField(const QString &field);
+// The same for a field of `table`: there the licence is a link too when the
+// table holds no athlete of its own (a qualifiable, an official), since the
+// licence alone says who the row is about; an athlete's own row keeps it as
+// one of his values (his key says who he is, and a licence corrected
+// meanwhile leaves him the same athlete).
+bool isLinkField(const QString &table, const QString &field);
 
 // What a row held when this workstation read it: the values of some of its
 // fields, as read. A write given it changes the row only while it still holds

@@ -560,7 +560,7 @@ schema::RowAsRead GridModel::asRead(const Pending &p, const QString &table, cons
     for (int c = 0; c < m_decl.columns.size(); ++c) {
         const Column &col = m_decl.columns[c];
         if (!schema::sameName(col.table, table) || !schema::table(table).hasField(col.field) ||
-            (!written.contains(c) && !schema::isLinkField(col.field) && !sources.contains(col.field)))
+            (!written.contains(c) && !schema::isLinkField(table, col.field) && !sources.contains(col.field)))
             continue;
         if (std::ranges::any_of(held.values, [&col](const auto &v) { return v.first == col.field; }))
             continue;
@@ -672,8 +672,8 @@ RowCommit GridModel::collided(const Error &e, const schema::RowCollision &collis
     const QList<QVariant> &lu = *now;
     bool relinked = false;
     for (int c = 0; c < m_decl.columns.size(); ++c)
-        if (!sameValue(lu[c], before[c]) && schema::isLinkField(m_decl.columns[c].field) &&
-            schema::sameName(m_decl.columns[c].table, m_decl.base.table))
+        if (!sameValue(lu[c], before[c]) && schema::sameName(m_decl.columns[c].table, m_decl.base.table) &&
+            schema::isLinkField(m_decl.base.table, m_decl.columns[c].field))
             relinked = true;
     // What changed, as the grid shows it; of a row given another runner, what
     // says who he is and what the row holds of its own.

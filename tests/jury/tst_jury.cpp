@@ -179,6 +179,8 @@ private slots:
     void dialoguesDansImportExport();
     void listeImprimee();
     void fenetre();
+    void triEnOrdreFrancais_data();
+    void triEnOrdreFrancais();
     void ligueDuClubTrouve();
     void listePrenoms_data();
     void listePrenoms();
@@ -1171,6 +1173,44 @@ void TestJury::licenceChercheeTelleQueTapee()
 
 // The person search takes the league of the club it names, when the league
 // list holds it; none when it does not.
+// A click on a heading sorts the list on that column in French order (accents
+// and case aside): up on an unsorted list, then each click reverses it.
+void TestJury::triEnOrdreFrancais_data()
+{
+    QTest::addColumn<QList<int>>("clics");
+    QTest::addColumn<QStringList>("attendu"); // the last clicked column, top to bottom
+    QTest::newRow("nom") << QList<int>{0} << QStringList{"BERNARD", "ECHO", "ÉTIENNE", "ZOLA"};
+    QTest::newRow("nom inversé") << QList<int>{0, 0} << QStringList{"ZOLA", "ÉTIENNE", "ECHO", "BERNARD"};
+    QTest::newRow("prénom après le nom") << QList<int>{0, 1} << QStringList{"Zoé", "Élodie", "Bob", "anne"};
+    QTest::newRow("prénom") << QList<int>{1, 1, 1} << QStringList{"anne", "Bob", "Élodie", "Zoé"};
+    QTest::newRow("club") << QList<int>{3} << QStringList{"amis du sport", "Bretons", "Élan Nord", "Zèbre AC"};
+    QTest::newRow("club inversé") << QList<int>{3, 3}
+                                  << QStringList{"Zèbre AC", "Élan Nord", "Bretons", "amis du sport"};
+}
+
+void TestJury::triEnOrdreFrancais()
+{
+    QFETCH(QList<int>, clics);
+    QFETCH(QStringList, attendu);
+    m_db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('001001', 'Élan Nord', 'ARA'), "
+              "('001002', 'Zèbre AC', 'ARA'), ('001003', 'amis du sport', 'ARA'), ('001004', 'Bretons', 'ARA')");
+    m_db.exec("INSERT INTO tJury (nocompetition, nom, prenom, noclub, fonction, datejury) VALUES "
+              "(1, 'ZOLA', 'anne', '001001', 'Juge', '2026-12-12'), (1, 'ÉTIENNE', 'Bob', '001002', 'Juge', "
+              "'2026-12-12'), (1, 'BERNARD', 'Zoé', '001003', 'Juge', '2026-12-12'), (1, 'ECHO', 'Élodie', "
+              "'001004', 'Juge', '2026-12-12')");
+    FenetreJury w(servicesFenetre(), 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.show();
+    QTreeWidget *liste = w.liste();
+    QCOMPARE(liste->topLevelItemCount(), 4);
+    for (int c : clics)
+        liste->header()->sectionClicked(c);
+    QStringList lu;
+    for (int i = 0; i < liste->topLevelItemCount(); ++i)
+        lu << liste->topLevelItem(i)->text(clics.last());
+    QCOMPARE(lu, attendu);
+}
+
 void TestJury::ligueDuClubTrouve()
 {
     m_db.exec("INSERT INTO tClub (noclub, nomclub, noligue) VALUES ('099001', 'Club Lointain', 'ZZZ')");

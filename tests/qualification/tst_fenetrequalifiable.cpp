@@ -7,6 +7,7 @@
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TypingHelpList.h"
+#include "platform/Database.h"
 #include "printing/BaseImpression.h"
 #include "printing/FenetresImpression.h"
 #include "printing/Impression.h"
@@ -85,6 +86,10 @@ private Q_SLOTS:
     void exportMovesProgressEachRow();
     void secondActionWaits();
     void optionsWriteSettingsAndUpdateRows();
+    void optionBesideATypedCell_data();
+    void optionBesideATypedCell();
+    void rowGivenAnotherLicenceElsewhere_data();
+    void rowGivenAnotherLicenceElsewhere();
     void printButtonPrintsShownRows();
     void racesAndPlacesInFrenchOrder();
 
@@ -915,6 +920,154 @@ void TestFenetreQualifiable::optionsWriteSettingsAndUpdateRows()
     QCOMPARE(app->context().settings.GetTypeGestionCateg(), QStringLiteral("1"));
     QCOMPARE(db().scalar("SELECT categorie FROM tQualifiable WHERE noqualifiable = ?", {no}).toString(),
              QStringLiteral("SE"));
+}
+
+// An option clicked while a cell is being typed: a refused value is told once
+// and the option does nothing (setting, box and rows as they were, the user
+// still in the cell); a valid one is written first, then the option runs
+// whole.
+void TestFenetreQualifiable::optionBesideATypedCell_data()
+{
+    QTest::addColumn<QString>("option"); // "club" or "categorie"
+    QTest::addColumn<QString>("texte");  // typed in "Performance", not left
+    QTest::addColumn<bool>("refuse");
+    for (const char *option : {"club", "categorie"}) {
+        for (const char *texte : {"1e3", "5-", ".5", "9h"})
+            QTest::addRow("%s, %s", option, texte) << option << texte << true;
+        QTest::addRow("%s, 2900", option) << option << "2900" << false;
+    }
+}
+
+void TestFenetreQualifiable::optionBesideATypedCell()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, texte);
+    QFETCH(bool, refuse);
+    const bool club = option == u"club";
+    db().exec("UPDATE tLicencie SET noclub = '059002'");
+    const qint64 no = ajouter("DUPONT", 3000);
+    db().exec("UPDATE tQualifiable SET noclub = '059001', anneenaissance = '1990', debutcompetition = '2025-03-15', "
+              "categorie = 'XX'");
+    app->context().settings.SetClubMaitre(*ui, QStringLiteral("1"));
+    app->context().settings.SetTypeGestionCateg(*ui, QStringLiteral("0"));
+    ouvrir();
+    vue()->setFocus();
+    vue()->setCurrentCell(0, static_cast<int>(QualifCol::performance));
+    QTest::keyClick(vue(), texte.at(0).toLatin1());
+    QLineEdit *editeur = vue()->cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClicks(editeur, texte.mid(1));
+    QAbstractButton *bouton = club ? static_cast<QAbstractButton *>(f->clubMaitre()) : f->typeCateg(1);
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const auto champ = [this, no](const char *nom) {
+        return db()
+            .scalar(QStringLiteral("SELECT %1 FROM tQualifiable WHERE noqualifiable = ?").arg(nom), {no})
+            .toString();
+    };
+    if (refuse) {
+        QCOMPARE(ui->messageTexts(), QStringList{"Format de performance non valide\r\n"});
+        QVERIFY(vue()->cellEditor());
+        QCOMPARE(vue()->currentIndex().column(), static_cast<int>(QualifCol::performance));
+        QCOMPARE(app->context().settings.GetClubMaitre(), QStringLiteral("1"));
+        QCOMPARE(app->context().settings.GetTypeGestionCateg(), QStringLiteral("0"));
+        QVERIFY(f->clubMaitre()->isChecked());
+        QVERIFY(f->typeCateg(0)->isChecked());
+        QVERIFY(!f->typeCateg(1)->isChecked());
+        QCOMPARE(champ("performancen"), QStringLiteral("3000"));
+        QCOMPARE(champ("noclub"), QStringLiteral("059001"));
+        QCOMPARE(champ("categorie"), QStringLiteral("XX"));
+    } else {
+        QCOMPARE(ui->messageTexts(), QStringList());
+        QCOMPARE(champ("performancen"), QStringLiteral("2900"));
+        QCOMPARE(app->context().settings.GetClubMaitre(), club ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(app->context().settings.GetTypeGestionCateg(), club ? QStringLiteral("0") : QStringLiteral("1"));
+        // Unticked, the licensee's club; veteran categories, a senior.
+        QCOMPARE(champ("noclub"), club ? QStringLiteral("059002") : QStringLiteral("059001"));
+        QCOMPARE(champ("categorie"), club ? QStringLiteral("XX") : QStringLiteral("SE"));
+    }
+}
+
+// The licence says whose a qualifiable is: a row another workstation gave
+// another licence is another runner's, and nothing typed for the one shown
+// is written there (told once); other cells changed there leave the row his.
+void TestFenetreQualifiable::rowGivenAnotherLicenceElsewhere_data()
+{
+    QTest::addColumn<QString>("ailleurs"); // what the other workstation set on the row
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("sortie"); // "Down" or "clic" on the other row
+    QTest::addColumn<bool>("ecrit");
+    const QString autreCoureur = QStringLiteral("nolicence = 'L2', nom = 'MARTIN', prenom = 'Paul'");
+    const QString licence = QStringLiteral("nolicence = 'L2'");
+    const QString lieu = QStringLiteral("lieucompetition = 'Arras'");
+    const int perf = static_cast<int>(QualifCol::performance);
+    const int place = static_cast<int>(QualifCol::place);
+    for (const char *sortie : {"Down", "clic"}) {
+        QTest::addRow("another runner, time, %s", sortie) << autreCoureur << perf << "2900" << sortie << false;
+        QTest::addRow("another runner, place, %s", sortie) << autreCoureur << place << "4" << sortie << false;
+        QTest::addRow("another licence, time, %s", sortie) << licence << perf << "2900" << sortie << false;
+        QTest::addRow("another licence, place, %s", sortie) << licence << place << "4" << sortie << false;
+        QTest::addRow("another place of meeting, time, %s", sortie) << lieu << perf << "2900" << sortie << true;
+        QTest::addRow("nothing, place, %s", sortie) << QString() << place << "4" << sortie << true;
+    }
+}
+
+void TestFenetreQualifiable::rowGivenAnotherLicenceElsewhere()
+{
+    QFETCH(QString, ailleurs);
+    QFETCH(int, colonne);
+    QFETCH(QString, texte);
+    QFETCH(QString, sortie);
+    QFETCH(bool, ecrit);
+    const qint64 no = ajouter("DUPONT", 3000);
+    ajouter("DURAND", 3100);
+    ouvrir();
+    int ligne = 0;
+    while (modele().key(ligne).toLongLong() != no)
+        ++ligne;
+    if (!ailleurs.isEmpty()) {
+        Database poste;
+        poste.open(db().path());
+        QCOMPARE(poste.exec("UPDATE tQualifiable SET " + ailleurs + " WHERE noqualifiable = ?", {no}), 1);
+    }
+    const QString avant = db().rows("SELECT * FROM tQualifiable WHERE noqualifiable = ?", {no})
+                              .value(0)
+                              .value(colonne == static_cast<int>(QualifCol::place) ? "place" : "performancen")
+                              .toString();
+    vue()->setFocus();
+    vue()->setCurrentCell(ligne, colonne);
+    QTest::keyClick(vue(), texte.at(0).toLatin1());
+    QLineEdit *editeur = vue()->cellEditor();
+    QVERIFY(editeur);
+    QTest::keyClicks(editeur, texte.mid(1));
+    QTest::keyClick(editeur, Qt::Key_Return);
+    if (sortie == u"clic") {
+        const QRect autre = vue()->visualRect(modele().index(1 - ligne, static_cast<int>(QualifCol::nom)));
+        QTest::mouseClick(vue()->viewport(), Qt::LeftButton, {}, autre.center());
+    } else {
+        vue()->setCurrentCell(ligne, static_cast<int>(QualifCol::nom));
+        QTest::keyClick(vue(), ligne == 0 ? Qt::Key_Down : Qt::Key_Up);
+    }
+    QCoreApplication::processEvents();
+    vue()->leaveRow();
+    const QVariantMap r = db().rows("SELECT * FROM tQualifiable WHERE noqualifiable = ?", {no}).value(0);
+    const QString stocke = r.value(colonne == static_cast<int>(QualifCol::place) ? "place" : "performancen").toString();
+    QCOMPARE(stocke, ecrit ? texte : avant);
+    // What the other workstation wrote is all still there.
+    if (ailleurs.contains(u"L2"))
+        QCOMPARE(r.value("nolicence").toString(), QStringLiteral("L2"));
+    if (ailleurs.contains(u"MARTIN"))
+        QCOMPARE(r.value("nom").toString(), QStringLiteral("MARTIN"));
+    if (ailleurs.contains(u"Arras"))
+        QCOMPARE(r.value("lieucompetition").toString(), QStringLiteral("Arras"));
+    const QStringList dits = ui->messageTexts();
+    if (ecrit) {
+        QCOMPARE(dits, QStringList());
+    } else {
+        QCOMPARE(dits.size(), 1);
+        QVERIFY2(dits.first().startsWith(u"Cette ligne a été modifiée sur un autre poste"), qPrintable(dits.first()));
+    }
 }
 
 namespace

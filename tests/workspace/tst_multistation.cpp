@@ -149,7 +149,7 @@ int autreColonneEcrite(const GridView &v, int colonne, const QSet<QString> &deri
         const grid::Column &col = m.columnDef(c);
         if (c != colonne && col.writable && !col.locked && col.visible && !v.isColumnHidden(c) &&
             schema::sameName(col.table, table) && col.field != m.columnDef(colonne).field &&
-            !schema::isLinkField(col.field) && !derives.contains(col.field))
+            !schema::isLinkField(col.table, col.field) && !derives.contains(col.field))
             return c;
     }
     return -1;
@@ -162,7 +162,7 @@ int colonneLien(const grid::GridModel &m, int ligne)
     const int autre = 1 - ligne;
     for (int c = 0; c < m.columnCount(); ++c) {
         const grid::Column &col = m.columnDef(c);
-        if (schema::isLinkField(col.field) && schema::sameName(col.table, m.declaration().base.table) &&
+        if (schema::sameName(col.table, m.declaration().base.table) && schema::isLinkField(col.table, col.field) &&
             col.field != m.declaration().base.key && schema::table(col.table).hasField(col.field) && m.rowCount() > 1 &&
             !m.recordValue(autre, c).isNull() &&
             m.recordValue(autre, c).toString() != m.recordValue(ligne, c).toString())

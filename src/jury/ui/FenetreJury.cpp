@@ -57,6 +57,21 @@ bool estAjout(const QTreeWidgetItem *row)
     return row && row->data(0, kCle).toString() == kAjout;
 }
 
+// A row of the list: its texts sort in French order (Émile between Élodie
+// and Eric, case aside), the hidden date key by its digits.
+class LigneJury : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int colonne = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (colonne == col(ColonneJury::Daten))
+            return text(colonne) < other.text(colonne);
+        return names::compare(text(colonne), other.text(colonne)) < 0;
+    }
+};
+
 // The entry whose text equals the value (case ignored); -1 when none.
 int indexTexte(const QComboBox *c, const QString &valeur)
 {
@@ -444,7 +459,7 @@ void FenetreJury::charger(qint32 noJury)
     m_courant = nullptr;
     QTreeWidgetItem *montre = nullptr;
     for (const Jury &j : ChargerJury(*m_services.db, m_noCompetition)) {
-        auto *row = new QTreeWidgetItem(m_liste);
+        auto *row = new LigneJury(m_liste);
         const QString cle = QStringLiteral("%1_J").arg(j.noJury);
         row->setData(0, kCle, cle);
         row->setText(col(ColonneJury::Nom), j.nom);
@@ -725,7 +740,7 @@ void FenetreJury::ajouter()
         if (estAjout(m_liste->topLevelItem(i)))
             row = m_liste->topLevelItem(i);
     if (!row) {
-        row = new QTreeWidgetItem(m_liste);
+        row = new LigneJury(m_liste);
         row->setData(0, kCle, kAjout);
         if (!m_jours.isEmpty()) {
             const QDate aujourdhui = m_services.aujourdhui ? m_services.aujourdhui() : QDate();

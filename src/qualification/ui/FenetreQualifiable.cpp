@@ -592,8 +592,16 @@ void FenetreQualifiable::changerNiveau(int index)
 
 void FenetreQualifiable::changerTypeCateg(int index)
 {
+    // The row being typed is written before the setting: a refused cell
+    // leaves the setting, the buttons and the rows as they were, so that
+    // they never disagree.
+    if (!m_chargement && !demarrer()) {
+        const int type = m_ctx.settings.GetTypeGestionCateg().toInt();
+        m_optTypeCateg[static_cast<std::size_t>(type >= 0 && type <= 2 ? type : 0)]->setChecked(true);
+        return;
+    }
     m_ctx.settings.SetTypeGestionCateg(m_ctx.ui(), QString::number(index));
-    if (m_chargement || !demarrer())
+    if (m_chargement)
         return;
     majCategories(nullptr);
 }
@@ -611,8 +619,13 @@ void FenetreQualifiable::majCategories(const QSet<QString> *selection)
 
 void FenetreQualifiable::changerClubMaitre(bool coche)
 {
+    // As the category type: nothing of the option beside a refused cell.
+    if (!m_chargement && !demarrer()) {
+        m_chkClubMaitre->setChecked(m_ctx.settings.IsClubMaitre());
+        return;
+    }
     m_ctx.settings.SetClubMaitre(m_ctx.ui(), coche ? QStringLiteral("1") : QStringLiteral("0"));
-    if (m_chargement || !demarrer())
+    if (m_chargement)
         return;
     majClubs(nullptr);
 }
