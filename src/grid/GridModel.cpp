@@ -682,7 +682,8 @@ RowCommit GridModel::collided(const Error &e, const schema::RowCollision &collis
         const Column &col = m_decl.columns[c];
         if (sameValue(lu[c], before[c]) || !col.visible || col.caption.isEmpty())
             continue;
-        if (relinked && !schema::sameName(col.table, m_decl.base.table) && !schema::isLinkField(col.field) && !col.name)
+        if (relinked && !schema::sameName(col.table, m_decl.base.table) && !schema::isLinkField(col.table, col.field) &&
+            !col.name)
             continue;
         changes << QStringLiteral("« %1 » vaut maintenant %2 (avant : %3)")
                        .arg(col.caption, texte(c, lu[c]), texte(c, before[c]));
