@@ -5,6 +5,7 @@
 #include "database/NewDatabase.h"
 #include "database/Properties.h"
 #include "database/SchemaSql.h"
+#include "database/maintenance/PresenceMarker.h"
 #include "exchange/Leftovers.h"
 #include "platform/DetailedError.h"
 #include "platform/FileReplace.h"
@@ -169,7 +170,13 @@ void ExporterFichierCompetition(Database &db, Interaction &ui, const QString &fi
             sortie.close();
         }
         ui.setProgress(90);
-        remplacerParCopie(temporaire, fichier);
+        {
+            // The user may name a database another workstation works in:
+            // it is not replaced under it.
+            maintenance::PresenceMarker enPlace;
+            enPlace.acquireExclusive(fichier);
+            remplacerParCopie(temporaire, fichier);
+        }
         ui.setProgress(100);
     } catch (const Error &e) {
         // The engine's failures are told in French.

@@ -1,6 +1,7 @@
 #include "CompetitionFileFixture.h"
 
 #include "database/Properties.h"
+#include "database/maintenance/PresenceMarker.h"
 #include "database/upgrade/UpgradeDriver.h"
 #include "exchange/FichierCompetition.h"
 #include "exchange/Leftovers.h"
@@ -13,12 +14,14 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -359,6 +362,59 @@ private slots:
         }
         QCOMPARE(entrees(dossier.path()), QStringList{"compet.kzbt"});
         QCOMPARE(entrees(temporaire.path()), QStringList());
+    }
+
+    // A file named like a database another workstation works in is not
+    // replaced under it: refused as in use, the file as it was.
+    void exportOverAFileInUseElsewhere_data()
+    {
+        QTest::addColumn<bool>("openElsewhere");
+        QTest::addColumn<bool>("markerLeft"); // by a run that ended without closing the file
+        QTest::newRow("open on another workstation") << true << false;
+        QTest::newRow("closed, marker left behind") << false << true;
+    }
+    void exportOverAFileInUseElsewhere()
+    {
+        QFETCH(bool, openElsewhere);
+        QFETCH(bool, markerLeft);
+        Database source;
+        source.open(m_copies.copy());
+        const qint64 no = remplirIndividuelle(source, "Course de la ville");
+        QTemporaryDir dossier;
+        const QString cible = dossier.filePath("saison.db");
+        {
+            Database autre;
+            autre.open(cible, true);
+            autre.exec("CREATE TABLE tCompetition (nomcompetition TEXT)");
+            autre.exec("INSERT INTO tCompetition VALUES ('B avant')");
+        }
+        maintenance::PresenceMarker autrePoste;
+        if (openElsewhere)
+            autrePoste.acquire(cible);
+        if (markerLeft) {
+            QFile marqueur(maintenance::PresenceMarker::markerPath(cible));
+            QVERIFY(marqueur.open(QIODevice::WriteOnly));
+        }
+        test::ScriptedInteraction ui;
+        std::optional<Error> echec;
+        try {
+            exchange::ExporterFichierCompetition(source, ui, cible, static_cast<qint32>(no));
+        } catch (const Error &e) {
+            echec = e;
+        }
+        Database lu;
+        lu.openReadOnly(cible);
+        if (openElsewhere) {
+            QVERIFY(echec);
+            QCOMPARE(echec->number(), maintenance::kFileInUseNumber);
+            QCOMPARE(echec->description(), QString("La base de données %1 est en cours d'utilisation...").arg(cible));
+            QCOMPARE(lu.scalar("SELECT nomcompetition FROM tCompetition").toString(), QString("B avant"));
+            QVERIFY(QFileInfo::exists(maintenance::PresenceMarker::markerPath(cible)));
+        } else {
+            QVERIFY(!echec);
+            QCOMPARE(lu.scalar("SELECT nomcompetition FROM tCompetition").toString(), QString("Course de la ville"));
+            QCOMPARE(entrees(dossier.path()), QStringList{"saison.db"});
+        }
     }
 
     void crossRacesAreNumberedOnInTheirEvent()

@@ -3,6 +3,7 @@
 #include "database/NewDatabase.h"
 #include "database/maintenance/Archive.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void resetOfTheProgramsDatabaseKeepsTheReferenceTables();
     void archiveNeedsTheFileAlone();
     void resetRefusedWhenAnotherSessionCameInMeanwhile();
+    void archiveOverAFileInUseElsewhere_data();
+    void archiveOverAFileInUseElsewhere();
 };
 
 void TestArchive::archiveKeepingTheCompetitions()
@@ -280,6 +283,78 @@ void TestArchive::resetRefusedWhenAnotherSessionCameInMeanwhile()
     QCOMPARE(count(other->ctx.session.database, "tQualifiable"), 1);
     QCOMPARE(s.setting("DateArchivage"), QString("01/11/2024"));
     QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
+}
+
+namespace
+{
+QString names(Database &db)
+{
+    QStringList out;
+    for (const QVariantMap &r : db.rows("SELECT nomcompetition FROM tCompetition ORDER BY nocompetition"))
+        out << r.value("nomcompetition").toString();
+    return out.join('|');
+}
+} // namespace
+
+// The archive's file is replaced only while nobody works in it: a
+// workstation that has it open keeps it whole, and goes on writing there.
+void TestArchive::archiveOverAFileInUseElsewhere_data()
+{
+    QTest::addColumn<bool>("openElsewhere");
+    QTest::addColumn<bool>("markerLeft"); // by a run that ended without closing the file
+
+    QTest::newRow("open on another workstation") << true << false;
+    QTest::newRow("closed, marker left behind") << false << true;
+    QTest::newRow("closed") << false << false;
+}
+
+void TestArchive::archiveOverAFileInUseElsewhere()
+{
+    QFETCH(bool, openElsewhere);
+    QFETCH(bool, markerLeft);
+
+    MaintenanceSession s;
+    s.openFixture();
+    s.ctx.settings.store().writeRaw("DateArchivage", "01/11/2024");
+    const QString archive = s.install.path("base/Archive/saison.db");
+    QVERIFY(QDir().mkpath(QFileInfo(archive).absolutePath()));
+    createFixtureDatabase(archive, false);
+    MaintenanceSession other;
+    other.base->open(archive);
+    other.ctx.session.database.exec("INSERT INTO tCompetition (nocompetition, nomcompetition) VALUES (7, 'B avant')");
+    if (!openElsewhere) {
+        other.base->close();
+        if (markerLeft) {
+            QFile marker(PresenceMarker::markerPath(archive));
+            QVERIFY(marker.open(QIODevice::WriteOnly));
+        }
+    }
+    s.ui.answerFile(archive);
+    s.ui.answer(Answer::Ok);
+    s.ui.answer(Answer::No);
+
+    maintenance::ArchiverBdd(*s.base, s.ctx.settings, s.ctx.clock, s.ui);
+
+    if (openElsewhere) {
+        QCOMPARE(s.ui.messageTexts(),
+                 QStringList{QString("La base de données %1 est en cours d'utilisation...").arg(archive)});
+        QCOMPARE(s.ui.messages.first().title, QString("Compactage de la base de données"));
+        QCOMPARE(s.ui.messages.first().icon, Icon::Critical);
+        QVERIFY(s.setting("TailleBdd").isNull());
+        Database &b = other.ctx.session.database;
+        b.exec("INSERT INTO tCompetition (nocompetition, nomcompetition) VALUES (8, 'B après')");
+        QCOMPARE(names(b), QString("B avant|B après"));
+    } else {
+        QCOMPARE(s.ui.messageTexts(), (QStringList{kDone, kResetQuestion}));
+        QVERIFY(!QFileInfo::exists(PresenceMarker::markerPath(archive)));
+        Database copy;
+        copy.open(archive);
+        QCOMPARE(names(copy), QString("Cross 1|Cross 2"));
+    }
+    QCOMPARE(count(s.ctx.session.database, "tCompetition"), 2);
+    QCOMPARE(s.setting("DateArchivage"), QString("01/11/2024"));
+    QCOMPARE(s.ui.lastStatus("Operation"), QString("Prêt"));
+    QVERIFY(!QFileInfo::exists(archive + ".compact"));
 }
 
 QTEST_GUILESS_MAIN(TestArchive)

@@ -2,7 +2,12 @@
 
 #include "database/maintenance/DataPatch.h"
 
+#include <QSqlDriver>
 #include <QTest>
+
+#include <functional>
+#include <sqlite3.h>
+#include <utility>
 
 using namespace qp;
 using namespace qp::maintenance;
@@ -29,6 +34,35 @@ QStringList read(Database &db, const QString &table)
         out << (r.value("nationalite").isNull() ? QString("<null>") : r.value("nationalite").toString());
     return out;
 }
+
+// Runs an action once, when the connection starts its first transaction
+// (before the engine takes it).
+class AtFirstBegin
+{
+public:
+    AtFirstBegin(Database &db, std::function<void()> action) : m_action(std::move(action))
+    {
+        const QVariant h = db.connection().driver()->handle();
+        m_handle = *static_cast<sqlite3 *const *>(h.constData());
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &AtFirstBegin::trace, this);
+    }
+    ~AtFirstBegin() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
+    AtFirstBegin(const AtFirstBegin &) = delete;
+    AtFirstBegin &operator=(const AtFirstBegin &) = delete;
+    bool fired() const { return !m_action; }
+
+private:
+    static int trace(unsigned type, void *context, void *statement, void *)
+    {
+        auto *self = static_cast<AtFirstBegin *>(context);
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+        if (type == SQLITE_TRACE_STMT && self->m_action && sql.startsWith("BEGIN", Qt::CaseInsensitive))
+            std::exchange(self->m_action, nullptr)();
+        return 0;
+    }
+    sqlite3 *m_handle = nullptr;
+    std::function<void()> m_action;
+};
 } // namespace
 
 class TestDataPatch : public QObject
@@ -38,6 +72,8 @@ private Q_SLOTS:
     void patch_data();
     void patch();
     void withoutQualifiableTable();
+    void changeOfAnotherWorkstationKept_data();
+    void changeOfAnotherWorkstationKept();
     void failureIsReportedAndTheStartGoesOn();
 };
 
@@ -110,6 +146,41 @@ void TestDataPatch::withoutQualifiableTable()
     maintenance::PatchDonnees(s.ui, db);
     QCOMPARE(s.ui.messages.size(), 1);
     QCOMPARE(read(db, "tAthlete"), (QStringList{"Fra", "Fra"}));
+}
+
+// Another workstation writes a nationality as the patch begins its work:
+// what it wrote is what the patch finds, and is never written over.
+void TestDataPatch::changeOfAnotherWorkstationKept_data()
+{
+    QTest::addColumn<QVariant>("written");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("upper case replaced by another") << QVariant("Esp") << QStringList{"Esp", "Bel"};
+    QTest::newRow("upper case replaced by another in upper case") << QVariant("ITA") << QStringList{"Ita", "Bel"};
+    QTest::newRow("emptied") << QVariant() << QStringList{"<null>", "Bel"};
+}
+
+void TestDataPatch::changeOfAnotherWorkstationKept()
+{
+    QFETCH(QVariant, written);
+    QFETCH(QStringList, after);
+
+    MaintenanceSession s;
+    s.openFixture(false);
+    Database &db = s.ctx.session.database;
+    db.exec("DELETE FROM tQualifiable");
+    fill(db, "tAthlete", {"FRA", "Bel"});
+    MaintenanceSession other;
+    other.base->open(s.dbPath());
+    const AtFirstBegin meanwhile(db, [&] {
+        other.ctx.session.database.exec("UPDATE tAthlete SET nationalite = ? WHERE nationalite = 'FRA'", {written});
+    });
+
+    maintenance::CorrigerCasseNationalite(s.ui, db, TableNationalite::Athlete);
+
+    QVERIFY(meanwhile.fired());
+    QCOMPARE(read(db, "tAthlete"), after);
+    QCOMPARE(read(other.ctx.session.database, "tAthlete"), after);
 }
 
 void TestDataPatch::failureIsReportedAndTheStartGoesOn()

@@ -24,6 +24,13 @@ namespace
 
 const QString kTitre = QStringLiteral("Compactage de la base de données");
 
+// The refusal of a file that another session has open, in the words shown.
+Error enUtilisation(const QString &path)
+{
+    return Error(kFileInUseNumber, QStringLiteral("La base de données %1 est en cours d'utilisation...").arg(path),
+                 QStringLiteral("CompacterFichierBdd"));
+}
+
 // A compacted copy is only trusted once the engine has read it through.
 void verifierCopie(const QString &path)
 {
@@ -44,14 +51,14 @@ void compacterSurPlace(WorkingDatabase &base)
 {
     // Another session of the program keeps its marker while it has the file.
     if (!base.tryExclusive())
-        throw Error(kFileInUseNumber, QString(), QStringLiteral("CompacterFichierBdd"));
+        throw enUtilisation(base.path());
     try {
         supprimer(base.path() + QStringLiteral(".compact")); // left over by an earlier version's compaction
         base.db().exec(QStringLiteral("VACUUM"));
     } catch (const Error &e) {
         base.releaseExclusive();
         if (e.number() == kDatabaseBusyNumber)
-            throw Error(kFileInUseNumber, e.description(), QStringLiteral("CompacterFichierBdd"));
+            throw enUtilisation(base.path());
         throw;
     }
     base.releaseExclusive();
@@ -60,7 +67,9 @@ void compacterSurPlace(WorkingDatabase &base)
 // A compacted copy in a new file: written beside the target, read through,
 // and renamed over it only once complete. Like the compaction in place it
 // needs the file alone: the copy is an archive, after which the working base
-// may be emptied, and that never happens under another workstation.
+// may be emptied, and that never happens under another workstation. Nor is
+// the target replaced while a workstation works in it: what it wrote there
+// would be lost and its next write refused.
 void compacterVers(WorkingDatabase &base, const QString &target, const CompactionHooks &hooks)
 {
     if (memeFichier(target, base.path()))
@@ -68,8 +77,10 @@ void compacterVers(WorkingDatabase &base, const QString &target, const Compactio
                     QStringLiteral("La copie ne peut pas remplacer la base de données elle-même."),
                     QStringLiteral("CompacterFichierBdd"));
     if (!base.tryExclusive())
-        throw Error(kFileInUseNumber, QString(), QStringLiteral("CompacterFichierBdd"));
+        throw enUtilisation(base.path());
     const auto partage = qScopeGuard([&base] { base.releaseExclusive(); });
+    PresenceMarker cible;
+    cible.acquireExclusive(target);
     const QString work = target + QStringLiteral(".compact");
     try {
         supprimer(work); // left over by an interrupted archive
@@ -136,7 +147,6 @@ bool CompacterBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction 
 {
     if (!base.isOpen())
         return false;
-    const QString dbPath = base.path();
     bool fait = false;
     {
         const BusyPointer sablier(ui);
@@ -156,9 +166,10 @@ bool CompacterBdd(WorkingDatabase &base, ProgramSettings &settings, Interaction 
             EnregistrerTailleBdd(settings, ui, *taille);
             fait = true;
         } else if (echec) {
+            // The file in use is the working one or the target.
             const QString text =
                 echec->number() == kFileInUseNumber
-                    ? QStringLiteral("La base de données %1 est en cours d'utilisation...").arg(dbPath)
+                    ? echec->description()
                     : QStringLiteral("Erreur : %1  ;  %2").arg(echec->number()).arg(descriptionLisible(*echec));
             ui.message(text, Buttons::Ok, Icon::Critical, DefaultButton::First, kTitre);
         }

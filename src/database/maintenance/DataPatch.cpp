@@ -32,15 +32,19 @@ void CorrigerCasseNationalite(Interaction &ui, Database &db, TableNationalite qu
 {
     const QString table = nomTable(quelle);
     ui.setPointer(Pointer::Busy);
+    // Read once the transaction holds the file for writing: another
+    // workstation's change cannot come between the read and the write, and
+    // each row is rewritten only while it holds what was read.
+    Transaction t(db);
     const auto rows = db.rows(QStringLiteral("SELECT rowid AS cle, Nationalite FROM ") + table +
                               QStringLiteral(" WHERE Nationalite IS NOT NULL"));
-    Transaction t(db);
     for (const QVariantMap &row : rows) {
         const QString before = row.value(QStringLiteral("nationalite")).toString();
         const QString after = properCase(before);
         if (after != before)
-            db.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET Nationalite = ? WHERE rowid = ?"),
-                    {after, row.value(QStringLiteral("cle"))});
+            db.exec(QStringLiteral("UPDATE ") + table +
+                        QStringLiteral(" SET Nationalite = ? WHERE rowid = ? AND Nationalite = ?"),
+                    {after, row.value(QStringLiteral("cle")), before});
     }
     t.commit();
     ui.setPointer(Pointer::Default);

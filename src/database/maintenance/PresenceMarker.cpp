@@ -261,6 +261,17 @@ bool PresenceMarker::tryExclusive()
     return m_fd >= 0 && setLock(m_fd, F_WRLCK);
 }
 
+void PresenceMarker::acquireExclusive(const QString &databasePath)
+{
+    acquire(databasePath);
+    if (tryExclusive())
+        return;
+    release();
+    throw Error(kFileInUseNumber,
+                QStringLiteral("La base de données %1 est en cours d'utilisation...").arg(databasePath),
+                QStringLiteral("PresenceMarker"));
+}
+
 void PresenceMarker::releaseExclusive()
 {
     if (m_fd >= 0)

@@ -56,6 +56,13 @@ public:
 
     // Holds the marker exclusively: false when another session holds it.
     bool tryExclusive();
+    // For a file about to be replaced by another (an archive or an exported
+    // file written over it): the marker of that file made or joined and held
+    // exclusively, so that no session has the file open while it is
+    // replaced nor opens it before the marker is released. Throws Error
+    // (kFileInUseNumber, saying the file is in use) while another session
+    // has the file open.
+    void acquireExclusive(const QString &databasePath);
     // Back to a shared hold.
     void releaseExclusive();
 
