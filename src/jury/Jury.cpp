@@ -455,28 +455,32 @@ Enregistrement EnregistrerJury(Database &db, qint32 noCompetition, std::optional
     return e;
 }
 
-void SupprimerJury(Database &db, const QList<qint32> &noJurys, const QHash<qint32, schema::FieldValues> &lus)
+SuppressionJury SupprimerJury(Database &db, const QList<qint32> &noJurys, const QHash<qint32, schema::FieldValues> &lus)
 {
     Transaction transaction(db);
-    qsizetype changes = 0;
+    SuppressionJury bilan;
     for (qint32 no : noJurys) {
         if (!lus.contains(no)) {
             db.exec(QStringLiteral("DELETE FROM tJury WHERE nojury = ?"), {no});
+            ++bilan.supprimes;
             continue;
         }
+        // One changed elsewhere since is kept, the others go all the same.
         try {
             schema::deleteRow(db, QStringLiteral("tJury"), no, {lus.value(no)});
         } catch (const Error &e) {
             const std::optional<schema::RowCollision> c = schema::collisionOf(e);
             if (!c)
                 throw;
-            if (!c->deleted())
-                ++changes;
+            if (!c->deleted()) {
+                bilan.changes << no;
+                continue;
+            }
         }
+        ++bilan.supprimes;
     }
-    if (changes > 0)
-        throw schema::notDeleted(changes, QStringLiteral("tJury"));
     transaction.commit();
+    return bilan;
 }
 
 std::optional<schema::FieldValues> LireLigneJury(Database &db, qint32 noJury)

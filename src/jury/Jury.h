@@ -170,8 +170,15 @@ qint32 GetOrdreEditJuryQualif(Database &db, TypeDonnee type);
 //
 // Deletes the officials, in one transaction. Given `lus` (the rows as the
 // list read them, by number), an official another workstation changed since
-// is not deleted unseen: nothing is, and schema::notDeleted is thrown.
-void SupprimerJury(Database &db, const QList<qint32> &noJurys, const QHash<qint32, schema::FieldValues> &lus = {});
+// is not deleted unseen: he is kept (`changes`: the caller tells it,
+// schema::notDeleted) and the others deleted all the same; one deleted
+// there is gone as asked.
+struct SuppressionJury {
+    qsizetype supprimes = 0; // deleted, or gone already
+    QList<qint32> changes;   // kept: changed elsewhere since read
+};
+SuppressionJury SupprimerJury(Database &db, const QList<qint32> &noJurys,
+                              const QHash<qint32, schema::FieldValues> &lus = {});
 // The official's row as stored now; nothing when gone.
 std::optional<schema::FieldValues> LireLigneJury(Database &db, qint32 noJury);
 // The frame's boxes as an official shows in them, each caption with its

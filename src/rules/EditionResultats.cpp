@@ -310,36 +310,44 @@ qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante, co
     return no;
 }
 
-std::optional<Numerotation> Supprimer(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats,
-                                      const QList<schema::FieldValues> &lus)
+SuppressionResultats Supprimer(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats,
+                               const QList<schema::FieldValues> &lus)
 {
     Transaction tr(db);
     plageTenue(db, c);
     // A finish, a runner or a time another workstation typed on a row since
-    // it was read is never deleted unseen.
-    qsizetype changees = 0;
-    for (qsizetype i = 0; i < lus.size() && i < noResultats.size(); ++i) {
-        try {
-            schema::checkRow(db, QStringLiteral("tResultat"), noResultats[i], {lus[i]});
-        } catch (const Error &e) {
-            const std::optional<schema::RowCollision> collision = schema::collisionOf(e);
-            if (!collision)
-                throw;
-            if (!collision->deleted())
-                ++changees;
+    // it was read is never deleted unseen: that row is kept, the others go.
+    SuppressionResultats bilan;
+    QList<qint64> parties;
+    for (qsizetype i = 0; i < noResultats.size(); ++i) {
+        if (i < lus.size()) {
+            try {
+                schema::checkRow(db, QStringLiteral("tResultat"), noResultats[i], {lus[i]});
+            } catch (const Error &e) {
+                const std::optional<schema::RowCollision> collision = schema::collisionOf(e);
+                if (!collision)
+                    throw;
+                if (!collision->deleted()) {
+                    bilan.changees << noResultats[i];
+                    continue;
+                }
+            }
         }
+        parties << noResultats[i];
     }
-    if (changees > 0)
-        throw schema::notDeleted(changees, QStringLiteral("tResultat"));
-    supprimerDetails(db, noResultats);
+    bilan.supprimes = parties.size();
+    if (parties.isEmpty()) {
+        tr.commit();
+        return bilan;
+    }
+    supprimerDetails(db, parties);
     Statement del(db, QStringLiteral("DELETE FROM tResultat WHERE noresultat = ? AND nocourse = ?"));
-    for (qint64 no : noResultats)
+    for (qint64 no : std::as_const(parties))
         del.exec({no, c.noCourse()});
-    std::optional<Numerotation> n;
     if (!c.plageEnVigueur())
-        n = CalculerPlace(db, c, {.mode = ModeNumerotation::ApresHc, .depuisPremierePlace = true});
+        bilan.numerotation = CalculerPlace(db, c, {.mode = ModeNumerotation::ApresHc, .depuisPremierePlace = true});
     tr.commit();
-    return n;
+    return bilan;
 }
 
 int SupprimerTout(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats,

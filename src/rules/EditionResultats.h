@@ -75,10 +75,16 @@ qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante, co
 // DecaleTemps), error 1197 and nothing changed when it no longer holds it.
 // Given `lus` (what the grid read of each row, in the same order), a row is
 // deleted only while it still holds it: a row another workstation changed
-// since leaves every row in place and throws (schema::notDeleted); one it
-// deleted is gone as asked.
-std::optional<Numerotation> Supprimer(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats,
-                                      const QList<schema::FieldValues> &lus = {});
+// since is kept (`changees`: the caller tells it, schema::notDeleted) and
+// the others deleted all the same; one it deleted is gone as asked. Nothing
+// to delete, the race is not numbered again.
+struct SuppressionResultats {
+    qsizetype supprimes = 0;                  // deleted, or gone already
+    QList<qint64> changees;                   // kept: changed elsewhere since read
+    std::optional<Numerotation> numerotation; // the race numbered again
+};
+SuppressionResultats Supprimer(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats,
+                               const QList<schema::FieldValues> &lus = {});
 
 // Deletes the results of the race that the page read (`noResultats`, and
 // `lus`, what it read of each in the same order) with their lap details, in

@@ -181,6 +181,8 @@ private slots:
     void fenetre();
     void triEnOrdreFrancais_data();
     void triEnOrdreFrancais();
+    void suppressionDePlusieursTelsQueLus_data();
+    void suppressionDePlusieursTelsQueLus();
     void ligueDuClubTrouve();
     void listePrenoms_data();
     void listePrenoms();
@@ -1150,6 +1152,67 @@ void TestJury::fenetre()
 
 // Enter in the licence box searches the licence as typed: with a blank
 // after it nobody holds it, and name and first name are cleared.
+// Three officials selected and deleted while another workstation changed or
+// deleted the one the frame shows: changed, he is kept and listed as he now
+// stands, the two others deleted all the same, told once; deleted there, he
+// is gone as asked, nothing told.
+void TestJury::suppressionDePlusieursTelsQueLus_data()
+{
+    QTest::addColumn<QString>("autre"); // the other workstation's statement on the official shown
+    QTest::addColumn<bool>("garde");    // he stays
+    QTest::addColumn<QString>("dit");   // the one box after the question, or none
+    QTest::newRow("his function changed") << "UPDATE tJury SET fonction = 'Juge' WHERE nojury = ?" << true
+                                          << "Une de ces lignes a été modifiée sur un autre poste depuis que vous "
+                                             "l'avez lue : elle n'a pas été supprimée.\r\n2 autres lignes ont été "
+                                             "supprimées.\r\nElle est affichée telle qu'elle est maintenant.";
+    QTest::newRow("deleted there") << "DELETE FROM tJury WHERE nojury = ?" << false << QString();
+}
+
+void TestJury::suppressionDePlusieursTelsQueLus()
+{
+    QFETCH(QString, autre);
+    QFETCH(bool, garde);
+    QFETCH(QString, dit);
+    for (const char *nom : {"Alpha", "Bravo", "Charlie"}) {
+        SaisieJury s = saisie("Starter");
+        s.nom = QString::fromLatin1(nom);
+        EnregistrerJury(m_db, 1, std::nullopt, s);
+    }
+    ServicesJury services = servicesFenetre();
+    FenetreJury w(services, 1, QStringLiteral("Cross de Vindar"));
+    w.DemarrerJury();
+    w.show();
+    QTreeWidget *liste = w.liste();
+    QCOMPARE(liste->topLevelItemCount(), 3);
+    const QString montre = w.findChild<QComboBox *>("cboNom")->currentText();
+    const QVariant noMontre = m_db.scalar("SELECT nojury FROM tJury WHERE upper(nom) = upper(?)", {montre});
+    QVERIFY2(!noMontre.isNull(), qPrintable(montre));
+    for (int i = 0; i < liste->topLevelItemCount(); ++i)
+        liste->topLevelItem(i)->setSelected(true);
+    {
+        Database poste;
+        poste.open(m_db.path());
+        QCOMPARE(poste.exec(autre, {noMontre}), 1);
+    }
+    m_ui.messages.clear();
+    m_ui.answer(Answer::Yes);
+    w.actionMenu(1)->trigger();
+    QStringList dits = m_ui.messageTexts();
+    QVERIFY(!dits.isEmpty());
+    QCOMPARE(dits.takeFirst(), QStringLiteral("Vous allez supprimer le jury sélectionné.\rVoulez-vous continuer ?"));
+    for (const auto &d : std::as_const(m_ui.errorDialogs))
+        dits << d.message;
+    // Told once, whole (the central handler may say more after it).
+    QCOMPARE(dits.size(), dit.isEmpty() ? 0 : 1);
+    QVERIFY2(dit.isEmpty() || dits.first().startsWith(dit), qPrintable(dits.value(0)));
+    QCOMPARE(firstColumn(m_db, "SELECT nojury || ':' || fonction FROM tJury"),
+             garde ? QStringList{noMontre.toString() + ":Juge"} : QStringList());
+    // The list shows him as he now stands.
+    QCOMPARE(liste->topLevelItemCount(), garde ? 1 : 0);
+    if (garde)
+        QCOMPARE(liste->topLevelItem(0)->text(static_cast<int>(ColonneJury::Fonction)), QStringLiteral("Juge"));
+}
+
 void TestJury::licenceChercheeTelleQueTapee()
 {
     ServicesJury services = servicesFenetre();

@@ -325,6 +325,8 @@ private Q_SLOTS:
     void typedValuesAreChecked_data();
     void typedValuesAreChecked();
     void sexTypedGivesTheCompetitionsCategory();
+    void categoryWorkedOutFromACellChangedElsewhere_data();
+    void categoryWorkedOutFromACellChangedElsewhere();
     void escapeOnARowBeingTyped_data();
     void escapeOnARowBeingTyped();
     void keyTypedAfterTabReplacesTheCell();
@@ -750,6 +752,60 @@ void TestEntryPages::sexTypedGivesTheCompetitionsCategory()
     QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
     QCOMPARE(r.scalar("SELECT sexe || ':' || categorie FROM tAthlete WHERE noathlete = ?", {athlete}).toString(),
              QString("F:VE"));
+}
+
+// The category the list works out from the birth year and the sex holds
+// only while both still hold what was read: another workstation's change of
+// either leaves the athlete as it wrote him, told once; a change of another
+// field of his leaves the category written.
+void TestEntryPages::categoryWorkedOutFromACellChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("typed");  // field=value typed on the list
+    QTest::addColumn<QString>("other");  // the other workstation's change of the athlete
+    QTest::addColumn<bool>("collision"); // told, nothing of this one's written
+    QTest::addColumn<QString>("stored"); // birth:sex:category:nationality afterwards
+    QTest::newRow("a sex typed, the birth year changed there") << "sexe=f"
+                                                               << "anneenaissance = '2000'" << true << "2000:M:CA:";
+    QTest::newRow("a birth year typed, the sex changed there") << "anneenaissance=1990"
+                                                               << "sexe = 'F'" << true << "1970:F:CA:";
+    QTest::newRow("a sex typed, the nationality changed there") << "sexe=f"
+                                                                << "nationalite = 'BEL'" << false << "1970:F:VE:BEL";
+}
+
+void TestEntryPages::categoryWorkedOutFromACellChangedElsewhere()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, other);
+    QFETCH(bool, collision);
+    QFETCH(QString, stored);
+    Run r;
+    const qint64 athlete = r.entered(7, "ANCIEN", {}, {{"anneenaissance", "1970"}, {"categorie", "CA"}});
+    r.showEntries();
+    QCOMPARE(r.model()->rowCount(), 1);
+    {
+        Database poste;
+        poste.open(r.db().path());
+        QCOMPARE(poste.exec("UPDATE tAthlete SET " + other + " WHERE noathlete = ?", {athlete}), 1);
+    }
+    r.ui.messages.clear();
+    r.grid()->setFocus();
+    r.grid()->setCurrentCell(0, r.model()->column(typed.section('=', 0, 0)));
+    r.type(typed.section('=', 1));
+    r.grid()->leaveRow();
+    r.click(r.ws().competition()->key());
+    QVERIFY2(r.ui.errorDialogs.isEmpty(), qPrintable(r.ui.errorDialogs.value(0).message));
+    if (collision) {
+        QVERIFY2(r.ui.messages.size() == 1, qPrintable(r.ui.messageTexts().join("\n----\n")));
+        QVERIFY2(r.ui.lastMessage().startsWith("Cette ligne a été modifiée sur un autre poste"),
+                 qPrintable(r.ui.lastMessage()));
+    } else {
+        QVERIFY2(r.ui.messages.isEmpty(), qPrintable(r.ui.lastMessage()));
+    }
+    QCOMPARE(r.scalar("SELECT COALESCE(CAST(anneenaissance AS TEXT), '') || ':' || sexe || ':' || "
+                      "COALESCE(categorie, '') || ':' || COALESCE(nationalite, '') FROM tAthlete WHERE noathlete = ?",
+                      {athlete})
+                 .toString(),
+             stored);
 }
 
 void TestEntryPages::escapeOnARowBeingTyped_data()

@@ -452,6 +452,8 @@ private Q_SLOTS:
     void sortKeptWhenShownAgain_data();
     void sortKeptWhenShownAgain();
     void newRowsAndDeletion();
+    void severalRowsDeletedAsRead_data();
+    void severalRowsDeletedAsRead();
     void deleteAsksFirstThenShowsTheResultsAgain_data();
     void deleteAsksFirstThenShowsTheResultsAgain();
     void deleteTakesTheRowsSelected_data();
@@ -795,6 +797,77 @@ void TestResultsPages::newRowsAndDeletion()
     r.ui.answer(Answer::No);
     r.press(BoutonRes::Supprimer);
     QCOMPARE(r.ranking(), (QStringList{"1:1", "3:2"}));
+}
+
+// Rows 1 to 3 selected and deleted: a row another workstation changed since
+// the page read it is kept and shown as it now stands, the others deleted
+// all the same and the race numbered again from the first row left; one
+// deleted there is gone as asked. The rows kept are told once.
+void TestResultsPages::severalRowsDeletedAsRead_data()
+{
+    QTest::addColumn<QStringList>("other");   // "bib statement" written elsewhere, ? that bib's row
+    QTest::addColumn<QStringList>("ranking"); // bib:place afterwards
+    QTest::addColumn<QString>("told");        // the one box, or none
+    const QString temps("UPDATE tResultat SET performance = '31''05''''', performancen = 3105 WHERE noresultat = ?");
+    const QString supprime("DELETE FROM tResultat WHERE noresultat = ?");
+    const QString uneGardee("Une de ces lignes a été modifiée sur un autre poste depuis que vous l'avez lue : elle "
+                            "n'a pas été supprimée.\r\n2 autres lignes ont été supprimées.\r\nElle est affichée "
+                            "telle qu'elle est maintenant.");
+    QTest::newRow("row 2's time changed") << QStringList{"2 " + temps} << QStringList{"2:2"} << uneGardee;
+    QTest::newRow("row 2's time changed, row 3 deleted there")
+        << QStringList{"2 " + temps, "3 " + supprime} << QStringList{"2:2"} << uneGardee;
+    QTest::newRow("rows 1 and 3 changed") << QStringList{"1 " + temps, "3 " + temps} << QStringList{"1:1", "3:2"}
+                                          << "2 de ces lignes ont été modifiées sur un autre poste depuis que vous "
+                                             "les avez lues : elles n'ont pas été supprimées.\r\n1 autre ligne a "
+                                             "été supprimée.\r\nElles sont affichées telles qu'elles sont "
+                                             "maintenant.";
+    QTest::newRow("row 3 deleted there") << QStringList{"3 " + supprime} << QStringList{} << QString();
+}
+
+void TestResultsPages::severalRowsDeletedAsRead()
+{
+    QFETCH(QStringList, other);
+    QFETCH(QStringList, ranking);
+    QFETCH(QString, told);
+    Run r;
+    r.enter(3);
+    QCOMPARE(r.ranking(), (QStringList{"1:1", "2:2", "3:3"}));
+    r.grid().setFocus();
+    const auto cellule = [&r](int row) {
+        return r.grid().visualRect(r.model()->index(row, static_cast<int>(ColRes::place))).center();
+    };
+    QTest::mouseClick(r.grid().viewport(), Qt::LeftButton, {}, cellule(0));
+    QTest::mouseClick(r.grid().viewport(), Qt::LeftButton, Qt::ShiftModifier, cellule(2));
+    {
+        Database poste;
+        poste.open(r.db().path());
+        for (const QString &ecrit : std::as_const(other))
+            poste.exec(ecrit.section(' ', 1),
+                       {r.db().scalar("SELECT r.noresultat FROM tResultat r JOIN tEngagement_Individuel e ON "
+                                      "e.noengagement = r.noengagement WHERE e.dossard = ?",
+                                      {ecrit.section(' ', 0, 0).toInt()})});
+    }
+    r.ui.messages.clear();
+    r.ui.errorDialogs.clear();
+    r.ui.answer(Answer::Yes);
+    r.press(BoutonRes::Supprimer);
+    QStringList dits = r.ui.messageTexts();
+    QVERIFY(!dits.isEmpty());
+    QCOMPARE(dits.takeFirst(), QString("Vous allez supprimer les résultats sélectionnés.\r\nVoulez-vous continuer ?"));
+    for (const auto &d : std::as_const(r.ui.errorDialogs))
+        dits << d.message;
+    // Told once, whole (the central handler may say more after it).
+    QCOMPARE(dits.size(), told.isEmpty() ? 0 : 1);
+    QVERIFY2(told.isEmpty() || dits.first().startsWith(told), qPrintable(dits.value(0)));
+    QCOMPARE(r.ranking(), ranking);
+    // The grid shows the rows kept as they now stand.
+    QCOMPARE(r.model()->rowCount(), ranking.size());
+    for (int row = 0; row < r.model()->rowCount(); ++row) {
+        const QVariant no = r.model()->value(row, ColRes::noresultat);
+        QCOMPARE(
+            r.model()->value(row, ColRes::performance).toString(),
+            r.db().scalar("SELECT COALESCE(performance, '') FROM tResultat WHERE noresultat = ?", {no}).toString());
+    }
 }
 
 // "Supprimer un n° de dossard..." asks first, even on an empty race; after

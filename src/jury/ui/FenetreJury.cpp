@@ -773,10 +773,15 @@ void FenetreJury::supprimer()
             if (row == m_courant && m_lu)
                 lus.insert(numeroLigne(row), *m_lu);
         }
-    garde([&] { SupprimerJury(*m_services.db, numeros, lus); });
+    SuppressionJury bilan;
+    garde([&] { bilan = SupprimerJury(*m_services.db, numeros, lus); });
     m_ajout = false;
     garde([&] { charger(0); });
     etatListe();
+    // One changed elsewhere stays, listed as he now stands: told once.
+    if (!bilan.changes.isEmpty())
+        TraiteErreur(*m_services.ui,
+                     schema::notDeleted(bilan.changes.size(), QStringLiteral("tJury"), bilan.supprimes));
 }
 
 void FenetreJury::dupliquer()

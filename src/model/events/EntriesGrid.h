@@ -24,7 +24,8 @@ namespace qp::events
     X(tAthlete, prenom, .caption = "Prénom", .width = 100, .writable = true, .name = true)                             \
     X(tAthlete, anneenaissance, .caption = "Naiss.", .width = 75, .writable = true)                                    \
     X(tAthlete, sexe, .caption = "Sexe", .width = 38, .writable = true)                                                \
-    X(tAthlete, categorie, .caption = "Cat.", .width = 42, .writable = true, .help = grid::HelpKind::Categories)       \
+    X(tAthlete, categorie, .caption = "Cat.", .width = 42, .writable = true, .help = grid::HelpKind::Categories,       \
+      .builtFrom = {"anneenaissance", "sexe"})                                                                         \
     X(tAthlete, nationalite, .caption = "Nat", .width = 42, .writable = true, .help = grid::HelpKind::Nationalities)   \
     X(tEquipe, nomequipe, .caption = "Equipe", .width = 130, .help = grid::HelpKind::Teams, .name = true)              \
     X(tEquipe, indiceequipe, .caption = "N°", .width = 32)                                                             \

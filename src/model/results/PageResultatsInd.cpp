@@ -1084,9 +1084,11 @@ void PageResultatsInd::SupprimerConfirme(QList<int> rows)
         lus << m_grille->recordOf(r, QStringLiteral("tResultat"));
     }
     m_grille->revertRow();
+    rules::SuppressionResultats bilan;
     try {
-        if (const std::optional<rules::Numerotation> n = rules::Supprimer(m_db, m_course, numbers, lus))
-            informerNumerotation(m_ui, *n);
+        bilan = rules::Supprimer(m_db, m_course, numbers, lus);
+        if (bilan.numerotation)
+            informerNumerotation(m_ui, *bilan.numerotation);
     } catch (const Error &e) {
         // The rows shown as they stand before what stopped it is told.
         rafraichir();
@@ -1094,6 +1096,9 @@ void PageResultatsInd::SupprimerConfirme(QList<int> rows)
         return;
     }
     rafraichir();
+    // Those changed elsewhere stay, shown as they now stand: told once.
+    if (!bilan.changees.isEmpty())
+        signaler(schema::notDeleted(bilan.changees.size(), QStringLiteral("tResultat"), bilan.supprimes));
 }
 
 void PageResultatsInd::SupprimerTout()
