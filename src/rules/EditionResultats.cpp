@@ -310,6 +310,29 @@ qint64 Inserer(Database &db, const ContexteCourse &c, LigneCourante courante, co
     return no;
 }
 
+namespace
+{
+
+// Whether the result `no` was changed on another workstation since it was
+// read as `lue` (a row gone meanwhile is not: it is deleted as asked; none
+// read, nothing to compare).
+bool changeeDepuisLue(Database &db, qint64 no, const schema::FieldValues *lue)
+{
+    if (!lue)
+        return false;
+    try {
+        schema::checkRow(db, QStringLiteral("tResultat"), no, {*lue});
+    } catch (const Error &e) {
+        const std::optional<schema::RowCollision> collision = schema::collisionOf(e);
+        if (!collision)
+            throw;
+        return !collision->deleted();
+    }
+    return false;
+}
+
+} // namespace
+
 SuppressionResultats Supprimer(Database &db, const ContexteCourse &c, const QList<qint64> &noResultats,
                                const QList<schema::FieldValues> &lus)
 {
@@ -319,22 +342,9 @@ SuppressionResultats Supprimer(Database &db, const ContexteCourse &c, const QLis
     // it was read is never deleted unseen: that row is kept, the others go.
     SuppressionResultats bilan;
     QList<qint64> parties;
-    for (qsizetype i = 0; i < noResultats.size(); ++i) {
-        if (i < lus.size()) {
-            try {
-                schema::checkRow(db, QStringLiteral("tResultat"), noResultats[i], {lus[i]});
-            } catch (const Error &e) {
-                const std::optional<schema::RowCollision> collision = schema::collisionOf(e);
-                if (!collision)
-                    throw;
-                if (!collision->deleted()) {
-                    bilan.changees << noResultats[i];
-                    continue;
-                }
-            }
-        }
-        parties << noResultats[i];
-    }
+    for (qsizetype i = 0; i < noResultats.size(); ++i)
+        (changeeDepuisLue(db, noResultats[i], i < lus.size() ? &lus[i] : nullptr) ? bilan.changees : parties)
+            << noResultats[i];
     bilan.supprimes = parties.size();
     if (parties.isEmpty()) {
         tr.commit();
@@ -358,17 +368,9 @@ int SupprimerTout(Database &db, const ContexteCourse &c, const QList<qint64> &no
     // A finish, a runner or a time another workstation typed on a row since
     // the page read it is never deleted unseen.
     qsizetype changees = 0;
-    for (qsizetype i = 0; i < lus.size() && i < noResultats.size(); ++i) {
-        try {
-            schema::checkRow(db, QStringLiteral("tResultat"), noResultats[i], {lus[i]});
-        } catch (const Error &e) {
-            const std::optional<schema::RowCollision> collision = schema::collisionOf(e);
-            if (!collision)
-                throw;
-            if (!collision->deleted())
-                ++changees;
-        }
-    }
+    for (qsizetype i = 0; i < lus.size() && i < noResultats.size(); ++i)
+        if (changeeDepuisLue(db, noResultats[i], &lus[i]))
+            ++changees;
     if (changees > 0)
         throw schema::notDeleted(changees, QStringLiteral("tResultat"));
     SelectionResultats s;
