@@ -204,7 +204,7 @@ qint64 LigneSuivante(Database &db, const ContexteCourse &c, const QSet<qint64> &
         // The open row of a range is that range's: a finisher typed into it
         // here would take a position in it among another block of arrivals.
         const bool autrePlage = c.reseau() && !it->noPlage.isNull();
-        if (!autrePlage && ouvertesIci.contains(it->noResultat) && it->dossard.isNull() &&
+        if (!autrePlage && (!c.reseau() || ouvertesIci.contains(it->noResultat)) && it->dossard.isNull() &&
             !ligneSaisie({.noEngagement = it->noEngagement,
                           .performance = it->performance,
                           .performancen = it->performancen,

@@ -42,12 +42,13 @@ qint64 Ajouter(Database &db, const ContexteCourse &c, LigneCourante courante, co
 // "Nouveau": a new row after the last row in place order.
 qint64 AjouterEnFin(Database &db, const ContexteCourse &c);
 // The row the next finisher is typed into: the last ranked row in place
-// order when nobody typed it and this workstation opened it (`ouvertesIci`:
-// Entrée after the last time, then the page left), else a new row after it.
-// Another row after one's own empty row would put every later finisher one
-// place too far; an empty row another workstation opened is the one its user
-// is about to type into, and is left to him. In a race run over a fixed
-// duration the row takes no place, in a range as outside it.
+// order when nobody typed it (Entrée after the last time, then the page
+// left), else a new row after it. Another row after an empty one would put
+// every later finisher one place too far. On a shared base (network use)
+// only an empty row this workstation opened (`ouvertesIci`) is taken again:
+// one another workstation opened is the one its user is about to type into.
+// In a race run over a fixed duration the row takes no place, in a range as
+// outside it.
 qint64 LigneSuivante(Database &db, const ContexteCourse &c, const QSet<qint64> &ouvertesIci);
 
 // The place of the row `noResultat` once a time replaces its status (DNF,

@@ -672,24 +672,30 @@ void TestResultats::ligneSuivante_data()
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("vides"); // rows without runner: "place" or "place:performancen"
     QTest::addColumn<bool>("ici");          // whether this workstation opened them
+    QTest::addColumn<bool>("reseau");       // the competition on a shared base
     QTest::addColumn<QString>("expected");  // "reprise" (the empty row taken) or the new row's "-:place"
-    QTest::newRow("empty race") << QStringList{} << QStringList{} << true << "-:1";
-    QTest::newRow("after a finisher") << QStringList{"1:1000:1"} << QStringList{} << true << "-:2";
-    QTest::newRow("an empty row left at the end") << QStringList{"1:1000:1"} << QStringList{"2"} << true << "reprise";
+    QTest::newRow("empty race") << QStringList{} << QStringList{} << true << false << "-:1";
+    QTest::newRow("after a finisher") << QStringList{"1:1000:1"} << QStringList{} << true << false << "-:2";
+    QTest::newRow("an empty row left at the end")
+        << QStringList{"1:1000:1"} << QStringList{"2"} << true << false << "reprise";
     QTest::newRow("an empty row before the status rows")
-        << QStringList{"1:1000:1", "2:DNS:9999993"} << QStringList{"2"} << true << "reprise";
+        << QStringList{"1:1000:1", "2:DNS:9999993"} << QStringList{"2"} << true << false << "reprise";
     QTest::newRow("a row with a time and no bib is typed")
-        << QStringList{"1:1000:1"} << QStringList{"2:1100"} << true << "-:3";
+        << QStringList{"1:1000:1"} << QStringList{"2:1100"} << true << false << "-:3";
     QTest::newRow("an empty row before a finisher")
-        << QStringList{"1:1000:1", "2:1100:3"} << QStringList{"2"} << true << "-:4";
+        << QStringList{"1:1000:1", "2:1100:3"} << QStringList{"2"} << true << false << "-:4";
     // A runner without a place comes last in place order: the next place
     // counts on from the last placed row, not from nothing.
     QTest::newRow("a runner without a place at the end")
-        << QStringList{"1:1000:1", "2:1100:2", "3:1200"} << QStringList{} << true << "-:3";
+        << QStringList{"1:1000:1", "2:1100:2", "3:1200"} << QStringList{} << true << false << "-:3";
     // Another workstation's empty row is the one its user is typing into:
     // two workstations pressing "Nouveau" get a row each.
     QTest::newRow("an empty row another workstation opened")
-        << QStringList{"1:1000:1"} << QStringList{"2"} << false << "-:3";
+        << QStringList{"1:1000:1"} << QStringList{"2"} << false << true << "-:3";
+    QTest::newRow("its own empty row on a shared base")
+        << QStringList{"1:1000:1"} << QStringList{"2"} << true << true << "reprise";
+    QTest::newRow("an empty row an earlier run left, one workstation")
+        << QStringList{"1:1000:1"} << QStringList{"2"} << false << false << "reprise";
 }
 
 // Entrée after the last time opens a row at once; left empty (the page
@@ -699,7 +705,12 @@ void TestResultats::ligneSuivante()
     QFETCH(QStringList, rows);
     QFETCH(QStringList, vides);
     QFETCH(bool, ici);
+    QFETCH(bool, reseau);
     QFETCH(QString, expected);
+    if (reseau) {
+        f.fresh();
+        f.competition({.reseau = true});
+    }
     course(rows);
     if (co == 0)
         co = f.course({});

@@ -2070,7 +2070,7 @@ void TestResultsPages::newRowWhileAnotherWorkstationWrites()
     QCOMPARE(r.ui.messages.size(), 1);
 }
 
-// Two workstations typing one race without ranges: each "Nouveau" gives its
+// Two workstations typing one race on a shared base without ranges: each "Nouveau" gives its
 // own row. The empty row another workstation opened is the one its user is
 // typing into: never handed here (both users typed into one row, the second
 // refused), nor deleted by a read refused here. This workstation's own empty
@@ -2079,6 +2079,10 @@ void TestResultsPages::newRowOnTwoWorkstations()
 {
     Run r;
     r.enter(2);
+    r.db().exec("UPDATE tCompetition SET utilisationreseau = -1");
+    r.ws().competition()->param().utilisationReseau = true;
+    r.click(r.ws().competition()->key());
+    r.click(r.resultsKey);
     Database poste;
     poste.open(r.db().path());
     const auto bib = [&r](qint64 no) {
