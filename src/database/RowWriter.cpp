@@ -407,6 +407,19 @@ void checkRow(Database &db, const QString &tableName, qint64 key, const RowAsRea
     checkRow(db, tableName, rowKey(tableName, key), asRead);
 }
 
+bool changedElsewhere(Database &db, const QString &tableName, qint64 key, const RowAsRead &asRead)
+{
+    try {
+        checkRow(db, tableName, key, asRead);
+    } catch (const Error &e) {
+        const std::optional<RowCollision> collision = collisionOf(e);
+        if (!collision)
+            throw;
+        return !collision->deleted();
+    }
+    return false;
+}
+
 void deleteRow(Database &db, const QString &tableName, const RowKey &key, const RowAsRead &asRead)
 {
     onRowAsRead(db, tableName, key, asRead, u"DELETE"_s,

@@ -99,6 +99,9 @@ RowKey rowKey(const QString &table, qint64 key);
 void writeRow(Database &db, const QString &table, const FieldValues &values, const RowKey &key,
               const RowAsRead &asRead);
 void checkRow(Database &db, const QString &table, const RowKey &key, const RowAsRead &asRead);
+// Whether another workstation changed the row since it was read as
+// `asRead`: a row it deleted is not (gone as asked); other failures rise.
+bool changedElsewhere(Database &db, const QString &table, qint64 key, const RowAsRead &asRead);
 void deleteRow(Database &db, const QString &table, const RowKey &key, const RowAsRead &asRead);
 
 // The row as stored now, each field of the table with its value; nothing

@@ -318,17 +318,7 @@ namespace
 // read, nothing to compare).
 bool changeeDepuisLue(Database &db, qint64 no, const schema::FieldValues *lue)
 {
-    if (!lue)
-        return false;
-    try {
-        schema::checkRow(db, QStringLiteral("tResultat"), no, {*lue});
-    } catch (const Error &e) {
-        const std::optional<schema::RowCollision> collision = schema::collisionOf(e);
-        if (!collision)
-            throw;
-        return !collision->deleted();
-    }
-    return false;
+    return lue && schema::changedElsewhere(db, QStringLiteral("tResultat"), no, {*lue});
 }
 
 } // namespace

@@ -162,17 +162,7 @@ namespace
 // changed it since (a row it deleted is gone as asked).
 bool telQueLu(Database &db, const QString &table, qint32 no, const schema::FieldValues &lu)
 {
-    if (lu.isEmpty())
-        return true;
-    try {
-        schema::checkRow(db, table, no, {lu});
-    } catch (const Error &e) {
-        const std::optional<schema::RowCollision> c = schema::collisionOf(e);
-        if (!c)
-            throw;
-        return c->deleted();
-    }
-    return true;
+    return lu.isEmpty() || !schema::changedElsewhere(db, table, no, {lu});
 }
 
 } // namespace
